@@ -1,0 +1,84 @@
+#include "app/Settings.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <toml++/toml.h>
+
+namespace game {
+
+namespace {
+
+[[noreturn]] void Invalid(const std::filesystem::path& file, std::string_view key,
+                          std::string_view problem) {
+  throw std::runtime_error("settings file " + file.string() + ": '" + std::string(key) + "' " +
+                           std::string(problem));
+}
+
+double ReadNumber(const toml::table& table, const std::filesystem::path& file,
+                  std::string_view key, double fallback, double minimum, double maximum) {
+  const toml::node_view<const toml::node> node = table.at_path(key);
+  if (!node) return fallback;
+  std::optional<double> value = node.value<double>();
+  if (!value) Invalid(file, key, "must be a number");
+  if (*value < minimum || *value > maximum) {
+    Invalid(file, key,
+            "must lie between " + std::to_string(minimum) + " and " + std::to_string(maximum));
+  }
+  return *value;
+}
+
+std::string ReadText(const toml::table& table, const std::filesystem::path& file,
+                     std::string_view key, std::string fallback) {
+  const toml::node_view<const toml::node> node = table.at_path(key);
+  if (!node) return fallback;
+  std::optional<std::string> value = node.value<std::string>();
+  if (!value) Invalid(file, key, "must be a text in quotes");
+  return *value;
+}
+
+}  // namespace
+
+Settings Settings::Load(const std::filesystem::path& path) {
+  Settings settings;
+  if (!std::filesystem::exists(path)) return settings;
+  toml::table table;
+  try {
+    table = toml::parse_file(path.string());
+  } catch (const toml::parse_error& error) {
+    throw std::runtime_error("settings file " + path.string() + " line " +
+                             std::to_string(error.source().begin.line) + ": " +
+                             std::string(error.description()));
+  }
+  const std::string platform = ReadText(table, path, "game.platform", "desktop");
+  if (platform == "desktop") {
+    settings.engine.platform = engine::RuntimePlatform::Desktop;
+  } else if (platform == "android") {
+    settings.engine.platform = engine::RuntimePlatform::Android;
+  } else {
+    Invalid(path, "game.platform", "must be \"desktop\" or \"android\"");
+  }
+  settings.saveFile = ReadText(table, path, "game.save_file", "");
+  settings.logFile = ReadText(table, path, "log.file", "");
+  settings.engine.frameSeconds =
+      ReadNumber(table, path, "engine.frame_seconds", settings.engine.frameSeconds, 0.001, 1.0);
+  settings.engine.physicsStepSeconds = ReadNumber(
+      table, path, "engine.physics_step_seconds", settings.engine.physicsStepSeconds, 0.001, 1.0);
+  settings.engine.asyncLoadFrames = static_cast<int>(
+      ReadNumber(table, path, "engine.async_load_frames", settings.engine.asyncLoadFrames, 1, 600));
+  settings.engine.randomSeed = static_cast<std::uint32_t>(
+      ReadNumber(table, path, "engine.random_seed", settings.engine.randomSeed, 0, 4294967295.0));
+  return settings;
+}
+
+std::filesystem::path Settings::ResolvedSaveFile() const {
+  if (!saveFile.empty()) return saveFile;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+    return std::filesystem::path(data) / "stagestrike" / "player.db";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "stagestrike" / "player.db";
+  }
+  return std::filesystem::path("stagestrike-player.db");
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+// The game's settings, read from a TOML file (assets/settings.toml by
+// default). Every value has a default, so a missing key or a missing file
+// changes nothing else; a value of the wrong type or out of range is an error
+// that names the key. Read once at start-up on the main thread.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace game {
+
+struct Settings {
+  engine::EngineConfig engine;
+  std::filesystem::path saveFile;  // empty: the default location
+  std::filesystem::path logFile;   // empty: console only
+
+  // Reads `path`; throws std::runtime_error with the file, line and key on
+  // a malformed file or value.
+  static Settings Load(const std::filesystem::path& path);
+  // The save file to use: `saveFile`, or the default location.
+  std::filesystem::path ResolvedSaveFile() const;
+};
+
+}  // namespace game

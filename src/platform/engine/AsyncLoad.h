@@ -1,0 +1,50 @@
+// The handle of a scene load running in the background: its progress (0 … 1,
+// holding at 0.9 until the scene is switched in) and its done flag. Copies
+// share one load. An empty handle (a load that could not start) raises a
+// missing-reference error when read. Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/MissingReferenceError.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TimedRoutine.h"
+
+namespace engine {
+
+class AsyncLoad {
+ public:
+  struct State {
+    int buildIndex = -1;
+    LoadMode mode = LoadMode::Replace;
+    int framesNeeded = 1;
+    int framesDone = 0;
+    long long startFrame = 0;
+    float progress = 0.0f;
+    bool done = false;
+  };
+
+  AsyncLoad() = default;
+  explicit AsyncLoad(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  bool valid() const { return static_cast<bool>(state_); }
+  float progress() const { return state().progress; }
+  bool isDone() const { return state().done; }
+  int buildIndex() const { return state().buildIndex; }
+
+ private:
+  const State& state() const {
+    if (!state_) {
+      throw MissingReferenceError(MissingReferenceError::Reason::Unassigned, "AsyncLoad");
+    }
+    return *state_;
+  }
+  std::shared_ptr<State> state_;
+};
+
+// A routine wait that ends once the load is done.
+inline WaitUntil untilDone(AsyncLoad load) {
+  return WaitUntil{[load] { return load.isDone(); }};
+}
+
+}  // namespace engine

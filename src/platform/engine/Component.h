@@ -1,0 +1,105 @@
+// Base of every behaviour attached to a scene object.
+//
+// Lifecycle, as the host calls it (see Engine.h for the frame order):
+// - `onCreated`: once, right after the component is attached (after the whole
+//   scene or copied hierarchy is built when it comes with one), whether or
+//   not its object is active. Every `onCreated` of a batch runs before the
+//   first `onEnabled` of that batch.
+// - `onEnabled` / `onDisabled`: each time the component becomes, or stops
+//   being, "active and enabled": its own enabled flag set and its object
+//   active in the hierarchy. They always alternate, starting with onEnabled.
+//   A destroyed component gets onDisabled first if it was enabled.
+// - `onFirstFrame`: once, at the start of the first frame in which the
+//   component is active and enabled (a component enabled during a frame's
+//   walk gets it at the start of the next frame).
+// - `onPhysicsStep`: every fixed physics step, before the physics moves bodies.
+// - `onFrame`: every frame, after the first-frame and physics passes.
+// - `onLateFrame`: every frame, after the routines have been resumed.
+// - `onContact`: a trigger volume on this object was entered by `other`.
+// - `onDestroyed`: once, when the component or its object is destroyed.
+// Only active-and-enabled components get the per-frame hooks. Every call is
+// made inside the host's error boundary: an error is logged and the frame goes on.
+//
+// Routines started by a component end when they finish, when the component is
+// destroyed, or when its object stops being active in the hierarchy.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/TimedRoutine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const;
+  Transform& transform() const;
+  Engine& engine() const;
+
+  // The object's name.
+  const std::string& name() const;
+  std::string textForm() const override;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Own flag set and object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // A component of exactly type T on the same object, or an empty Ref.
+  template <typename T>
+  Ref<T> getComponent() const;
+
+  // Starts a routine owned by this component: its first step runs at once;
+  // the host resumes it every frame after that. Throws when the object is
+  // not active in the hierarchy.
+  RoutineId startRoutine(TimedRoutine routine);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+ protected:
+  // A copy (made when a hierarchy is instantiated) belongs to no object yet.
+  Component(const Component& other);
+
+  virtual void onCreated() {}
+  virtual void onEnabled() {}
+  virtual void onDisabled() {}
+  virtual void onFirstFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onContact(Collider& other) { (void)other; }
+  virtual void onDestroyed() {}
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;          // onCreated has run
+  bool enabledDelivered_ = false; // onEnabled ran without a matching onDisabled
+  bool firstFrameDone_ = false;
+  bool firstFrameQueued_ = false;
+  bool destroyRequested_ = false;
+  // Makes a copy of the concrete component when its object is instantiated;
+  // null for a component type that cannot be copied.
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  Cloner cloner_ = nullptr;
+};
+
+}  // namespace engine
+
+// Component::getComponent is defined there, once GameObject is complete.
+#include "platform/engine/GameObject.h"

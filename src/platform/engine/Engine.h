@@ -1,0 +1,276 @@
+// The host engine: owns every scene object and component, the scenes, time,
+// input, the stored data and the other host services, and runs the frames.
+//
+// One engine is current per process at a time (`Engine::current()`), which
+// the game's static facades use. Main thread only, except the dispatcher.
+//
+// Order of one frame (`tick`):
+//   1. time advances (fixed step, or the given real duration);
+//   2. work posted to the main-thread dispatcher runs;
+//   3. onFirstFrame for every component that became active and enabled since
+//      the last frame (and for any enabled during this pass);
+//   4. zero or more fixed physics steps, each: onPhysicsStep, then the
+//      physics simulation (which may deliver onContact);
+//   5. onFrame;
+//   6. asynchronous scene loads advance; a finished one switches its scene in;
+//   7. routines resume whose wait is over;
+//   8. onLateFrame;
+//   9. synchronous scene loads asked for during the frame are carried out;
+//  10. objects destroyed "at the end of the frame" are destroyed;
+//  11. memory of everything destroyed is released.
+// Per-frame hooks walk the components in creation order; a component created
+// during a walk waits for the next frame. Every hook, routine step, posted
+// work and host notification runs inside the error boundary: an error is
+// logged at error level with its message and the frame goes on.
+//
+// Object lifetime: `destroy` takes effect at the end of the frame,
+// `destroyImmediate` at once. Either way every Ref to the object or its
+// components reports absent from that moment; memory is released only in
+// step 11 (or when the engine itself is destroyed), so a hook that destroys
+// its own object can safely finish.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Assets.h"
+#include "platform/engine/AudioSystem.h"
+#include "platform/engine/CallbackList.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/PhysicsSystem.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/TimedRoutine.h"
+#include "platform/storage/IntStore.h"
+
+namespace engine {
+
+struct EngineConfig {
+  double frameSeconds = 1.0 / 60.0;        // a frame's length in fixed-step mode
+  double physicsStepSeconds = 0.02;        // the fixed physics step
+  int maxPhysicsStepsPerFrame = 8;         // a long frame drops the rest
+  int asyncLoadFrames = 3;                 // frames a background load takes
+  RuntimePlatform platform = RuntimePlatform::Desktop;
+  std::string appIdentifier = "com.stagestrike.game";
+  std::string versionName = "1.0.0";
+  std::uint32_t randomSeed = 1;
+};
+
+class Engine {
+ public:
+  // Without a store the engine keeps its data in memory.
+  explicit Engine(EngineConfig config = {}, std::unique_ptr<IntStore> store = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine; throws std::logic_error when there is none.
+  static Engine& current();
+  static bool hasCurrent();
+
+  const EngineConfig& config() const { return config_; }
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  SceneManager& scenes() { return scenes_; }
+  const SceneManager& scenes() const { return scenes_; }
+  Application& application() { return application_; }
+  Assets& assets() { return assets_; }
+  AudioSystem& audio() { return audio_; }
+  Random& random() { return random_; }
+  IntStore& store() { return *store_; }
+  void setStore(std::unique_ptr<IntStore> store);
+  MainThreadDispatcher& dispatcher() { return *dispatcher_; }
+  std::shared_ptr<MainThreadDispatcher> sharedDispatcher() { return dispatcher_; }
+  void setPhysicsSystem(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
+  PhysicsSystem* physicsSystem() const { return physics_.get(); }
+
+  // ---- start-up and frames ----
+
+  // Raised once by `start`, before the first scene loads.
+  CallbackList<>& beforeFirstSceneLoad() { return beforeFirstScene_; }
+  // Raises `beforeFirstSceneLoad`, then loads build index 0.
+  void start();
+  // One frame of the configured frame time.
+  void tick();
+  // One frame lasting `realSeconds` of real time.
+  void tick(double realSeconds);
+  void runFrames(int frames);
+  // Runs frames of the configured length until `seconds` of real time passed.
+  void runFor(double seconds);
+  bool inFrame() const { return inFrame_; }
+
+  // ---- scene objects ----
+
+  // A new active object, under `parent` or at the roots of the scene being
+  // built (between frames and during frames: the active scene).
+  Ref<GameObject> createObject(std::string name, GameObject* parent = nullptr);
+  // A copy of `original` and everything below it, under `parent` (or at the
+  // roots), keeping the original's local placement and active flags. Refs
+  // inside the copy that point into the original are re-pointed at the copy.
+  // Throws when the original is absent or holds a component that cannot be
+  // copied.
+  Ref<GameObject> instantiate(const GameObject& original, GameObject* parent = nullptr);
+  void destroy(GameObject& object);
+  void destroy(Component& component);
+  void destroyImmediate(GameObject& object);
+  void destroyImmediate(Component& component);
+  // Keeps a root object (and all below it) across scene loads; logs a warning
+  // and does nothing for an object that is not a root.
+  void keepAcrossLoads(GameObject& object);
+
+  // The first living component of type T (or derived) in the loaded scenes,
+  // on an active object unless `includeInactive`.
+  template <typename T>
+  Ref<T> findObjectOfType(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<Ref<T>> findObjectsOfType(bool includeInactive = false) const;
+  // The root objects of a loaded scene, in creation order.
+  std::vector<Ref<GameObject>> rootObjects(const Scene& scene) const;
+  // The first object with that name in the loaded scenes, active or not.
+  Ref<GameObject> findObject(std::string_view name) const;
+
+  // ---- interface ----
+
+  // Objects on the "UI" layer under a point, topmost first (higher canvas
+  // sort order first, then later in the hierarchy first).
+  std::vector<Ref<GameObject>> interfaceObjectsAt(float x, float y) const;
+
+  // ---- physics ----
+
+  // A collider entered the trigger volume on `trigger`: onContact on each
+  // active, enabled component of that object.
+  void deliverContact(GameObject& trigger, Collider& other);
+
+  // ---- error boundary ----
+
+  // Runs `work`; an error it throws is logged at error level (with the text
+  // form of `context` when given) and swallowed. Returns false on an error.
+  bool guarded(const std::function<void()>& work, std::string_view context = {});
+
+  // Counts of what the engine holds, for tests and the runner's summary.
+  std::size_t livingObjectCount() const;
+  std::size_t livingComponentCount() const;
+  std::size_t runningRoutineCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneManager;
+
+  struct RoutineEntry {
+    RoutineId id = 0;
+    Component* owner = nullptr;
+    std::shared_ptr<Liveness> ownerLiveness;
+    TimedRoutine routine;
+    double gameDeadline = 0.0;
+    double realDeadline = 0.0;
+    std::function<bool()> until;
+    enum class Kind { NextFrame, GameTime, RealTime, Until } kind = Kind::NextFrame;
+    long long suspendedFrame = 0;
+    bool running = false;
+    bool stopped = false;
+  };
+
+  GameObject& newObject(std::string name, GameObject* parent, SceneHandle scene);
+  void componentAttached(Component& component);
+  void beginBatch();
+  void endBatch();
+  void syncEnabled(Component& component);
+  void syncSubtree(GameObject& root, bool becameActive);
+  void destroyNow(GameObject& object);
+  void destroyNow(Component& component);
+  void destroySceneObjects(SceneHandle scene);
+  void moveToScene(GameObject& object, SceneHandle scene);
+  void collect();
+  void runFirstFramePass();
+  void runPhysics();
+  template <typename Hook>
+  void walkComponents(Hook hook);
+  template <typename Work>
+  bool shield(const Object* context, Work&& work);
+  void reportError(const Object* context, const char* message);
+  void processPendingDestroys();
+  void runRoutines();
+  void armRoutine(RoutineEntry& entry);
+  RoutineId startRoutine(Component& owner, TimedRoutine routine);
+  void stopRoutine(RoutineId id);
+  void stopRoutinesOf(const Component& owner);
+  SceneHandle targetScene() const;
+  void preOrder(GameObject& root, std::vector<GameObject*>& out) const;
+
+  EngineConfig config_;
+  Time time_;
+  Input input_;
+  Application application_;
+  Assets assets_;
+  AudioSystem audio_;
+  Random random_;
+  std::unique_ptr<IntStore> store_;
+  std::shared_ptr<MainThreadDispatcher> dispatcher_;
+  std::unique_ptr<PhysicsSystem> physics_;
+  CallbackList<> beforeFirstScene_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Component*> components_;                // creation order
+  std::vector<Component*> firstFrameQueue_;
+  std::vector<Component*> batch_;
+  int batchDepth_ = 0;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  bool hasDead_ = false;
+
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutineId_ = 1;
+
+  double physicsAccumulator_ = 0.0;
+  bool inFrame_ = false;
+  bool started_ = false;
+  std::vector<SceneHandle> buildTargets_;  // scenes being built, innermost last
+
+  SceneManager scenes_;
+};
+
+template <typename Work>
+bool Engine::shield(const Object* context, Work&& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::exception& error) {
+    reportError(context, error.what());
+  } catch (...) {
+    reportError(context, "unknown error");
+  }
+  return false;
+}
+
+template <typename T>
+Ref<T> Engine::findObjectOfType(bool includeInactive) const {
+  for (Component* component : components_) {
+    if (!component->isAlive()) continue;
+    if (!includeInactive && !component->gameObject().activeInHierarchy()) continue;
+    if (T* match = dynamic_cast<T*>(component)) return Ref<T>(match);
+  }
+  return {};
+}
+
+template <typename T>
+std::vector<Ref<T>> Engine::findObjectsOfType(bool includeInactive) const {
+  std::vector<Ref<T>> found;
+  for (Component* component : components_) {
+    if (!component->isAlive()) continue;
+    if (!includeInactive && !component->gameObject().activeInHierarchy()) continue;
+    if (T* match = dynamic_cast<T*>(component)) found.emplace_back(match);
+  }
+  return found;
+}
+
+}  // namespace engine

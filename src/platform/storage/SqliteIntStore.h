@@ -1,0 +1,100 @@
+// The durable integer store: one SQLite file holding one table of text keys
+// to 32-bit integers.
+//
+// Owns the database connection, its prepared write statement and an
+// in-memory copy of every row: all rows are loaded when the store opens and
+// every read is served from memory. The connection lives as long as the
+// object; the file stays on disk after it. Main thread only (the connection
+// is opened without SQLite's own locking).
+//
+// Durability: every `setInt` is one committed statement before it returns
+// (WAL journal, synchronous=FULL), so a write that has returned survives the
+// process being killed at any moment and, in practice, a power loss.
+//
+// A damaged save file (cannot be opened, not a database, fails
+// `PRAGMA quick_check`, wrong table shape, a value outside 32 bits) is
+// reported as one error and moved aside, together with its -wal, -shm and
+// -journal companions, to `<file>.corrupt-<UTC yyyymmdd-hhmmss>[-n]`: a name
+// that overwrites nothing. It is never deleted. A fresh empty store is then
+// started at the original path.
+//
+// When no usable file can be had at all (its folder cannot be created or is
+// not writable, the damaged file cannot be moved aside, ...) the store logs an
+// error and keeps its values in memory only: it goes on working for the
+// process's lifetime but nothing is saved. `isDurable()` then returns false.
+//
+// A write that fails at runtime (disk full, ...) keeps the new value in
+// memory and logs an error carrying SQLite's message; nothing throws.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/IntStore.h"
+#include "platform/storage/MemoryIntStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteIntStore final : public IntStore {
+ public:
+  // The moment used to name a moved-aside file; null means the system clock.
+  using Clock = std::chrono::system_clock::time_point (*)();
+
+  // Opens (or creates, with its folder) the store at `path`. Never throws
+  // for a damaged or unusable file; see the opening comment.
+  explicit SqliteIntStore(std::filesystem::path path, Clock clock = nullptr);
+  ~SqliteIntStore() override;
+
+  SqliteIntStore(const SqliteIntStore&) = delete;
+  SqliteIntStore& operator=(const SqliteIntStore&) = delete;
+  SqliteIntStore(SqliteIntStore&&) = delete;
+  SqliteIntStore& operator=(SqliteIntStore&&) = delete;
+
+  std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
+  void setInt(std::string_view key, std::int32_t value) override;
+  bool hasKey(std::string_view key) const override;
+
+  // False when the store serves from memory only and saves nothing.
+  bool isDurable() const;
+  const std::filesystem::path& path() const;
+
+ private:
+  struct DatabaseCloser {
+    void operator()(sqlite3* db) const noexcept;
+  };
+  struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const noexcept;
+  };
+  using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+  enum class Opening { Ready, Damaged, Unusable };
+
+  // Opens, checks and loads the file; on Ready the store is durable. On any
+  // other outcome `problem` says what went wrong and no connection is kept.
+  Opening open(bool fileExisted, std::string& problem);
+  // Moves the file and its companions aside; returns the new name of the
+  // file, or an empty path (with `problem` set) when it could not.
+  std::filesystem::path moveAside(std::string& problem) const;
+  // Runs `sql` and hands each row to `onRow` until it returns false; returns
+  // SQLite's result code (SQLITE_OK when the statement ran to its end or was
+  // stopped).
+  static int forEachRow(sqlite3* db, const char* sql,
+                        const std::function<bool(sqlite3_stmt*)>& onRow);
+
+  std::filesystem::path path_;
+  Clock clock_;
+  MemoryIntStore values_;
+  Database db_;       // declared before the statement: closed after it
+  Statement upsert_;  // null when serving from memory only
+};
+
+}  // namespace engine

@@ -1,0 +1,344 @@
+// The durable store's own behaviour: persistence, damaged files, fallbacks.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "StoreFileTest.h"
+#include "platform/storage/SqliteIntStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+using engine::SqliteIntStore;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+// 2024-03-05 06:07:08 UTC, so moved-aside names are known in advance.
+std::chrono::system_clock::time_point fixedMoment() {
+  return std::chrono::system_clock::from_time_t(1709618828);
+}
+constexpr std::string_view kFixedStamp = "20240305-060708";
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
+  return bytes;
+}
+
+// Names in `dir` that start with `prefix`, sorted.
+std::vector<std::string> namesStartingWith(const fs::path& dir, std::string_view prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+using SqliteIntStoreTest = StoreFileTest;
+
+TEST_F(SqliteIntStoreTest, ValuesSurviveReopening) {
+  const fs::path path = file("save.db");
+  {
+    SqliteIntStore store(path);
+    ASSERT_TRUE(store.isDurable());
+    store.setInt("coins", 10);
+    store.setInt("coins", 11);
+    store.setInt("lowest", kMin);
+    store.setInt("highest", kMax);
+    store.setInt("'); DROP TABLE int_values; --", -5);
+    store.setInt("очки", 7);
+    store.setInt(std::string_view{}, 12);  // an empty view without characters behind it
+  }
+  SqliteIntStore reopened(path);
+  EXPECT_TRUE(reopened.isDurable());
+  EXPECT_EQ(reopened.getInt("coins", -1), 11);
+  EXPECT_EQ(reopened.getInt("lowest"), kMin);
+  EXPECT_EQ(reopened.getInt("highest"), kMax);
+  EXPECT_EQ(reopened.getInt("'); DROP TABLE int_values; --"), -5);
+  EXPECT_EQ(reopened.getInt("очки"), 7);
+  EXPECT_EQ(reopened.getInt(""), 12);
+  EXPECT_FALSE(reopened.hasKey("gems"));
+  EXPECT_THAT(log().messages(), IsEmpty());
+}
+
+TEST_F(SqliteIntStoreTest, AWriteIsCommittedToTheWalJournalBeforeSetIntReturns) {
+  const fs::path path = file("save.db");
+  SqliteIntStore store(path);
+  store.setInt("coins", 250);
+  // Another connection sees the row while the store is still open.
+  EXPECT_THAT(query(path, "SELECT value FROM int_values WHERE key = 'coins'"), ElementsAre("250"));
+  EXPECT_THAT(query(path, "PRAGMA journal_mode"), ElementsAre("wal"));
+  store.setInt("coins", 251);
+  EXPECT_THAT(query(path, "SELECT value FROM int_values WHERE key = 'coins'"), ElementsAre("251"));
+}
+
+TEST_F(SqliteIntStoreTest, CreatesItsMissingFolders) {
+  const fs::path path = file("profiles/player-1/save.db");
+  {
+    SqliteIntStore store(path);
+    EXPECT_TRUE(store.isDurable());
+    store.setInt("coins", 3);
+  }
+  EXPECT_TRUE(fs::is_regular_file(path));
+  EXPECT_EQ(SqliteIntStore(path).getInt("coins"), 3);
+  EXPECT_THAT(log().messages(), IsEmpty());
+}
+
+// Stops file growth past `bytes` while alive, as a full disk would.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    applied_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool applied() const { return applied_; }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+  bool applied_ = false;
+};
+
+TEST_F(SqliteIntStoreTest, AFailedWriteKeepsTheValueInMemoryAndLogsSqlitesMessage) {
+  const fs::path path = file("save.db");
+  {
+    SqliteIntStore store(path);
+    store.setInt("coins", 1);
+    {
+      FileSizeLimit full(1);
+      ASSERT_TRUE(full.applied());
+      store.setInt("coins", 2);
+    }
+    EXPECT_EQ(store.getInt("coins"), 2);
+    const std::vector<std::string> errors = log().messages(LogLevel::Error);
+    ASSERT_THAT(errors, SizeIs(1));
+    EXPECT_THAT(errors[0], HasSubstr("'coins' = 2"));
+    EXPECT_THAT(errors[0], HasSubstr(path.string()));
+    EXPECT_THAT(errors[0], ::testing::AnyOf(HasSubstr("disk is full"), HasSubstr("I/O error")));
+
+    // Once there is room again, writes reach the disk as before.
+    store.setInt("gems", 3);
+    EXPECT_THAT(log().messages(LogLevel::Error), SizeIs(1));
+  }
+  SqliteIntStore reopened(path);
+  EXPECT_EQ(reopened.getInt("coins"), 1);
+  EXPECT_EQ(reopened.getInt("gems"), 3);
+}
+
+struct UnusablePlace {
+  std::string name;
+  std::function<fs::path(const fs::path& dir)> prepare;  // returns the store's path
+};
+
+void PrintTo(const UnusablePlace& place, std::ostream* out) { *out << place.name; }
+
+class SqliteIntStoreUnusablePlaceTest : public StoreFileTest,
+                                        public ::testing::WithParamInterface<UnusablePlace> {};
+
+TEST_P(SqliteIntStoreUnusablePlaceTest, KeepsWorkingFromMemoryAndSaysSoOnce) {
+  const fs::path path = GetParam().prepare(dir());
+  SqliteIntStore store(path);
+  EXPECT_FALSE(store.isDurable());
+  const std::vector<std::string> errors = log().messages(LogLevel::Error);
+  ASSERT_THAT(errors, SizeIs(1));
+  EXPECT_THAT(errors[0], HasSubstr(path.string()));
+  EXPECT_THAT(errors[0], HasSubstr("memory only"));
+
+  store.setInt("coins", 40);
+  store.setInt("coins", 41);
+  EXPECT_EQ(store.getInt("coins"), 41);
+  EXPECT_TRUE(store.hasKey("coins"));
+  EXPECT_THAT(log().messages(LogLevel::Error), SizeIs(1));
+  std::error_code ec;
+  EXPECT_FALSE(fs::exists(path, ec));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveFiles, SqliteIntStoreUnusablePlaceTest,
+                         ::testing::Values(UnusablePlace{"WhoseFolderIsAFile",
+                                                         [](const fs::path& dir) {
+                                                           StoreFileTest::writeBytes(
+                                                               dir / "blocker", "not a folder");
+                                                           return dir / "blocker" / "save.db";
+                                                         }},
+                                           UnusablePlace{"WhoseNameIsTooLongForTheFileSystem",
+                                                         [](const fs::path& dir) {
+                                                           return dir / std::string(300, 'n');
+                                                         }}),
+                         [](const auto& info) { return info.param.name; });
+
+struct DamagedFile {
+  std::string name;
+  std::function<void(const fs::path& path)> make;
+  std::string problem;  // part of what the error must say was wrong
+};
+
+const std::string kGoodTable =
+    "CREATE TABLE int_values (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+    "WITHOUT ROWID; INSERT INTO int_values VALUES ('coins', 5); ";
+
+// A store-made (WAL-mode) file of several pages, cut short.
+void makeTruncated(const fs::path& path, std::uintmax_t keptBytes) {
+  StoreFileTest::query(path,
+                       "PRAGMA journal_mode = WAL;" + kGoodTable +
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2999) INSERT INTO int_values SELECT 'key' || i, i FROM n;");
+  const std::uintmax_t size = fs::file_size(path);
+  ASSERT_GT(size, 2 * 4096u);
+  fs::resize_file(path, keptBytes == 0 ? size / 2 : keptBytes);
+}
+
+void makeWithTable(const fs::path& path, const std::string& sql) {
+  StoreFileTest::query(path, sql);
+}
+
+void PrintTo(const DamagedFile& damaged, std::ostream* out) { *out << damaged.name; }
+
+class SqliteIntStoreDamagedFileTest : public StoreFileTest,
+                                      public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(SqliteIntStoreDamagedFileTest, IsMovedAsideIntactAndReplacedByAnEmptyWorkingStore) {
+  const fs::path path = file("save.db");
+  GetParam().make(path);
+  const std::string original = readBytes(path);
+  log().clear();  // building the damaged file may itself log
+
+  {
+    SqliteIntStore store(path);
+    EXPECT_TRUE(store.isDurable());
+    EXPECT_FALSE(store.hasKey("coins"));
+
+    const std::vector<std::string> errors = log().messages(LogLevel::Error);
+    ASSERT_THAT(errors, SizeIs(1));
+    EXPECT_THAT(errors[0], HasSubstr(path.string()));
+    EXPECT_THAT(errors[0], HasSubstr(GetParam().problem));
+
+    // Opening a WAL-mode file gives it journal files, which move along with it.
+    std::vector<std::string> moved = namesStartingWith(dir(), "save.db.corrupt-");
+    std::erase_if(moved, [](const std::string& name) {
+      return name.ends_with("-wal") || name.ends_with("-shm");
+    });
+    ASSERT_THAT(moved, SizeIs(1));
+    EXPECT_EQ(readBytes(dir() / moved[0]), original);
+    EXPECT_THAT(logged(LogLevel::Warning, (dir() / moved[0]).string()), SizeIs(1));
+
+    store.setInt("coins", 6);
+    EXPECT_EQ(store.getInt("coins"), 6);
+  }
+  log().clear();
+  SqliteIntStore reopened(path);
+  EXPECT_EQ(reopened.getInt("coins"), 6);
+  EXPECT_THAT(log().messages(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFiles, SqliteIntStoreDamagedFileTest,
+    ::testing::Values(
+        DamagedFile{
+            "OfRandomBytes",
+            [](const fs::path& path) { StoreFileTest::writeBytes(path, randomBytes(8192, 7)); },
+            "not a database"},
+        DamagedFile{"TruncatedToHalf", [](const fs::path& path) { makeTruncated(path, 0); },
+                    "malformed"},
+        DamagedFile{"TruncatedToItsFirstPage",
+                    [](const fs::path& path) { makeTruncated(path, 4096); }, "malformed"},
+        DamagedFile{"WithValuesStoredAsText",
+                    [](const fs::path& path) {
+                      makeWithTable(path,
+                                    "CREATE TABLE int_values (key TEXT PRIMARY KEY, value TEXT);"
+                                    "INSERT INTO int_values VALUES ('coins', '5');");
+                    },
+                    "wrong shape: int_values(key TEXT PRIMARY KEY, value TEXT)"},
+        DamagedFile{"WithAnExtraColumn",
+                    [](const fs::path& path) {
+                      makeWithTable(
+                          path,
+                          "CREATE TABLE int_values (key TEXT PRIMARY KEY, value INTEGER,"
+                          " owner TEXT); INSERT INTO int_values VALUES ('coins', 5, 'x');");
+                    },
+                    "wrong shape"},
+        DamagedFile{"WithOnlyUnrelatedTables",
+                    [](const fs::path& path) {
+                      makeWithTable(path, "CREATE TABLE scores (name TEXT, points INTEGER);");
+                    },
+                    "no int_values table, only: scores"},
+        DamagedFile{"WithAValueBeyondThirtyTwoBits",
+                    [](const fs::path& path) {
+                      makeWithTable(
+                          path, kGoodTable + "INSERT INTO int_values VALUES ('gems', 4294967296);");
+                    },
+                    "'gems' is outside the 32-bit range"},
+        DamagedFile{"WithAValueThatIsNotANumber",
+                    [](const fs::path& path) {
+                      makeWithTable(path,
+                                    kGoodTable + "INSERT INTO int_values VALUES ('gems', 'lots');");
+                    },
+                    "'gems' is not an integer"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SqliteIntStoreTest, CorruptionsInTheSameSecondAreMovedToNamesThatNeverOverwrite) {
+  const fs::path path = file("save.db");
+  std::vector<std::string> originals;
+  for (unsigned round = 0; round < 3; ++round) {
+    originals.push_back(randomBytes(4096, round + 1));
+    writeBytes(path, originals.back());
+    SqliteIntStore store(path, &fixedMoment);
+    EXPECT_TRUE(store.isDurable());
+  }
+  const std::string stem = "save.db.corrupt-" + std::string(kFixedStamp);
+  ASSERT_THAT(namesStartingWith(dir(), "save.db.corrupt-"),
+              ElementsAre(stem, stem + "-1", stem + "-2"));
+  EXPECT_EQ(readBytes(file(stem)), originals[0]);
+  EXPECT_EQ(readBytes(file(stem + "-1")), originals[1]);
+  EXPECT_EQ(readBytes(file(stem + "-2")), originals[2]);
+  EXPECT_THAT(log().messages(LogLevel::Error), SizeIs(3));
+}
+
+TEST_F(SqliteIntStoreTest, TheJournalFilesOfADamagedFileMoveWithIt) {
+  const fs::path path = file("save.db");
+  const std::string main = randomBytes(4096, 11);
+  const std::string wal = randomBytes(4096, 12);
+  writeBytes(path, main);
+  writeBytes(file("save.db-wal"), wal);
+  writeBytes(file("save.db-shm"), randomBytes(32768, 13));
+  {
+    SqliteIntStore store(path, &fixedMoment);
+    EXPECT_TRUE(store.isDurable());
+    store.setInt("coins", 9);
+  }
+  const std::string stem = "save.db.corrupt-" + std::string(kFixedStamp);
+  EXPECT_THAT(namesStartingWith(dir(), "save.db.corrupt-"),
+              ElementsAre(stem, stem + "-shm", stem + "-wal"));
+  EXPECT_EQ(readBytes(file(stem)), main);
+  EXPECT_EQ(readBytes(file(stem + "-wal")), wal);
+  EXPECT_EQ(SqliteIntStore(path).getInt("coins"), 9);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "support/EngineTest.h"
+
+namespace testing_support {
+
+EngineTest::EngineTest() : host(std::make_unique<engine::Engine>()) {}
+
+}  // namespace testing_support
