@@ -6,8 +6,7 @@
 
 namespace engine {
 
-Application::Application(std::string identifier, std::string versionName,
-                         RuntimePlatform platform)
+Application::Application(std::string identifier, std::string versionName, RuntimePlatform platform)
     : identifier_(std::move(identifier)),
       versionName_(std::move(versionName)),
       platform_(platform) {}

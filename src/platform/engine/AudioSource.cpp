@@ -24,9 +24,9 @@ void AudioSource::play() {
     return;
   }
   if (!isActiveAndEnabled()) {
-    Log::warning("AudioSource on " + name() + " is not active and enabled; " + clip->name +
-                     " does not play",
-                 textForm());
+    Log::warning(
+        "AudioSource on " + name() + " is not active and enabled; " + clip->name + " does not play",
+        textForm());
     return;
   }
   Engine& host = engine();

@@ -18,7 +18,7 @@ class Image final : public Component {
   Image() = default;
   Image(const Image&) = default;
 
-  std::shared_ptr<const Sprite> sprite;  // may be empty: a plain coloured rectangle
+  std::shared_ptr<const Sprite> sprite;     // may be empty: a plain coloured rectangle
   glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};  // RGBA, 0 … 1
   Type type = Type::Simple;
   bool preserveAspect = false;

@@ -29,7 +29,8 @@ bool isHitAt(const GameObject& object, float x, float y) {
 void walk(GameObject& object, float x, float y, std::size_t& visited, std::vector<Hit>& hits) {
   if (!object.isAlive() || !object.activeSelf()) return;
   const std::size_t position = visited++;
-  if (isHitAt(object, x, y)) hits.push_back(Hit{&object, Canvas::effectiveOrderOf(object), position});
+  if (isHitAt(object, x, y))
+    hits.push_back(Hit{&object, Canvas::effectiveOrderOf(object), position});
   for (const Ref<GameObject>& child : object.children()) {
     if (GameObject* below = child.tryGet()) walk(*below, x, y, visited, hits);
   }

@@ -13,9 +13,8 @@ int Random::range(int minInclusive, int maxExclusive) {
 float Random::range(float minInclusive, float maxInclusive) {
   // One draw over the whole 32-bit output, divided by its largest value, so
   // both ends can come up. Swapped bounds give a value between them.
-  const double unit =
-      static_cast<double>(generator_() - std::mt19937::min()) /
-      static_cast<double>(std::mt19937::max() - std::mt19937::min());
+  const double unit = static_cast<double>(generator_() - std::mt19937::min()) /
+                      static_cast<double>(std::mt19937::max() - std::mt19937::min());
   const double value =
       static_cast<double>(minInclusive) +
       (static_cast<double>(maxInclusive) - static_cast<double>(minInclusive)) * unit;

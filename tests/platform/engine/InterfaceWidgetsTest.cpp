@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "LoggedEngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
@@ -45,13 +45,13 @@ std::string describe(Blocked block) {
   return "?";
 }
 
-class InterfaceWidgetsTest : public LoggedEngineTest {
+class InterfaceWidgetsTest : public testing_support::EngineTest {
  protected:
   // A widget of type W on a child of a panel, blocked in the given way.
   template <typename W>
   Ref<W> widget(Blocked block) {
-    Ref<GameObject> panel = engine.createObject("Panel");
-    Ref<GameObject> holder = engine.createObject("Widget", panel.tryGet());
+    Ref<GameObject> panel = host->createObject("Panel");
+    Ref<GameObject> holder = host->createObject("Widget", panel.tryGet());
     Ref<W> added = holder->addComponent<W>();
     switch (block) {
       case Blocked::None:
@@ -83,8 +83,8 @@ TEST_F(InterfaceWidgetsTest, ButtonClickCallsHandlersInTheOrderAdded) {
   EXPECT_TRUE(button->click());
   EXPECT_TRUE(button->click());
 
-  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third", "first", "second",
-                                             "third"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"first", "second", "third", "first", "second", "third"}));
 }
 
 TEST_F(InterfaceWidgetsTest, ButtonOutOfReachIgnoresClicks) {
@@ -116,7 +116,7 @@ TEST_F(InterfaceWidgetsTest, ToggleNotifiesOnlyRealChangesMadeWithNotify) {
   toggle->onValueChanged.add(Callback<bool>(nullptr, "seen", [&](bool on) { seen.push_back(on); }));
 
   toggle->setIsOn(true);
-  toggle->setIsOn(true);                 // no change: silent
+  toggle->setIsOn(true);                // no change: silent
   toggle->setIsOnWithoutNotify(false);  // silent by request
   EXPECT_FALSE(toggle->isOn());
   toggle->setIsOn(false);  // already off after the silent change
@@ -158,9 +158,9 @@ TEST_F(InterfaceWidgetsTest, ImageFillAmountIsClampedToTheUnitRange) {
   const struct {
     float given;
     float stored;
-  } cases[] = {{-0.5f, 0.0f}, {0.0f, 0.0f},  {0.25f, 0.25f}, {1.0f, 1.0f},
+  } cases[] = {{-0.5f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f},
                {1.5f, 1.0f},  {kInf, 1.0f}, {-kInf, 0.0f},  {std::nanf(""), 0.0f}};
-  Ref<Image> image = engine.createObject("Bar")->addComponent<Image>();
+  Ref<Image> image = host->createObject("Bar")->addComponent<Image>();
   EXPECT_EQ(image->fillAmount(), 1.0f);  // a new image is drawn whole
 
   for (const auto& c : cases) {
@@ -172,13 +172,13 @@ TEST_F(InterfaceWidgetsTest, ImageFillAmountIsClampedToTheUnitRange) {
 }
 
 TEST_F(InterfaceWidgetsTest, WorldRectAddsEveryAncestorRectangle) {
-  Ref<GameObject> screen = engine.createObject("Screen");
+  Ref<GameObject> screen = host->createObject("Screen");
   screen->addComponent<engine::UiRect>()->position = {100.0f, 50.0f};
   // An object without a rectangle in between adds nothing.
-  Ref<GameObject> group = engine.createObject("Group", screen.tryGet());
-  Ref<GameObject> panel = engine.createObject("Panel", group.tryGet());
+  Ref<GameObject> group = host->createObject("Group", screen.tryGet());
+  Ref<GameObject> panel = host->createObject("Panel", group.tryGet());
   panel->addComponent<engine::UiRect>()->position = {10.0f, 20.0f};
-  Ref<GameObject> label = engine.createObject("Label", panel.tryGet());
+  Ref<GameObject> label = host->createObject("Label", panel.tryGet());
   Ref<engine::UiRect> rect = label->addComponent<engine::UiRect>();
   rect->position = {1.0f, 2.0f};
   rect->size = {30.0f, 40.0f};
@@ -195,13 +195,13 @@ TEST(ScreenRectTest, ContainsTheLeftAndTopEdgesButNotTheRightAndBottom) {
     float x, y;
     bool inside;
   } cases[] = {
-      {10.0f, 20.0f, true},    // top-left corner
-      {25.0f, 40.0f, true},    // middle
-      {39.9f, 59.9f, true},    // just inside the far corner
-      {40.0f, 30.0f, false},   // right edge
-      {20.0f, 60.0f, false},   // bottom edge
-      {9.9f, 30.0f, false},    // left of it
-      {20.0f, 19.9f, false},   // above it
+      {10.0f, 20.0f, true},   // top-left corner
+      {25.0f, 40.0f, true},   // middle
+      {39.9f, 59.9f, true},   // just inside the far corner
+      {40.0f, 30.0f, false},  // right edge
+      {20.0f, 60.0f, false},  // bottom edge
+      {9.9f, 30.0f, false},   // left of it
+      {20.0f, 19.9f, false},  // above it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -211,7 +211,7 @@ TEST(ScreenRectTest, ContainsTheLeftAndTopEdgesButNotTheRightAndBottom) {
 }
 
 TEST_F(InterfaceWidgetsTest, InstantiatedWidgetsKeepTheirSettingsAndOwnTheirHandlers) {
-  Ref<GameObject> original = engine.createObject("Menu");
+  Ref<GameObject> original = host->createObject("Menu");
   Ref<Button> button = original->addComponent<Button>();
   button->interactable = false;
   int originalCalls = 0;
@@ -223,7 +223,7 @@ TEST_F(InterfaceWidgetsTest, InstantiatedWidgetsKeepTheirSettingsAndOwnTheirHand
   text->alignment = engine::Text::Alignment::Left;
   original->addComponent<engine::UiRect>()->size = {200.0f, 80.0f};
 
-  Ref<GameObject> copy = engine.instantiate(*original);
+  Ref<GameObject> copy = host->instantiate(*original);
 
   Ref<Button> copiedButton = copy->getComponent<Button>();
   ASSERT_TRUE(copiedButton);

@@ -4,11 +4,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,7 +125,7 @@ class FileSizeLimit {
 
  private:
   rlimit saved_{};
-  sighandler_t previousHandler_ = SIG_DFL;
+  decltype(SIG_DFL) previousHandler_ = SIG_DFL;
   bool applied_ = false;
 };
 

@@ -11,12 +11,9 @@ void StoreFileTest::SetUp() {
       (std::filesystem::temp_directory_path() / "stagestrike-store-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot create a folder from " << pattern;
   dir_ = pattern;
-  log_ = std::make_shared<engine::CaptureLogSink>();
-  engine::Log::addSink(log_);
 }
 
 void StoreFileTest::TearDown() {
-  engine::Log::removeSink(log_);
   std::error_code ec;
   if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   EXPECT_FALSE(ec) << "cannot remove " << dir_ << ": " << ec.message();

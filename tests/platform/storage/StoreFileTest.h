@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "support/LogCapture.h"
 
 class StoreFileTest : public ::testing::Test {
  protected:
@@ -19,7 +19,7 @@ class StoreFileTest : public ::testing::Test {
 
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path file(std::string_view name) const { return dir_ / name; }
-  engine::CaptureLogSink& log() { return *log_; }
+  engine::CaptureLogSink& log() { return log_.sink(); }
   // Messages of one level that contain `text`.
   std::vector<std::string> logged(engine::LogLevel level, std::string_view text) const;
 
@@ -33,5 +33,5 @@ class StoreFileTest : public ::testing::Test {
 
  private:
   std::filesystem::path dir_;
-  std::shared_ptr<engine::CaptureLogSink> log_;
+  testing_support::LogCapture log_;
 };

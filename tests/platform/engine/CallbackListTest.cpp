@@ -1,0 +1,130 @@
+// The ordered callback list with identities, snapshots and connections.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/engine/CallbackList.h"
+#include "platform/engine/Engine.h"
+#include "support/EngineTest.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::vector<std::string> calls;
+
+struct Listener : engine::Component {
+  std::string tag;
+  void Refresh() { calls.push_back(tag + ".Refresh"); }
+  void Other() { calls.push_back(tag + ".Other"); }
+};
+
+void freeHandler() { calls.push_back("free"); }
+
+class CallbackListTest : public testing_support::EngineTest {
+ protected:
+  CallbackListTest() { calls.clear(); }
+  engine::Ref<Listener> listener(const std::string& tag) {
+    auto l = make(tag)->addComponent<Listener>();
+    l->tag = tag;
+    return l;
+  }
+  engine::CallbackList<> list;
+};
+
+TEST_F(CallbackListTest, RaisingCallsEveryEntryInOrderAndAnEmptyListDoesNothing) {
+  list.raise();
+  EXPECT_THAT(calls, IsEmpty());
+  auto a = listener("a");
+  auto b = listener("b");
+  list.add(engine::Callback<>::bind<&Listener::Refresh>(b.tryGet()));
+  list.add(engine::Callback<>::of<&freeHandler>());
+  list.add(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));
+  list.raise();
+  EXPECT_THAT(calls, ElementsAre("b.Refresh", "free", "a.Refresh"));
+}
+
+TEST_F(CallbackListTest, RemoveTakesOutTheLastEqualEntryAndIgnoresAnAbsentOne) {
+  auto a = listener("a");
+  const auto refresh = engine::Callback<>::bind<&Listener::Refresh>(a.tryGet());
+  const auto other = engine::Callback<>::bind<&Listener::Other>(a.tryGet());
+  list.add(refresh);
+  list.add(other);
+  list.add(refresh);
+  list.remove(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));  // an equal value
+  list.remove(engine::Callback<>::of<&freeHandler>());                   // not in the list
+  list.raise();
+  EXPECT_THAT(calls, ElementsAre("a.Refresh", "a.Other"));
+}
+
+TEST_F(CallbackListTest, SameMethodOnAnotherObjectIsADifferentEntry) {
+  auto a = listener("a");
+  auto b = listener("b");
+  list.add(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));
+  list.remove(engine::Callback<>::bind<&Listener::Refresh>(b.tryGet()));
+  EXPECT_EQ(list.size(), 1u);
+}
+
+TEST_F(CallbackListTest, SnapshotKeepsTheEntriesOfItsMoment) {
+  auto a = listener("a");
+  list.add(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));
+  auto action = list.snapshot();
+  list.add(engine::Callback<>::of<&freeHandler>());
+  list.remove(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));
+  action();
+  EXPECT_THAT(calls, ElementsAre("a.Refresh"));
+}
+
+TEST_F(CallbackListTest, EntryRemovedDuringARaiseStillRunsInThatRaise) {
+  auto a = listener("a");
+  list.add(engine::Callback<>(nullptr, "remover", [&] {
+    list.remove(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));
+  }));
+  list.add(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));
+  list.raise();
+  list.raise();
+  EXPECT_THAT(calls, ElementsAre("a.Refresh"));
+}
+
+TEST_F(CallbackListTest, CallbackOnADestroyedComponentRaisesAMissingReference) {
+  auto a = listener("a");
+  list.add(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));
+  host->destroyImmediate(a->gameObject());
+  host->tick();  // memory released
+  EXPECT_THROW(list.raise(), engine::MissingReferenceError);
+}
+
+TEST_F(CallbackListTest, ConnectionRemovesItsEntryAndMayOutliveTheList) {
+  auto a = listener("a");
+  {
+    engine::CallbackConnection connection =
+        list.connect(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));
+    EXPECT_EQ(list.size(), 1u);
+  }
+  EXPECT_EQ(list.size(), 0u);
+  auto shortLived = std::make_unique<engine::CallbackList<>>();
+  engine::CallbackConnection outliving = shortLived->connect(engine::Callback<>::of<&freeHandler>());
+  shortLived.reset();
+  outliving.disconnect();  // harmless
+  EXPECT_FALSE(outliving.connected());
+}
+
+TEST_F(CallbackListTest, AddsAndRemovesFromManyThreadsLoseNothing) {
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 500;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([this, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        list.add(engine::Callback<>(reinterpret_cast<const void*>(std::uintptr_t(t * 100000 + i + 1)),
+                                    "entry", [] {}));
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(list.size(), static_cast<std::size_t>(kThreads * kPerThread));
+}
+
+}  // namespace
