@@ -5,9 +5,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/engine/Button.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/InterfacePicker.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Toggle.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeName.h"
 #include "platform/storage/MemoryIntStore.h"
@@ -622,6 +624,25 @@ Ref<GameObject> Engine::findObject(std::string_view name) const {
 
 std::vector<Ref<GameObject>> Engine::interfaceObjectsAt(float x, float y) const {
   return InterfacePicker::objectsAt(*this, x, y);
+}
+
+std::vector<Ref<GameObject>> Engine::interfaceObjectsAtPointer() const {
+  const Input& in = input_;
+  return interfaceObjectsAt(in.pointerPosition().x, in.pointerPosition().y);
+}
+
+Ref<GameObject> Engine::tapAt(float x, float y) {
+  for (const Ref<GameObject>& hit : interfaceObjectsAt(x, y)) {
+    if (Ref<Button> button = hit->getComponent<Button>()) {
+      shield(button.tryGet(), [&] { button->click(); });
+      return hit;
+    }
+    if (Ref<Toggle> toggle = hit->getComponent<Toggle>()) {
+      shield(toggle.tryGet(), [&] { toggle->click(); });
+      return hit;
+    }
+  }
+  return {};
 }
 
 void Engine::deliverContact(GameObject& trigger, Collider& other) {

@@ -143,6 +143,12 @@ class Engine {
   // Objects on the "UI" layer under a point, topmost first (higher canvas
   // sort order first, then later in the hierarchy first).
   std::vector<Ref<GameObject>> interfaceObjectsAt(float x, float y) const;
+  // The same at the input's pointer position.
+  std::vector<Ref<GameObject>> interfaceObjectsAtPointer() const;
+  // A tap at a point: the topmost object under it that carries a button or a
+  // toggle is clicked, inside the error boundary. Returns the object tapped,
+  // or an empty Ref when the point holds no tappable object.
+  Ref<GameObject> tapAt(float x, float y);
 
   // ---- physics ----
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/EngineTest.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/InterfacePicker.h"
 #include "platform/engine/Layers.h"
@@ -121,6 +122,38 @@ TEST_F(InterfacePickerTest, EngineAsksThePicker) {
   const std::vector<Ref<GameObject>> expected{front, back};
   EXPECT_EQ(host->interfaceObjectsAt(5.0f, 5.0f), expected);
   EXPECT_EQ(InterfacePicker::objectsAt(*host, 5.0f, 5.0f), expected);
+}
+
+}  // namespace
+
+namespace {
+
+class TapTest : public InterfacePickerTest {};
+
+TEST_F(TapTest, TapClicksTheTopmostButtonUnderThePointAndOnlyThatOne) {
+  std::vector<std::string> clicks;
+  Ref<GameObject> back = panel("Back");
+  back->addComponent<engine::Button>()->onClick.add(
+      engine::Callback<>(nullptr, "back", [&] { clicks.push_back("back"); }));
+  Ref<GameObject> front = panel("Front", {}, {0, 0, 50, 50});
+  front->addComponent<engine::Button>()->onClick.add(
+      engine::Callback<>(nullptr, "front", [&] { clicks.push_back("front"); }));
+  panel("Label", {}, {0, 0, 10, 10});  // on top, but not tappable
+
+  EXPECT_EQ(host->tapAt(5, 5), front);
+  EXPECT_EQ(host->tapAt(80, 80), back);
+  EXPECT_FALSE(host->tapAt(500, 500).exists());
+  EXPECT_EQ(clicks, (std::vector<std::string>{"front", "back"}));
+}
+
+TEST_F(TapTest, FailingClickHandlerIsLoggedAndTheTapStillReportsItsTarget) {
+  Ref<GameObject> button = panel("Broken");
+  button->addComponent<engine::Button>()->onClick.add(
+      engine::Callback<>(nullptr, "fails", [] { throw std::runtime_error("click failed"); }));
+  host->input().setPointerPosition({5, 5});
+  ASSERT_EQ(host->interfaceObjectsAtPointer().size(), 1u);
+  EXPECT_EQ(host->tapAt(5, 5), button);
+  EXPECT_EQ(errors(), std::vector<std::string>{"click failed"});
 }
 
 }  // namespace
