@@ -2,7 +2,8 @@
 // - ordered; `add` appends, `remove` takes out the last entry equal to the
 //   given one and does nothing when there is none;
 // - adding and removing replace the whole list atomically (a copy is made and
-//   swapped in), so any thread may add or remove while another raises;
+//   swapped in under a lock), so any thread may add or remove while another
+//   raises;
 // - `raise` calls a snapshot of the entries in order; raising an empty list
 //   does nothing; errors are not caught (the host's boundary sees them);
 // - `snapshot()` hands the list on as one action: later changes do not reach it;
@@ -10,9 +11,10 @@
 //   destroyed (it holds the list weakly, so either may go first).
 #pragma once
 
-#include <atomic>
+#include <iterator>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/engine/Callback.h"
@@ -29,10 +31,10 @@ class CallbackList {
   CallbackList() : state_(std::make_shared<State>()) {}
   // A copied list starts with the same entries but is a list of its own.
   CallbackList(const CallbackList& other) : state_(std::make_shared<State>()) {
-    state_->entries.store(other.state_->entries.load());
+    state_->store(other.state_->load());
   }
   CallbackList& operator=(const CallbackList& other) {
-    if (this != &other) state_->entries.store(other.state_->entries.load());
+    if (this != &other) state_->store(other.state_->load());
     return *this;
   }
 
@@ -42,63 +44,64 @@ class CallbackList {
   [[nodiscard]] CallbackConnection connect(Entry entry);
 
   void raise(Args... args) const {
-    const std::shared_ptr<const Entries> entries = state_->entries.load();
+    const std::shared_ptr<const Entries> entries = state_->load();
     for (const Entry& entry : *entries) entry(args...);
   }
 
   // The list as one action: a snapshot of the entries at this moment.
   std::function<void(Args...)> snapshot() const {
-    std::shared_ptr<const Entries> entries = state_->entries.load();
+    std::shared_ptr<const Entries> entries = state_->load();
     return [entries](Args... args) {
       for (const Entry& entry : *entries) entry(args...);
     };
   }
 
   // The entries at this moment, as one immutable snapshot.
-  std::shared_ptr<const Entries> entries() const { return state_->entries.load(); }
+  std::shared_ptr<const Entries> entries() const { return state_->load(); }
 
-  std::size_t size() const { return state_->entries.load()->size(); }
+  std::size_t size() const { return state_->load()->size(); }
   bool empty() const { return size() == 0; }
   bool contains(const Entry& entry) const {
-    const auto entries = state_->entries.load();
+    const auto entries = state_->load();
     for (const Entry& e : *entries)
       if (e == entry) return true;
     return false;
   }
-  void clear() { state_->entries.store(std::make_shared<const Entries>()); }
+  void clear() { state_->store(std::make_shared<const Entries>()); }
 
  private:
   friend class CallbackConnection;
 
+  // The entries live in an immutable vector that is swapped whole under a
+  // small lock; a raise takes the current vector and walks it unlocked.
   struct State {
-    std::atomic<std::shared_ptr<const Entries>> entries{std::make_shared<const Entries>()};
+    mutable std::mutex mutex;
+    std::shared_ptr<const Entries> current = std::make_shared<const Entries>();
 
-    void add(Entry entry) {
-      std::shared_ptr<const Entries> current = entries.load();
-      std::shared_ptr<const Entries> next;
-      do {
-        auto copy = std::make_shared<Entries>(*current);
-        copy->push_back(entry);
-        next = std::move(copy);
-      } while (!entries.compare_exchange_weak(current, next));
+    std::shared_ptr<const Entries> load() const {
+      std::lock_guard lock(mutex);
+      return current;
     }
-
+    void store(std::shared_ptr<const Entries> entries) {
+      std::lock_guard lock(mutex);
+      current = std::move(entries);
+    }
+    void add(Entry entry) {
+      std::lock_guard lock(mutex);
+      auto copy = std::make_shared<Entries>(*current);
+      copy->push_back(std::move(entry));
+      current = std::move(copy);
+    }
     void remove(const Entry& entry) {
-      std::shared_ptr<const Entries> current = entries.load();
-      std::shared_ptr<const Entries> next;
-      do {
-        auto copy = std::make_shared<Entries>(*current);
-        bool found = false;
-        for (auto it = copy->rbegin(); it != copy->rend(); ++it) {
-          if (*it == entry) {
-            copy->erase(std::next(it).base());
-            found = true;
-            break;
-          }
+      std::lock_guard lock(mutex);
+      for (auto it = current->rbegin(); it != current->rend(); ++it) {
+        if (*it == entry) {
+          auto copy = std::make_shared<Entries>(*current);
+          copy->erase(copy->begin() + (std::distance(it, current->rend()) - 1));
+          current = std::move(copy);
+          return;
         }
-        if (!found) return;
-        next = std::move(copy);
-      } while (!entries.compare_exchange_weak(current, next));
+      }
     }
   };
 

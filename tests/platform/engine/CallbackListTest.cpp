@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/engine/CallbackList.h"
@@ -111,20 +112,34 @@ TEST_F(CallbackListTest, ConnectionRemovesItsEntryAndMayOutliveTheList) {
   EXPECT_FALSE(outliving.connected());
 }
 
-TEST_F(CallbackListTest, AddsAndRemovesFromManyThreadsLoseNothing) {
+TEST_F(CallbackListTest, AddsAndRemovesFromManyThreadsLoseNothingWhileAnotherRaises) {
   constexpr int kThreads = 4;
-  constexpr int kPerThread = 500;
+  constexpr int kPerThread = 400;
+  auto key = [](int thread, int i) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(thread * 100000 + i + 1));
+  };
+  std::atomic<bool> done{false};
+  std::atomic<long> raised{0};
+  std::thread raiser([&] {
+    while (!done.load()) {
+      list.raise();
+      raised.fetch_add(1);
+    }
+  });
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([this, t] {
-      for (int i = 0; i < kPerThread; ++i) {
-        list.add(engine::Callback<>(reinterpret_cast<const void*>(std::uintptr_t(t * 100000 + i + 1)),
-                                    "entry", [] {}));
-      }
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) list.add(engine::Callback<>(key(t, i), "entry", [] {}));
+      for (int i = 0; i < kPerThread; i += 2) list.remove(engine::Callback<>(key(t, i), "entry", [] {}));
     });
   }
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(list.size(), static_cast<std::size_t>(kThreads * kPerThread));
+  done = true;
+  raiser.join();
+  EXPECT_EQ(list.size(), static_cast<std::size_t>(kThreads * kPerThread / 2));
+  EXPECT_FALSE(list.contains(engine::Callback<>(key(0, 0), "entry", [] {})));
+  EXPECT_TRUE(list.contains(engine::Callback<>(key(3, 1), "entry", [] {})));
+  EXPECT_GT(raised.load(), 0);
 }
 
 }  // namespace
