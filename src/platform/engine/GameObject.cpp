@@ -88,10 +88,10 @@ Component& GameObject::attach(std::unique_ptr<Component> component, Component::C
   if (!isAlive()) {
     throw MissingReferenceError(MissingReferenceError::Reason::Destroyed, "GameObject");
   }
-  Component& attached = *component;
-  attached.object_ = this;
-  attached.cloner_ = cloner;
+  component->object_ = this;
+  component->cloner_ = cloner;
   components_.push_back(std::move(component));
+  Component& attached = *components_.back();
   engine_->componentAttached(attached);
   return attached;
 }
