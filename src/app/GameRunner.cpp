@@ -50,8 +50,7 @@ int GameRunner::RunHeadless(int frames, std::ostream& out) {
     out << " " << i << "=\"" << host.scenes().nameOfBuildIndex(i) << "\"";
   }
   out << "\n";
-  out << "start-up: " << host.beforeFirstSceneLoad().size()
-      << " step(s) before the first scene\n";
+  out << "start-up: " << host.beforeFirstSceneLoad().size() << " step(s) before the first scene\n";
 
   host.start();
   const engine::Scene first = host.scenes().activeScene();

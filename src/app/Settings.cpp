@@ -1,8 +1,8 @@
 #include "app/Settings.h"
 
+#include <toml++/toml.h>
 #include <cstdlib>
 #include <stdexcept>
-#include <toml++/toml.h>
 
 namespace game {
 
@@ -14,8 +14,8 @@ namespace {
                            std::string(problem));
 }
 
-double ReadNumber(const toml::table& table, const std::filesystem::path& file,
-                  std::string_view key, double fallback, double minimum, double maximum) {
+double ReadNumber(const toml::table& table, const std::filesystem::path& file, std::string_view key,
+                  double fallback, double minimum, double maximum) {
   const toml::node_view<const toml::node> node = table.at_path(key);
   if (!node) return fallback;
   std::optional<double> value = node.value<double>();
@@ -61,8 +61,8 @@ Settings Settings::Load(const std::filesystem::path& path) {
   settings.logFile = ReadText(table, path, "log.file", "");
   settings.engine.frameSeconds =
       ReadNumber(table, path, "engine.frame_seconds", settings.engine.frameSeconds, 0.001, 1.0);
-  settings.engine.physicsStepSeconds = ReadNumber(
-      table, path, "engine.physics_step_seconds", settings.engine.physicsStepSeconds, 0.001, 1.0);
+  settings.engine.physicsStepSeconds = ReadNumber(table, path, "engine.physics_step_seconds",
+                                                  settings.engine.physicsStepSeconds, 0.001, 1.0);
   settings.engine.asyncLoadFrames = static_cast<int>(
       ReadNumber(table, path, "engine.async_load_frames", settings.engine.asyncLoadFrames, 1, 600));
   settings.engine.randomSeed = static_cast<std::uint32_t>(

@@ -5,7 +5,7 @@ namespace game {
 namespace {
 
 constexpr std::array<std::string_view, 13> kNames = {
-    "Level1", "Level2", "Level3",  "Level4",  "Level5",  "None",   "Level6",
+    "Level1", "Level2", "Level3", "Level4",  "Level5",  "None",   "Level6",
     "Level7", "Level8", "Level9", "Level10", "Level11", "Level12"};
 
 }  // namespace
@@ -23,6 +23,8 @@ std::optional<Levels> ParseLevel(std::string_view name) {
   return std::nullopt;
 }
 
-std::string toText(Levels level) { return LevelName(level); }
+std::string toText(Levels level) {
+  return LevelName(level);
+}
 
 }  // namespace game

@@ -18,11 +18,17 @@ void Locator::onCreated() {
   engine().keepAcrossLoads(gameObject());
 }
 
-std::vector<Locator::Entry>& Locator::List() { return *I()->service; }
+std::vector<Locator::Entry>& Locator::List() {
+  return *I()->service;
+}
 
-const std::vector<Locator::Entry>& Locator::Service() { return List(); }
+const std::vector<Locator::Entry>& Locator::Service() {
+  return List();
+}
 
-int Locator::Count() { return static_cast<int>(List().size()); }
+int Locator::Count() {
+  return static_cast<int>(List().size());
+}
 
 Locator::Entry Locator::MakeEntry(engine::Component* component) {
   if (component == nullptr) {

@@ -46,8 +46,8 @@ struct StoredKeys {
   static constexpr StoredKey SyncMeShowAds{"SyncMeShowAds", 0};
 
   static constexpr std::array<StoredKey, 11> PowerUpGroup = {
-      GrenadeEnabled,        ExtraHealthEnabled,   SpeedEnabled,         ExtraDamageEnabled,
-      SecondPistolUnlocked,  ThirdPistolUnlocked,  SecondRifleUnlocked,  ThirdRifleUnlocked,
+      GrenadeEnabled,        ExtraHealthEnabled,   SpeedEnabled,        ExtraDamageEnabled,
+      SecondPistolUnlocked,  ThirdPistolUnlocked,  SecondRifleUnlocked, ThirdRifleUnlocked,
       CurrentEquippedPistol, CurrentEquippedRifle, LastDayWatched};
 };
 

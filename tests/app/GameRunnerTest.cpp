@@ -18,7 +18,8 @@ namespace {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stagestrike-app-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "stagestrike-app-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~TempDir() { std::filesystem::remove_all(path_); }

@@ -7,8 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 
-using ::testing::ElementsAre;
 using game::Locator;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -127,8 +127,10 @@ TEST_F(LocatorTest, PrintAllServicesLogsTheRequesterThenEveryEntry) {
   EXPECT_EQ(entries[0].message,
             "<color=cyan>I.PrintAllServices().requestedBy: Pools (Pools)</color>\n");
   EXPECT_EQ(entries[0].context, "Pools (Pools)");
-  EXPECT_EQ(entries[1].message, "<color=blue>I.PrintAllServices().services: Pools (Pools)</color>\n");
-  EXPECT_EQ(entries[2].message, "<color=blue>I.PrintAllServices().services: Radar (Radar)</color>\n");
+  EXPECT_EQ(entries[1].message,
+            "<color=blue>I.PrintAllServices().services: Pools (Pools)</color>\n");
+  EXPECT_EQ(entries[2].message,
+            "<color=blue>I.PrintAllServices().services: Radar (Radar)</color>\n");
   EXPECT_EQ(entries[2].context, "Radar (Radar)");
   for (const auto& entry : entries) EXPECT_EQ(entry.level, engine::LogLevel::Info);
 }

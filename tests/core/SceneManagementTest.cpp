@@ -30,11 +30,11 @@ TEST_F(SceneManagementTest, LevelTestAndNumberOfTheActiveScene) {
     bool isTutorial;
   };
   const Case cases[] = {
-      {"menu", false, -1, false},     {"Lvl_Select", false, -1, false},
-      {"Tutorial", false, -1, true},  {"tutorial", false, -1, false},
-      {"Level1", true, 1, false},     {"Level7", true, 7, false},
-      {"Level10", true, 10, false},   {"Level12", true, 12, false},
-      {"Lvl_S", false, -1, false},    {"Stage9", true, 9, false},
+      {"menu", false, -1, false},    {"Lvl_Select", false, -1, false},
+      {"Tutorial", false, -1, true}, {"tutorial", false, -1, false},
+      {"Level1", true, 1, false},    {"Level7", true, 7, false},
+      {"Level10", true, 10, false},  {"Level12", true, 12, false},
+      {"Lvl_S", false, -1, false},   {"Stage9", true, 9, false},
   };
   for (const Case& c : cases) {
     SceneManagement::Load(c.scene);

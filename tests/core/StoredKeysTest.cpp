@@ -18,7 +18,8 @@ TEST_F(StoredKeysTest, FreshInstallReadsEveryDefault) {
   for (game::Levels level : game::kAllLevels) EXPECT_EQ(StoredKeys::LevelStars(level).Read(), 0);
   EXPECT_EQ(StoredKeys::BackgroundMusic.Read(), 1) << "music is on";
   EXPECT_EQ(StoredKeys::FirstTimePlaying.Read(), 0) << "the first Play goes to Level1";
-  for (const game::StoredKey& key : StoredKeys::PowerUpGroup) EXPECT_EQ(key.Read(), 0) << key.name();
+  for (const game::StoredKey& key : StoredKeys::PowerUpGroup)
+    EXPECT_EQ(key.Read(), 0) << key.name();
   EXPECT_FALSE(StoredKeys::AmmoWatchTotal.Exists());
 }
 

@@ -13,7 +13,9 @@ namespace testing_support {
 
 using Journal = std::shared_ptr<std::vector<std::string>>;
 
-inline Journal makeJournal() { return std::make_shared<std::vector<std::string>>(); }
+inline Journal makeJournal() {
+  return std::make_shared<std::vector<std::string>>();
+}
 
 class HookJournal : public engine::Component {
  public:

@@ -63,7 +63,9 @@ void AudioSource::onEnabled() {
   if (playOnEnable) play();
 }
 
-void AudioSource::onDisabled() { stop(); }
+void AudioSource::onDisabled() {
+  stop();
+}
 
 void AudioSource::onFrame() {
   if (!isPlaying()) return;

@@ -10,6 +10,8 @@ void AudioSystem::setListenerVolume(float volume) {
   listenerVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
-void AudioSystem::record(PlayedSound sound) { played_.push_back(std::move(sound)); }
+void AudioSystem::record(PlayedSound sound) {
+  played_.push_back(std::move(sound));
+}
 
 }  // namespace engine

@@ -13,9 +13,9 @@ namespace engine {
 
 struct PlayedSound {
   std::string clip;
-  std::string source;  // text form of the playing object
-  float volume = 1.0f; // effective volume, listener volume applied where it counts
-  bool music = false;  // true for a source that ignores the listener volume
+  std::string source;   // text form of the playing object
+  float volume = 1.0f;  // effective volume, listener volume applied where it counts
+  bool music = false;   // true for a source that ignores the listener volume
   long long frame = 0;
 };
 

@@ -44,7 +44,7 @@ class Callback {
 
   // A member function of an engine object (a component, usually).
   template <auto Method, typename T>
-    requires std::is_base_of_v<Object, T>
+  requires std::is_base_of_v<Object, T>
   static Callback bind(T* target) {
     Ref<T> ref(target);
     return Callback(CallbackKey{target, &detail::functionTag<Method>},
@@ -53,8 +53,7 @@ class Callback {
 
   // A member function of a plain object; the caller keeps it alive.
   template <auto Method, typename T>
-    requires(!std::is_base_of_v<Object, T>)
-  static Callback bind(T* target) {
+  requires(!std::is_base_of_v<Object, T>) static Callback bind(T* target) {
     return Callback(CallbackKey{target, &detail::functionTag<Method>},
                     [target](Args... args) { (target->*Method)(args...); });
   }

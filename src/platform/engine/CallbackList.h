@@ -11,8 +11,8 @@
 //   destroyed (it holds the list weakly, so either may go first).
 #pragma once
 
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>

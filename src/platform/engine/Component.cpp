@@ -18,11 +18,17 @@ GameObject& Component::gameObject() const {
   return *object_;
 }
 
-Transform& Component::transform() const { return gameObject().transform(); }
+Transform& Component::transform() const {
+  return gameObject().transform();
+}
 
-Engine& Component::engine() const { return gameObject().engine(); }
+Engine& Component::engine() const {
+  return gameObject().engine();
+}
 
-const std::string& Component::name() const { return gameObject().name(); }
+const std::string& Component::name() const {
+  return gameObject().name();
+}
 
 std::string Component::textForm() const {
   const std::string owner = object_ ? object_->name() : std::string("(detached)");
@@ -43,8 +49,12 @@ RoutineId Component::startRoutine(TimedRoutine routine) {
   return engine().startRoutine(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineId id) { engine().stopRoutine(id); }
+void Component::stopRoutine(RoutineId id) {
+  engine().stopRoutine(id);
+}
 
-void Component::stopAllRoutines() { engine().stopRoutinesOf(*this); }
+void Component::stopAllRoutines() {
+  engine().stopRoutinesOf(*this);
+}
 
 }  // namespace engine

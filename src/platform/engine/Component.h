@@ -88,8 +88,8 @@ class Component : public Object {
 
   GameObject* object_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;          // onCreated has run
-  bool enabledDelivered_ = false; // onEnabled ran without a matching onDisabled
+  bool created_ = false;           // onCreated has run
+  bool enabledDelivered_ = false;  // onEnabled ran without a matching onDisabled
   bool firstFrameDone_ = false;
   bool firstFrameQueued_ = false;
   bool destroyRequested_ = false;

@@ -94,7 +94,9 @@ Engine& Engine::current() {
   return *currentEngine;
 }
 
-bool Engine::hasCurrent() { return currentEngine != nullptr; }
+bool Engine::hasCurrent() {
+  return currentEngine != nullptr;
+}
 
 void Engine::setStore(std::unique_ptr<IntStore> store) {
   store_ = store ? std::move(store) : std::make_unique<MemoryIntStore>();
@@ -133,14 +135,17 @@ void Engine::start() {
   scenes_.load(0);
 }
 
-void Engine::tick() { tick(config_.frameSeconds); }
+void Engine::tick() {
+  tick(config_.frameSeconds);
+}
 
 void Engine::tick(double realSeconds) {
   if (inFrame_) throw std::logic_error("a frame cannot be started from inside a frame");
   inFrame_ = true;
   time_.beginFrame(realSeconds);
   input_.beginFrame();
-  dispatcher_->runPending([this](const MainThreadDispatcher::Work& work) { shield(nullptr, work); });
+  dispatcher_->runPending(
+      [this](const MainThreadDispatcher::Work& work) { shield(nullptr, work); });
   runFirstFramePass();
   runPhysics();
   walkComponents([](Component& c) { c.onFrame(); });
@@ -214,8 +219,7 @@ void Engine::runPhysics() {
 
 RoutineId Engine::startRoutine(Component& owner, TimedRoutine routine) {
   if (!owner.isAlive()) {
-    throw MissingReferenceError(MissingReferenceError::Reason::Destroyed,
-                                typeName(typeid(owner)));
+    throw MissingReferenceError(MissingReferenceError::Reason::Destroyed, typeName(typeid(owner)));
   }
   if (!owner.gameObject().activeInHierarchy()) {
     throw std::logic_error("a routine cannot be started on " + owner.textForm() +
@@ -326,8 +330,8 @@ void Engine::stopRoutinesOf(const Component& owner) {
 }
 
 std::size_t Engine::runningRoutineCount() const {
-  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                                [](const auto& e) { return !e->stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 // ---- objects ----
@@ -421,7 +425,9 @@ void Engine::componentAttached(Component& component) {
   syncEnabled(component);
 }
 
-void Engine::beginBatch() { ++batchDepth_; }
+void Engine::beginBatch() {
+  ++batchDepth_;
+}
 
 void Engine::endBatch() {
   if (--batchDepth_ > 0) return;
@@ -439,8 +445,8 @@ void Engine::endBatch() {
 
 void Engine::syncEnabled(Component& c) {
   if (!c.created_) return;
-  const bool want = c.isAlive() && c.enabled_ && c.object_->isAlive() &&
-                    c.object_->activeInHierarchy();
+  const bool want =
+      c.isAlive() && c.enabled_ && c.object_->isAlive() && c.object_->activeInHierarchy();
   if (want == c.enabledDelivered_) return;
   c.enabledDelivered_ = want;
   if (want) {
@@ -502,9 +508,13 @@ void Engine::destroy(Component& component) {
   pendingComponentDestroy_.push_back(&component);
 }
 
-void Engine::destroyImmediate(GameObject& object) { destroyNow(object); }
+void Engine::destroyImmediate(GameObject& object) {
+  destroyNow(object);
+}
 
-void Engine::destroyImmediate(Component& component) { destroyNow(component); }
+void Engine::destroyImmediate(Component& component) {
+  destroyNow(component);
+}
 
 void Engine::destroyNow(GameObject& object) {
   if (!object.isAlive()) return;
@@ -578,9 +588,9 @@ void Engine::keepAcrossLoads(GameObject& object) {
     throw MissingReferenceError(MissingReferenceError::Reason::Destroyed, "GameObject");
   }
   if (object.parent_ != nullptr) {
-    Log::warning("only a root object can be kept across scene loads; '" + object.name() +
-                     "' has a parent",
-                 object.textForm());
+    Log::warning(
+        "only a root object can be kept across scene loads; '" + object.name() + "' has a parent",
+        object.textForm());
     return;
   }
   moveToScene(object, scenes_.keptScene().handle);
@@ -655,8 +665,8 @@ void Engine::deliverContact(GameObject& trigger, Collider& other) {
 }
 
 std::size_t Engine::livingObjectCount() const {
-  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                                [](const auto& o) { return o->isAlive(); }));
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->isAlive(); }));
 }
 
 std::size_t Engine::livingComponentCount() const {

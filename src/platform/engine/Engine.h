@@ -55,10 +55,10 @@
 namespace engine {
 
 struct EngineConfig {
-  double frameSeconds = 1.0 / 60.0;        // a frame's length in fixed-step mode
-  double physicsStepSeconds = 0.02;        // the fixed physics step
-  int maxPhysicsStepsPerFrame = 8;         // a long frame drops the rest
-  int asyncLoadFrames = 3;                 // frames a background load takes
+  double frameSeconds = 1.0 / 60.0;  // a frame's length in fixed-step mode
+  double physicsStepSeconds = 0.02;  // the fixed physics step
+  int maxPhysicsStepsPerFrame = 8;   // a long frame drops the rest
+  int asyncLoadFrames = 3;           // frames a background load takes
   RuntimePlatform platform = RuntimePlatform::Desktop;
   std::string appIdentifier = "com.stagestrike.game";
   std::string versionName = "1.0.0";

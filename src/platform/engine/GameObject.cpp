@@ -13,7 +13,9 @@ GameObject::GameObject(Engine& engine, std::string name, SceneHandle scene)
 
 GameObject::~GameObject() = default;
 
-std::string GameObject::textForm() const { return name_ + " (GameObject)"; }
+std::string GameObject::textForm() const {
+  return name_ + " (GameObject)";
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* node = this; node != nullptr; node = node->parent_) {

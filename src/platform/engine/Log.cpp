@@ -90,7 +90,9 @@ FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(
   if (!file_) throw std::runtime_error("cannot open log file '" + path + "'");
 }
 
-FileLogSink::~FileLogSink() { std::fclose(file_); }
+FileLogSink::~FileLogSink() {
+  std::fclose(file_);
+}
 
 void FileLogSink::write(const LogEntry& entry) {
   const std::string_view level = levelName(entry.level);
@@ -124,7 +126,9 @@ std::vector<std::string> CaptureLogSink::messages(LogLevel level) const {
   return out;
 }
 
-bool CaptureLogSink::contains(std::string_view message) const { return count(message) > 0; }
+bool CaptureLogSink::contains(std::string_view message) const {
+  return count(message) > 0;
+}
 
 std::size_t CaptureLogSink::count(std::string_view message) const {
   std::lock_guard lock(mutex_);

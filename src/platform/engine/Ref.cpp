@@ -6,7 +6,11 @@ namespace {
 CloneContext* activeContext = nullptr;
 }
 
-CloneContext* CloneContext::active() { return activeContext; }
-void CloneContext::setActive(CloneContext* context) { activeContext = context; }
+CloneContext* CloneContext::active() {
+  return activeContext;
+}
+void CloneContext::setActive(CloneContext* context) {
+  activeContext = context;
+}
 
 }  // namespace engine

@@ -86,13 +86,13 @@ template <typename T>
 class Ref : public RefBase {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: an empty Ref converts from nullptr
-  Ref(T* target) : RefBase(toObject(target)) {}  // NOLINT
+  Ref(std::nullptr_t) {}                          // NOLINT: an empty Ref converts from nullptr
+  Ref(T* target) : RefBase(toObject(target)) {}   // NOLINT
   Ref(T& target) : RefBase(toObject(&target)) {}  // NOLINT
 
   template <typename U>
-    requires(std::derived_from<U, T> && !std::same_as<U, T>)
-  Ref(const Ref<U>& other) : RefBase(other) {}  // NOLINT: upcast
+  requires(std::derived_from<U, T> && !std::same_as<U, T>) Ref(const Ref<U>& other)
+      : RefBase(other) {}  // NOLINT: upcast
 
   Ref(const Ref&) = default;
   Ref(Ref&&) noexcept = default;
@@ -122,9 +122,7 @@ class Ref : public RefBase {
     return Ref<U>(dynamic_cast<U*>(static_cast<T*>(object_)));
   }
 
-  friend bool operator==(const Ref& a, const Ref& b) noexcept {
-    return a.object_ == b.object_;
-  }
+  friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.object_ == b.object_; }
   friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return !a.exists(); }
 
  private:

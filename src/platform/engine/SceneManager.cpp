@@ -44,9 +44,13 @@ Scene SceneManager::activeScene() const {
   return loaded_.empty() ? Scene{} : loaded_.front();
 }
 
-std::vector<Scene> SceneManager::loadedScenes() const { return loaded_; }
+std::vector<Scene> SceneManager::loadedScenes() const {
+  return loaded_;
+}
 
-Scene SceneManager::keptScene() const { return Scene{kKeptHandle, kKeptName, -1}; }
+Scene SceneManager::keptScene() const {
+  return Scene{kKeptHandle, kKeptName, -1};
+}
 
 bool SceneManager::checkIndex(int buildIndex, std::string_view what) const {
   if (buildIndex >= 0 && buildIndex < sceneCountInBuild()) return true;
@@ -138,8 +142,8 @@ void SceneManager::advanceAsync() {
     if (state->done || state->startFrame >= frame) continue;
     if (state->framesDone < state->framesNeeded) {
       ++state->framesDone;
-      state->progress = 0.9f * static_cast<float>(state->framesDone) /
-                        static_cast<float>(state->framesNeeded);
+      state->progress =
+          0.9f * static_cast<float>(state->framesDone) / static_cast<float>(state->framesNeeded);
       continue;
     }
     perform(state->buildIndex, state->mode);

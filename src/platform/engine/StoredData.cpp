@@ -12,6 +12,8 @@ void StoredData::setInt(std::string_view key, std::int32_t value) {
   Engine::current().store().setInt(key, value);
 }
 
-bool StoredData::hasKey(std::string_view key) { return Engine::current().store().hasKey(key); }
+bool StoredData::hasKey(std::string_view key) {
+  return Engine::current().store().hasKey(key);
+}
 
 }  // namespace engine

@@ -9,12 +9,24 @@
 
 namespace engine {
 
-std::string toText(bool value) { return value ? "True" : "False"; }
-std::string toText(const char* value) { return value ? std::string(value) : std::string(); }
-std::string toText(std::string_view value) { return std::string(value); }
-std::string toText(const std::string& value) { return value; }
-std::string toText(float value) { return fmt::format("{}", value); }
-std::string toText(double value) { return fmt::format("{}", value); }
+std::string toText(bool value) {
+  return value ? "True" : "False";
+}
+std::string toText(const char* value) {
+  return value ? std::string(value) : std::string();
+}
+std::string toText(std::string_view value) {
+  return std::string(value);
+}
+std::string toText(const std::string& value) {
+  return value;
+}
+std::string toText(float value) {
+  return fmt::format("{}", value);
+}
+std::string toText(double value) {
+  return fmt::format("{}", value);
+}
 
 namespace {
 
@@ -82,8 +94,8 @@ std::string fillPlaceholders(std::string_view pattern, const std::vector<std::st
 }
 
 std::string stripRichText(std::string_view text) {
-  static constexpr std::array<std::string_view, 6> kTags = {"color", "b", "i", "size", "material",
-                                                            "quad"};
+  static constexpr std::array<std::string_view, 6> kTags = {"color", "b",        "i",
+                                                            "size",  "material", "quad"};
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;

@@ -28,14 +28,12 @@ std::string toText(float value);
 std::string toText(double value);
 
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string toText(T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) std::string toText(T value) {
   return std::to_string(value);
 }
 
 template <typename T>
-  requires std::is_enum_v<T>
-std::string toText(T value) {
+requires std::is_enum_v<T> std::string toText(T value) {
   return std::to_string(static_cast<std::underlying_type_t<T>>(value));
 }
 

@@ -9,9 +9,13 @@ float Time::deltaTime() const {
   return static_cast<float>(inPhysicsStep_ ? physicsStep_ : delta_);
 }
 
-void Time::setFixedDeltaTime(double seconds) { physicsStep_ = std::max(seconds, 1e-4); }
+void Time::setFixedDeltaTime(double seconds) {
+  physicsStep_ = std::max(seconds, 1e-4);
+}
 
-void Time::setTimeScale(double scale) { timeScale_ = std::max(scale, 0.0); }
+void Time::setTimeScale(double scale) {
+  timeScale_ = std::max(scale, 0.0);
+}
 
 void Time::beginFrame(double unscaledSeconds) {
   unscaledDelta_ = std::max(unscaledSeconds, 0.0);
@@ -29,6 +33,8 @@ int Time::localDayOfYear() const {
   return local.tm_yday + 1;
 }
 
-void Time::setDayOfYearSource(std::function<int()> source) { dayOfYear_ = std::move(source); }
+void Time::setDayOfYearSource(std::function<int()> source) {
+  dayOfYear_ = std::move(source);
+}
 
 }  // namespace engine

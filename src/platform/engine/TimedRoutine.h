@@ -56,8 +56,8 @@ class TimedRoutine {
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
     template <typename W>
-      requires(std::is_constructible_v<RoutineWait, W>)
-    std::suspend_always await_transform(W w) noexcept {
+    requires(std::is_constructible_v<RoutineWait, W>) std::suspend_always await_transform(W w)
+    noexcept {
       wait = std::move(w);
       return {};
     }

@@ -35,7 +35,9 @@ Transform* Transform::parent() const {
   return up ? &up->transform() : nullptr;
 }
 
-std::size_t Transform::childCount() const { return gameObject().childCount(); }
+std::size_t Transform::childCount() const {
+  return gameObject().childCount();
+}
 
 Transform& Transform::child(std::size_t index) const {
   return gameObject().child(index).transform();
@@ -47,12 +49,14 @@ glm::mat4 Transform::parentToWorld() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   return parentToWorld() * local;
 }
 
-glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+glm::mat4 Transform::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
 glm::vec3 Transform::position() const {
   const glm::vec4 p = parentToWorld() * glm::vec4(localPosition_, 1.0f);
@@ -84,9 +88,15 @@ float Transform::yaw() const {
   return degrees;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * kForward; }
-glm::vec3 Transform::right() const { return rotation() * kRight; }
-glm::vec3 Transform::up() const { return rotation() * kUp; }
+glm::vec3 Transform::forward() const {
+  return rotation() * kForward;
+}
+glm::vec3 Transform::right() const {
+  return rotation() * kRight;
+}
+glm::vec3 Transform::up() const {
+  return rotation() * kUp;
+}
 
 void Transform::lookAt(const glm::vec3& target) {
   const glm::vec3 offset = target - position();

@@ -18,7 +18,9 @@ bool RecordingUrlOpener::open(const std::string& address) {
 
 SystemUrlOpener::SystemUrlOpener(std::string program) : program_(std::move(program)) {}
 
-SystemUrlOpener::~SystemUrlOpener() { reapEnded(); }
+SystemUrlOpener::~SystemUrlOpener() {
+  reapEnded();
+}
 
 bool SystemUrlOpener::open(const std::string& address) {
   reapEnded();

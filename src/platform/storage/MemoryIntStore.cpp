@@ -16,6 +16,8 @@ void MemoryIntStore::setInt(std::string_view key, std::int32_t value) {
   }
 }
 
-bool MemoryIntStore::hasKey(std::string_view key) const { return values_.contains(key); }
+bool MemoryIntStore::hasKey(std::string_view key) const {
+  return values_.contains(key);
+}
 
 }  // namespace engine

@@ -141,11 +141,17 @@ std::int32_t SqliteIntStore::getInt(std::string_view key, std::int32_t fallback)
   return values_.getInt(key, fallback);
 }
 
-bool SqliteIntStore::hasKey(std::string_view key) const { return values_.hasKey(key); }
+bool SqliteIntStore::hasKey(std::string_view key) const {
+  return values_.hasKey(key);
+}
 
-bool SqliteIntStore::isDurable() const { return upsert_ != nullptr; }
+bool SqliteIntStore::isDurable() const {
+  return upsert_ != nullptr;
+}
 
-const std::filesystem::path& SqliteIntStore::path() const { return path_; }
+const std::filesystem::path& SqliteIntStore::path() const {
+  return path_;
+}
 
 void SqliteIntStore::setInt(std::string_view key, std::int32_t value) {
   values_.setInt(key, value);

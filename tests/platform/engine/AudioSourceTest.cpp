@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/AudioSource.h"
+#include "support/EngineTest.h"
 
 namespace {
 

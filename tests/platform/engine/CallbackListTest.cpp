@@ -22,7 +22,9 @@ struct Listener : engine::Component {
   void Other() { calls.push_back(tag + ".Other"); }
 };
 
-void freeHandler() { calls.push_back("free"); }
+void freeHandler() {
+  calls.push_back("free");
+}
 
 class CallbackListTest : public testing_support::EngineTest {
  protected:
@@ -55,7 +57,7 @@ TEST_F(CallbackListTest, RemoveTakesOutTheLastEqualEntryAndIgnoresAnAbsentOne) {
   list.add(other);
   list.add(refresh);
   list.remove(engine::Callback<>::bind<&Listener::Refresh>(a.tryGet()));  // an equal value
-  list.remove(engine::Callback<>::of<&freeHandler>());                   // not in the list
+  list.remove(engine::Callback<>::of<&freeHandler>());                    // not in the list
   list.raise();
   EXPECT_THAT(calls, ElementsAre("a.Refresh", "a.Other"));
 }
@@ -106,7 +108,8 @@ TEST_F(CallbackListTest, ConnectionRemovesItsEntryAndMayOutliveTheList) {
   }
   EXPECT_EQ(list.size(), 0u);
   auto shortLived = std::make_unique<engine::CallbackList<>>();
-  engine::CallbackConnection outliving = shortLived->connect(engine::Callback<>::of<&freeHandler>());
+  engine::CallbackConnection outliving =
+      shortLived->connect(engine::Callback<>::of<&freeHandler>());
   shortLived.reset();
   outliving.disconnect();  // harmless
   EXPECT_FALSE(outliving.connected());
@@ -130,7 +133,8 @@ TEST_F(CallbackListTest, AddsAndRemovesFromManyThreadsLoseNothingWhileAnotherRai
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kPerThread; ++i) list.add(engine::Callback<>(key(t, i), "entry", [] {}));
-      for (int i = 0; i < kPerThread; i += 2) list.remove(engine::Callback<>(key(t, i), "entry", [] {}));
+      for (int i = 0; i < kPerThread; i += 2)
+        list.remove(engine::Callback<>(key(t, i), "entry", [] {}));
     });
   }
   for (auto& thread : threads) thread.join();

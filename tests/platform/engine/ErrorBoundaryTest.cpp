@@ -65,7 +65,8 @@ TEST_F(ErrorBoundaryTest, PostedWorkAndSceneLoadedHandlersAreGuardedOneByOne) {
   host->dispatcher().post([&] { ++ran; });
   host->scenes().addToBuild("empty", [](engine::Engine&) {});
   host->scenes().sceneLoaded().add(engine::Callback<engine::Scene, engine::LoadMode>(
-      nullptr, "fails", [](engine::Scene, engine::LoadMode) { throw std::runtime_error("handler"); }));
+      nullptr, "fails",
+      [](engine::Scene, engine::LoadMode) { throw std::runtime_error("handler"); }));
   host->scenes().sceneLoaded().add(engine::Callback<engine::Scene, engine::LoadMode>(
       nullptr, "counts", [&](engine::Scene, engine::LoadMode) { ++ran; }));
   host->tick();

@@ -15,8 +15,8 @@ namespace {
 struct Muzzle : engine::Component {};
 
 struct Gun : engine::Component {
-  engine::Ref<Muzzle> muzzle;              // inside the template
-  engine::Ref<engine::GameObject> owner;   // outside the template
+  engine::Ref<Muzzle> muzzle;             // inside the template
+  engine::Ref<engine::GameObject> owner;  // outside the template
   std::vector<engine::Ref<engine::GameObject>> parts;
   int rounds = 3;
 };
@@ -59,7 +59,8 @@ TEST_F(InstantiateTest, RefsIntoTheTemplatePointAtTheCopyAndOthersStay) {
   auto copiedMuzzle = copy->child(0).getComponent<Muzzle>();
   EXPECT_EQ(copiedGun->muzzle, copiedMuzzle);
   EXPECT_EQ(copiedGun->owner, player);
-  EXPECT_THAT(copiedGun->parts, ElementsAre(copy, engine::Ref<engine::GameObject>(&copy->child(0))));
+  EXPECT_THAT(copiedGun->parts,
+              ElementsAre(copy, engine::Ref<engine::GameObject>(&copy->child(0))));
   EXPECT_EQ(gun->muzzle->gameObject().parent(), gunObject) << "the template is untouched";
 }
 

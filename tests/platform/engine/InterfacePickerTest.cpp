@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/InterfacePicker.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/UiRect.h"
+#include "support/EngineTest.h"
 
 namespace {
 

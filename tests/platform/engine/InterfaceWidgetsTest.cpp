@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/UiRect.h"
+#include "support/EngineTest.h"
 
 namespace {
 

@@ -169,8 +169,10 @@ TEST_F(LifecycleTest, ObjectCreatedDuringTheFrameWalkGetsNoHookUntilTheNextFrame
     void onFrame() override {
       if (done) return;
       done = true;
-      engine().createObject("Spawned")->addComponent<HookJournal>(journal, "spawned")->recordFrames =
-          true;
+      engine()
+          .createObject("Spawned")
+          ->addComponent<HookJournal>(journal, "spawned")
+          ->recordFrames = true;
     }
   };
   make("Spawner")->addComponent<Spawner>()->journal = journal;

@@ -20,8 +20,8 @@ class SceneLoadingTest : public testing_support::EngineTest {
         e.createObject(std::string(name) + "Root")->addComponent<HookJournal>(journal, name);
       });
     }
-    connection = host->scenes().sceneLoaded().connect(
-        engine::Callback<engine::Scene, engine::LoadMode>(
+    connection =
+        host->scenes().sceneLoaded().connect(engine::Callback<engine::Scene, engine::LoadMode>(
             this, "journal", [this](engine::Scene scene, engine::LoadMode mode) {
               journal->push_back("loaded " + scene.name +
                                  (mode == engine::LoadMode::Add ? " (add)" : ""));
@@ -169,8 +169,8 @@ TEST_F(SceneLoadingTest, StartRunsTheStartUpStepsThenLoadsTheFirstScene) {
     journal->push_back("start-up sees scene '" + host->scenes().activeScene().name + "'");
   }));
   host->start();
-  EXPECT_THAT(take(), ElementsAre("start-up sees scene ''", "menu.created", "menu.enabled",
-                                  "loaded menu"));
+  EXPECT_THAT(take(),
+              ElementsAre("start-up sees scene ''", "menu.created", "menu.enabled", "loaded menu"));
   EXPECT_THROW(host->start(), std::logic_error);
 }
 

@@ -56,9 +56,9 @@ TEST_F(TimeAndInputTest, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
 
 TEST_F(TimeAndInputTest, PhysicsStepsFollowGameTimeAndSeeTheFixedStepAsDelta) {
   auto clock = make("Clock")->addComponent<PhysicsClock>();
-  host->tick();          // first frame: onFirstFrame, then steps that fit into 1/60 s
+  host->tick();  // first frame: onFirstFrame, then steps that fit into 1/60 s
   clock->deltas.clear();
-  host->runFrames(60);   // one second: fifty 0.02 s steps
+  host->runFrames(60);  // one second: fifty 0.02 s steps
   EXPECT_EQ(clock->deltas.size(), 50u);
   for (float delta : clock->deltas) EXPECT_FLOAT_EQ(delta, 0.02f);
   host->time().setTimeScale(0.0);

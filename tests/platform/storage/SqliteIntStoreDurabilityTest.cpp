@@ -28,7 +28,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 40;
 constexpr int kMaxDelayMicroseconds = 50'000;
 
-std::string indexKey(std::int32_t i) { return fmt::format("k{}", i); }
+std::string indexKey(std::int32_t i) {
+  return fmt::format("k{}", i);
+}
 
 constexpr std::int32_t kOpened = -1;
 

@@ -160,7 +160,9 @@ struct UnusablePlace {
   std::function<fs::path(const fs::path& dir)> prepare;  // returns the store's path
 };
 
-void PrintTo(const UnusablePlace& place, std::ostream* out) { *out << place.name; }
+void PrintTo(const UnusablePlace& place, std::ostream* out) {
+  *out << place.name;
+}
 
 class SqliteIntStoreUnusablePlaceTest : public StoreFileTest,
                                         public ::testing::WithParamInterface<UnusablePlace> {};
@@ -221,7 +223,9 @@ void makeWithTable(const fs::path& path, const std::string& sql) {
   StoreFileTest::query(path, sql);
 }
 
-void PrintTo(const DamagedFile& damaged, std::ostream* out) { *out << damaged.name; }
+void PrintTo(const DamagedFile& damaged, std::ostream* out) {
+  *out << damaged.name;
+}
 
 class SqliteIntStoreDamagedFileTest : public StoreFileTest,
                                       public ::testing::WithParamInterface<DamagedFile> {};
