@@ -1,0 +1,49 @@
+// A character's health. Takes hits while its damage intake is on, reports
+// its death to the game's `died` hook on every hit that leaves it at 0 or
+// below, and can be made invulnerable for a while. The game's
+// `vitalityFirstFrame` hook runs at its first frame.
+// Lives as long as its character. Main thread only.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/kit/HitRecord.h"
+
+namespace kit {
+
+class CharacterVitality final : public engine::Component {
+ public:
+  CharacterVitality() = default;
+  CharacterVitality(const CharacterVitality&) = default;
+
+  float health = 100.0f;
+  float maxHealth = 100.0f;
+  bool isDead = false;
+  bool takesDamage = true;  // false: hits do no damage
+  // Game references the hooks keep here (its interface root, its level controller).
+  engine::Ref<engine::Component> uiRoot;
+  engine::Ref<engine::Component> levelController;
+
+  // Whether the character's driver is the player's.
+  bool isPlayer() const;
+
+  // Applies a hit: nothing while dead or not taking damage; otherwise the
+  // damage, the hit effect and sound, and the death report at 0 or below.
+  void takeHit(const HitRecord& hit);
+
+  // Starts a routine that waits `seconds` of game time and then switches
+  // damage intake back on. The caller switches it off first.
+  void makeInvincible(float seconds);
+
+  // Delivers a hit to whatever character `struck` belongs to (itself or an
+  // ancestor carrying a CharacterVitality); does nothing for anything else.
+  static void deliver(engine::GameObject& struck, const HitRecord& hit);
+
+ protected:
+  void onFirstFrame() override;
+
+ private:
+  engine::TimedRoutine Invincibility(float seconds);
+};
+
+}  // namespace kit

@@ -1,0 +1,44 @@
+// An enemy's AI. Idle until the nearest living player actor comes within
+// `sightRange`; then it turns toward the player, walks up to
+// `preferredDistance`, and fires bursts with limited accuracy while the
+// player is within `attackRange` and in its line of sight. It drives its
+// CharacterDriver and does nothing while that driver is disabled (the level
+// pause freezes enemies that way). Its random choices come from the host's
+// seeded random numbers. Main thread only.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace kit {
+
+class CombatActor;
+
+class EnemyBrain final : public engine::Component {
+ public:
+  enum class State { Idle, Chase, Attack };
+
+  EnemyBrain() = default;
+  EnemyBrain(const EnemyBrain&) = default;
+
+  float sightRange = 25.0f;
+  float attackRange = 18.0f;
+  float preferredDistance = 8.0f;
+  float aimErrorDegrees = 6.0f;   // each aim is off by up to this much
+  float burstSeconds = 0.8f;
+  float pauseSeconds = 1.2f;
+
+  State state() const { return state_; }
+  engine::Ref<CombatActor> target() const { return target_; }
+
+ protected:
+  void onFrame() override;
+
+ private:
+  State state_ = State::Idle;
+  engine::Ref<CombatActor> target_;
+  float burstTimer_ = 0.0f;
+  bool firing_ = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,56 @@
+// The kit's physics: Box2D on the ground plane (x, z), heights carried along.
+//
+// Each fixed step it mirrors the scene's colliders and bodies into the Box2D
+// world (creating, moving and removing Box2D bodies as objects appear, move,
+// are hidden or destroyed), steps it, writes the dynamic bodies' new places
+// back to their transforms, and reports each trigger volume entered by a
+// collider once, through `Engine::deliverContact`, at the step where the two
+// begin to overlap. Triggers do not block and are not struck by rays.
+// Installed into an engine with `install`; lives as long as that engine.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/PhysicsSystem.h"
+#include "platform/kit/RaycastHit.h"
+
+namespace kit {
+
+class PhysicsWorld final : public engine::PhysicsSystem {
+ public:
+  explicit PhysicsWorld(engine::Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // Creates the world and hands it to the engine; returns it.
+  static PhysicsWorld& install(engine::Engine& engine);
+  // The world installed in the engine; throws std::logic_error when none is.
+  static PhysicsWorld& of(engine::Engine& engine);
+
+  void step(float seconds) override;
+
+  // The first non-trigger collider struck by a ray from `origin` along
+  // `direction` (need not be normalised) within `maxDistance`, skipping the
+  // colliders of `ignore` and everything below it. The ray is cast on the
+  // ground plane; a collider is struck only when the ray's height at the hit
+  // lies within the collider's height.
+  std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                    float maxDistance,
+                                    const engine::GameObject* ignore = nullptr) const;
+
+  // Colliders whose area contains the point on the ground plane (triggers too).
+  std::vector<engine::Ref<engine::Collider>> overlapPoint(const glm::vec3& point) const;
+
+ private:
+  struct Impl;
+  engine::Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kit
