@@ -1,6 +1,7 @@
 // The cost of a frame over many components, and of a locator lookup.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "core/Locator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -22,7 +23,12 @@ void FrameOverSpinningObjects(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) host.createObject("Spinner")->addComponent<Spinner>();
   host.tick();
+  host.tick();
+  const std::uint64_t before = bench_support::AllocationCounter::total();
   for (auto _ : state) host.tick();
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench_support::AllocationCounter::total() - before) /
+                         static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(FrameOverSpinningObjects)->Arg(100)->Arg(1000)->Arg(10000);
@@ -53,5 +59,30 @@ void InstantiateTemplateWithChildren(benchmark::State& state) {
   }
 }
 BENCHMARK(InstantiateTemplateWithChildren);
+
+}  // namespace
+
+namespace {
+
+struct Flasher : engine::Component {
+  int shown = 0;
+  engine::TimedRoutine Flash(float delay) {
+    co_await engine::WaitSeconds{delay};
+    ++shown;
+  }
+  void onFrame() override { startRoutine(Flash(0.05f)); }
+};
+
+void RoutineStartedEveryFrame(benchmark::State& state) {
+  engine::Engine host;
+  for (int i = 0; i < 50; ++i) host.createObject("Gun")->addComponent<Flasher>();
+  host.runFrames(30);  // warm: routine frames and entries recycled
+  const std::uint64_t before = bench_support::AllocationCounter::total();
+  for (auto _ : state) host.tick();
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench_support::AllocationCounter::total() - before) /
+                         static_cast<double>(state.iterations()));
+}
+BENCHMARK(RoutineStartedEveryFrame);
 
 }  // namespace

@@ -81,6 +81,7 @@ Engine::~Engine() {
   }
   for (auto& entry : routines_) entry->routine.reset();
   routines_.clear();
+  spareRoutines_.clear();
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
   firstFrameQueue_.clear();
@@ -226,7 +227,13 @@ RoutineId Engine::startRoutine(Component& owner, TimedRoutine routine) {
                            ": its object is inactive");
   }
   if (!routine.valid()) throw std::logic_error("an empty routine cannot be started");
-  auto entry = std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> entry;
+  if (spareRoutines_.empty()) {
+    entry = std::make_unique<RoutineEntry>();
+  } else {
+    entry = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+  }
   entry->id = nextRoutineId_++;
   entry->owner = &owner;
   entry->ownerLiveness = owner.liveness();
@@ -602,7 +609,24 @@ void Engine::moveToScene(GameObject& object, SceneHandle scene) {
 }
 
 void Engine::collect() {
-  std::erase_if(routines_, [](const auto& e) { return e->stopped && !e->running; });
+  // Ended routines give their entries back for the next routine to start.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i]->stopped && !routines_[i]->running) {
+      RoutineEntry& spare = *routines_[i];
+      spare.routine.reset();
+      spare.until = nullptr;
+      spare.owner = nullptr;
+      spare.ownerLiveness.reset();
+      spare.stopped = false;
+      spare.kind = RoutineEntry::Kind::NextFrame;
+      spareRoutines_.push_back(std::move(routines_[i]));
+    } else {
+      if (kept != i) routines_[kept] = std::move(routines_[i]);
+      ++kept;
+    }
+  }
+  routines_.resize(kept);
   if (!hasDead_) return;
   hasDead_ = false;
   std::erase_if(components_, [](Component* c) { return !c->isAlive(); });

@@ -235,6 +235,7 @@ class Engine {
   bool hasDead_ = false;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
   RoutineId nextRoutineId_ = 1;
 
   double physicsAccumulator_ = 0.0;

@@ -14,7 +14,8 @@
 // its last step, or early when its owner is destroyed or its object stops
 // being active; its frame is then freed. An error thrown by a step ends the
 // routine and is logged by the host's boundary (for the first step, it reaches
-// the caller of `startRoutine`). Main thread only.
+// the caller of `startRoutine`). Frames are recycled (RoutineFramePool).
+// Main thread only.
 #pragma once
 
 #include <coroutine>
@@ -23,6 +24,8 @@
 #include <functional>
 #include <utility>
 #include <variant>
+
+#include "platform/engine/RoutineFramePool.h"
 
 namespace engine {
 
@@ -46,6 +49,13 @@ class TimedRoutine {
   struct promise_type {
     RoutineWait wait;
     std::exception_ptr error;
+
+    // Frames come from a recycling pool: starting a routine allocates
+    // nothing once the pool is warm.
+    static void* operator new(std::size_t size) { return RoutineFramePool::allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      RoutineFramePool::release(frame, size);
+    }
 
     TimedRoutine get_return_object() {
       return TimedRoutine(std::coroutine_handle<promise_type>::from_promise(*this));

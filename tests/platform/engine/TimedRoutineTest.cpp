@@ -156,3 +156,21 @@ TEST_F(TimedRoutineTest, StoppedRoutineNeverResumes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimedRoutineTest, FramesOfEndedRoutinesAreReusedByTheNextOnes) {
+  for (int i = 0; i < 3; ++i) {
+    stepper->startRoutine(stepper->EveryFrame(1));
+    host->runFrames(2);
+  }
+  const std::size_t warm = engine::RoutineFramePool::blocksCreated();
+  for (int i = 0; i < 50; ++i) {
+    stepper->startRoutine(stepper->EveryFrame(1));
+    host->runFrames(2);
+  }
+  EXPECT_EQ(engine::RoutineFramePool::blocksCreated(), warm);
+  EXPECT_EQ(stepper->steps.size(), 53u);
+}
+
+}  // namespace
