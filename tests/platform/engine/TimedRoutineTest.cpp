@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/AutoHide.h"
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
 
@@ -171,6 +172,37 @@ TEST_F(TimedRoutineTest, FramesOfEndedRoutinesAreReusedByTheNextOnes) {
   }
   EXPECT_EQ(engine::RoutineFramePool::blocksCreated(), warm);
   EXPECT_EQ(stepper->steps.size(), 53u);
+}
+
+}  // namespace
+
+namespace {
+
+class AutoHideTest : public testing_support::EngineTest {};
+
+TEST_F(AutoHideTest, ObjectHidesItselfAfterItsTimeEachTimeItIsShown) {
+  auto flash = make("Flash");
+  flash->setActive(false);
+  flash->addComponent<engine::AutoHide>()->seconds = 0.5f;
+  for (int round = 0; round < 2; ++round) {
+    flash->setActive(true);
+    host->runFrames(29);
+    EXPECT_TRUE(flash->activeSelf()) << "round " << round;
+    host->tick();  // 30 frames: 0.5 s
+    EXPECT_FALSE(flash->activeSelf()) << "round " << round;
+  }
+}
+
+TEST_F(AutoHideTest, HiddenEarlyAndShownAgainStartsAFreshWait) {
+  auto flash = make("Flash");
+  flash->addComponent<engine::AutoHide>()->seconds = 0.5f;
+  host->runFrames(20);
+  flash->setActive(false);
+  flash->setActive(true);
+  host->runFrames(20);
+  EXPECT_TRUE(flash->activeSelf()) << "the first wait ended with the hide";
+  host->runFrames(10);
+  EXPECT_FALSE(flash->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#include "platform/engine/AutoHide.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+void AutoHide::onEnabled() {
+  startRoutine(HideLater(seconds));
+}
+
+TimedRoutine AutoHide::HideLater(float delay) {
+  co_await WaitSeconds{delay};
+  gameObject().setActive(false);
+}
+
+}  // namespace engine
