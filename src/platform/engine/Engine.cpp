@@ -128,7 +128,8 @@ bool Engine::guarded(const std::function<void()>& work, std::string_view context
 void Engine::start() {
   if (started_) throw std::logic_error("the engine has already started");
   started_ = true;
-  for (const auto& callback : *beforeFirstScene_.entries()) shield(nullptr, callback);
+  const auto steps = beforeFirstScene_.entries();
+  for (const auto& callback : *steps) shield(nullptr, callback);
   if (scenes_.sceneCountInBuild() == 0) {
     Log::warning("the build holds no scene; nothing to load");
     return;

@@ -121,7 +121,9 @@ void SceneManager::perform(int buildIndex, LoadMode mode) {
   engine_.endBatch();
   engine_.buildTargets_.pop_back();
 
-  for (const auto& handler : *sceneLoaded_.entries()) {
+  // Hold the snapshot: handlers may add or remove entries while it is walked.
+  const auto handlers = sceneLoaded_.entries();
+  for (const auto& handler : *handlers) {
     engine_.shield(nullptr, [&] { handler(scene, mode); });
   }
   --loadDepth_;

@@ -1,7 +1,9 @@
 // The build list and scene loading: synchronous and background loads, the
 // scene-loaded notification's moment, objects kept across loads.
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
@@ -172,6 +174,35 @@ TEST_F(SceneLoadingTest, StartRunsTheStartUpStepsThenLoadsTheFirstScene) {
   EXPECT_THAT(take(),
               ElementsAre("start-up sees scene ''", "menu.created", "menu.enabled", "loaded menu"));
   EXPECT_THROW(host->start(), std::logic_error);
+}
+
+}  // namespace
+
+namespace {
+
+struct SelfRemovingListener : engine::Component {
+  testing_support::Journal journal;
+  void OnLoaded(engine::Scene scene, engine::LoadMode) {
+    journal->push_back("once " + scene.name);
+    engine().scenes().sceneLoaded().remove(
+        engine::Callback<engine::Scene, engine::LoadMode>::bind<&SelfRemovingListener::OnLoaded>(
+            this));
+  }
+};
+
+TEST_F(SceneLoadingTest, HandlerThatRemovesItselfDuringTheNotificationIsSafeAndRunsOnce) {
+  auto listener = host->createObject("Listener")->addComponent<SelfRemovingListener>();
+  listener->journal = journal;
+  host->keepAcrossLoads(listener->gameObject());
+  host->scenes().sceneLoaded().add(
+      engine::Callback<engine::Scene, engine::LoadMode>::bind<&SelfRemovingListener::OnLoaded>(
+          listener.tryGet()));
+  host->scenes().load("menu");
+  host->scenes().load("Level1");
+  const auto entries = take();
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "once menu"), 1);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "once Level1"), 0);
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), "loaded Level1"), 1);
 }
 
 }  // namespace
