@@ -1,10 +1,24 @@
 #include "app/GameRunner.h"
 
 #include <atomic>
+#include <iomanip>
 #include <ostream>
 
+#include "app/HeadlessBot.h"
 #include "app/SceneCatalogue.h"
+#include "core/Locator.h"
+#include "core/StoredKeys.h"
+#include "level/GameManager.h"
+#include "level/LevelHooks.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/analytics/EventLogAnalytics.h"
+#include "platform/kit/CharacterDriver.h"
+#include "platform/kit/CharacterVitality.h"
+#include "platform/kit/CombatHooks.h"
+#include "platform/kit/Firearm.h"
+#include "platform/kit/PhysicsWorld.h"
 #include "platform/storage/SqliteIntStore.h"
+#include "ui/UIManager.h"
 
 namespace game {
 
@@ -29,16 +43,28 @@ GameRunner::GameRunner(Settings settings)
   auto store = std::make_unique<engine::SqliteIntStore>(settings_.ResolvedSaveFile());
   durableStore_ = store->isDurable();
   engine_ = std::make_unique<engine::Engine>(settings_.engine, std::move(store));
+  try {
+    analytics::AnalyticsService::install(
+        std::make_shared<analytics::EventLogAnalytics>(settings_.ResolvedEventLog().string()));
+  } catch (const std::exception& error) {
+    engine::Log::warning(std::string(error.what()) + "; analytics events are kept in memory");
+  }
+  kit::CombatHooks::install(std::make_shared<LevelHooks>());
+  kit::PhysicsWorld::install(*engine_);
   SceneCatalogue::Register(*engine_);
 }
 
 GameRunner::~GameRunner() {
   engine_.reset();
+  kit::CombatHooks::install(nullptr);
+  analytics::AnalyticsService::install(nullptr);
   engine::Log::removeSink(errors_);
   if (fileSink_) engine::Log::removeSink(fileSink_);
 }
 
-int GameRunner::RunHeadless(int frames, std::ostream& out) {
+int GameRunner::errorCount() const { return errors_->count(); }
+
+int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
   engine::Engine& host = *engine_;
   const engine::Application& app = host.application();
   out << "Stage Strike " << app.versionName() << " (" << app.identifier() << ") on "
@@ -50,7 +76,8 @@ int GameRunner::RunHeadless(int frames, std::ostream& out) {
     out << " " << i << "=\"" << host.scenes().nameOfBuildIndex(i) << "\"";
   }
   out << "\n";
-  out << "start-up: " << host.beforeFirstSceneLoad().size() << " step(s) before the first scene\n";
+  out << "start-up: " << host.beforeFirstSceneLoad().size()
+      << " step(s) before the first scene\n";
 
   host.start();
   const engine::Scene first = host.scenes().activeScene();
@@ -58,11 +85,63 @@ int GameRunner::RunHeadless(int frames, std::ostream& out) {
       << host.livingObjectCount() << " object(s), " << host.livingComponentCount()
       << " component(s)\n";
 
-  host.runFrames(frames);
-  out << "ran " << frames << " frame(s): " << host.time().time() << " s of game time, "
+  host.runFrames(menuFrames);
+  out << "ran " << menuFrames << " frame(s): " << host.time().time() << " s of game time, "
       << host.livingObjectCount() << " object(s) alive, " << errors_->count()
       << " error(s) logged\n";
   return errors_->count();
+}
+
+bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
+  engine::Engine& host = *engine_;
+  auto ui = Locator::Get<UIManager>();
+  if (!ui) {
+    out << "no interface root: nothing to play\n";
+    return false;
+  }
+  const int before = StoredKeys::FirstTimePlaying.Read();
+  ui->PlayButtonLoadScene();
+  out << "Play pressed (" << (before == 0 ? "first time: straight to the first level" : "")
+      << ")\n";
+  const double start = host.time().time();
+  while (host.scenes().activeScene().name == "menu" && host.time().time() - start < 10.0) {
+    host.tick();
+  }
+  const std::string level = host.scenes().activeScene().name;
+  out << "loaded \"" << level << "\" after " << std::fixed << std::setprecision(2)
+      << host.time().time() - start << " s\n";
+
+  auto manager = Locator::Get<GameManager>();
+  auto player = Locator::Get<kit::CharacterDriver>();
+  if (!manager || !player) {
+    out << "\"" << level << "\" has no level controller or player: nothing to fight\n";
+    return false;
+  }
+  const int enemies = static_cast<int>(manager->enemiesList.size() + manager->enemyCount);
+  HeadlessBot bot;
+  const double fightStart = host.time().time();
+  while (!ui->LevelComplete()->activeSelf() && host.time().time() - fightStart < maxSeconds) {
+    bot.Steer(host);
+    host.tick();
+  }
+  const bool won = ui->LevelComplete()->activeSelf();
+  long long shots = 0;
+  for (const auto& slot : player->weapons) {
+    if (auto gun = slot.gun()) shots += gun->shotsFired();
+  }
+  auto vitality = player->gameObject().getComponent<kit::CharacterVitality>();
+  out << (won ? "level complete" : "level not finished") << " after " << manager->timer
+      << " s of level time: " << manager->enemyCount << " enemy(ies) left, " << shots
+      << " shot(s) fired, " << bot.weaponSwitches() << " weapon switch(es), player health "
+      << (vitality ? vitality->health : 0.0f) << "\n";
+  if (won) {
+    out << "stars: " << manager->earnedStars << " newly earned, record "
+        << StoredKeys::LevelStars(manager->levelName).Read() << " for " << level << "\n";
+  }
+  out << "events logged to " << settings_.ResolvedEventLog().string() << "; "
+      << errors_->count() << " error(s) logged\n";
+  (void)enemies;
+  return won;
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
-// Boots the host for the game: settings, log sinks, the save file, the build
-// list; then runs the start-up sequence and frames, headless, and reports
-// what happened in lines a person reads. Main thread only.
+// Boots the host for the game: settings, log sinks, the save file, the
+// character kit's physics and the game's hooks inside it, the analytics event
+// log, the build list; then runs the start-up sequence and the headless demo
+// (the menu, Play, and the first level fought by the headless bot) and
+// reports what happened in lines a person reads. Main thread only.
 #pragma once
 
 #include <iosfwd>
@@ -21,9 +23,14 @@ class GameRunner {
 
   engine::Engine& engine() { return *engine_; }
 
-  // Start-up sequence, then `frames` frames; writes the report to `out`.
-  // Returns the number of errors the log received.
-  int RunHeadless(int frames, std::ostream& out);
+  // Start-up sequence and the first scene, then `menuFrames` frames there;
+  // writes the report to `out`. Returns the number of errors logged so far.
+  int RunHeadless(int menuFrames, std::ostream& out);
+  // Presses Play and lets the bot fight until the level-complete panel shows
+  // or `maxSeconds` of game time pass. Returns whether the level was won.
+  bool PlayFirstLevel(double maxSeconds, std::ostream& out);
+
+  int errorCount() const;
 
  private:
   class ErrorCounter;

@@ -1,17 +1,27 @@
 #include "app/SceneCatalogue.h"
 
-#include "core/Locator.h"
+#include "app/content/InterfaceContent.h"
+#include "app/content/LevelContent.h"
+#include "app/content/LevelLayouts.h"
+#include "core/Levels.h"
 
 namespace game {
 
 void SceneCatalogue::Register(engine::Engine& engine) {
   engine.scenes().addToBuild("menu", &SceneCatalogue::BuildMenu);
+  for (Levels level : kAllLevels) {
+    if (auto layout = LevelLayouts::For(level)) {
+      engine.scenes().addToBuild(LevelName(level), [layout = *layout](engine::Engine& e) {
+        LevelContent::Build(e, layout);
+      });
+    }
+  }
 }
 
 void SceneCatalogue::BuildMenu(engine::Engine& engine) {
-  // The locator comes first: everything after it registers or looks up.
-  engine::Ref<engine::GameObject> services = engine.createObject("Services");
-  services->addComponent<Locator>();
+  // The services first: everything after the locator registers or looks up.
+  InterfaceContent::BuildServices(engine);
+  InterfaceContent::BuildInterface(engine);
 }
 
 }  // namespace game

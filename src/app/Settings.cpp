@@ -59,6 +59,7 @@ Settings Settings::Load(const std::filesystem::path& path) {
   }
   settings.saveFile = ReadText(table, path, "game.save_file", "");
   settings.logFile = ReadText(table, path, "log.file", "");
+  settings.eventLog = ReadText(table, path, "log.analytics_events", "");
   settings.engine.frameSeconds =
       ReadNumber(table, path, "engine.frame_seconds", settings.engine.frameSeconds, 0.001, 1.0);
   settings.engine.physicsStepSeconds = ReadNumber(table, path, "engine.physics_step_seconds",
@@ -79,6 +80,11 @@ std::filesystem::path Settings::ResolvedSaveFile() const {
     return std::filesystem::path(home) / ".local" / "share" / "stagestrike" / "player.db";
   }
   return std::filesystem::path("stagestrike-player.db");
+}
+
+std::filesystem::path Settings::ResolvedEventLog() const {
+  if (!eventLog.empty()) return eventLog;
+  return ResolvedSaveFile().parent_path() / "events.jsonl";
 }
 
 }  // namespace game

@@ -15,12 +15,15 @@ struct Settings {
   engine::EngineConfig engine;
   std::filesystem::path saveFile;  // empty: the default location
   std::filesystem::path logFile;   // empty: console only
+  std::filesystem::path eventLog;  // analytics events, one JSON line each; empty: next to the save file
 
   // Reads `path`; throws std::runtime_error with the file, line and key on
   // a malformed file or value.
   static Settings Load(const std::filesystem::path& path);
   // The save file to use: `saveFile`, or the default location.
   std::filesystem::path ResolvedSaveFile() const;
+  // The analytics event log to use: `eventLog`, or "events.jsonl" beside the save file.
+  std::filesystem::path ResolvedEventLog() const;
 };
 
 }  // namespace game

@@ -23,6 +23,8 @@ class AmmoGauge final : public engine::Component {
 
   float fill() const { return fill_; }
   int ammo() const { return ammo_; }
+  // Whether the target is the gun in its driver's hand (a renderer highlights it).
+  bool inHand() const { return inHand_; }
 
  protected:
   void onFrame() override;
@@ -30,6 +32,7 @@ class AmmoGauge final : public engine::Component {
  private:
   float fill_ = 0.0f;
   int ammo_ = 0;
+  bool inHand_ = false;
 };
 
 }  // namespace kit

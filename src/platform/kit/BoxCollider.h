@@ -16,6 +16,10 @@ class BoxCollider final : public engine::Collider {
 
   glm::vec3 size{1.0f, 2.0f, 1.0f};
   glm::vec3 center{0.0f};
+
+ private:
+  // Hands the collider to the engine's physics world, when one is installed.
+  void onCreated() override;
 };
 
 }  // namespace kit

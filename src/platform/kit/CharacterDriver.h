@@ -28,10 +28,10 @@ class CharacterDriver final : public engine::Component {
 
   bool isPlayer = false;
   bool isAlive = true;
-  float moveSpeed = 4.0f;          // world units per second
-  float turnSpeed = 540.0f;        // degrees per second
+  float moveSpeed = 4.0f;    // world units per second
+  float turnSpeed = 540.0f;  // degrees per second
   float weaponSwitchSeconds = 0.25f;
-  int grenades = 0;                // grenades carried (the grenade power-up)
+  int grenades = 0;  // grenades carried (the grenade power-up)
   std::vector<WeaponSlot> weapons;
 
   // The weapon number in hand (0: none).
@@ -60,6 +60,13 @@ class CharacterDriver final : public engine::Component {
   void onDisabled() override;
 
  private:
+  // Sets this driver as the owner of every gun in the weapon list.
+  void claimGuns();
+  // Stows the gun in hand and draws the requested one.
+  void finishSwitch();
+  // Turns the character's yaw toward a ground-plane direction at `turnSpeed`.
+  void turn(glm::vec3 toward, float dt);
+
   int currentWeapon_ = 0;
   int requestedWeapon_ = 0;
   float switchTimer_ = 0.0f;

@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/kit/HitRecord.h"
+#include "platform/kit/MotionEvent.h"
 
 namespace kit {
 
@@ -44,6 +45,14 @@ class CharacterVitality final : public engine::Component {
 
  private:
   engine::TimedRoutine Invincibility(float seconds);
+  // Raises a motion event on the character's effects and sounds.
+  void raise(MotionEvent event);
+  // Whether the character's driver is there and alive.
+  bool characterAlive() const;
+
+  bool deathRaised_ = false;  // the death event was raised for the current life
+  bool deadSeen_ = false;     // the dead flag was set after that death
+  engine::RoutineId invincibility_ = 0;
 };
 
 }  // namespace kit

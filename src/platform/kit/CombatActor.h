@@ -29,6 +29,10 @@ class CombatActor final : public engine::Component {
  protected:
   void onEnabled() override;
   void onDestroyed() override;
+
+ private:
+  void join();
+  void leave();
 };
 
 }  // namespace kit

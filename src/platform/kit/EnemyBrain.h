@@ -7,11 +7,14 @@
 // seeded random numbers. Main thread only.
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
 namespace kit {
 
+class CharacterDriver;
 class CombatActor;
 
 class EnemyBrain final : public engine::Component {
@@ -24,7 +27,7 @@ class EnemyBrain final : public engine::Component {
   float sightRange = 25.0f;
   float attackRange = 18.0f;
   float preferredDistance = 8.0f;
-  float aimErrorDegrees = 6.0f;   // each aim is off by up to this much
+  float aimErrorDegrees = 6.0f;  // each aim is off by up to this much
   float burstSeconds = 0.8f;
   float pauseSeconds = 1.2f;
 
@@ -35,10 +38,18 @@ class EnemyBrain final : public engine::Component {
   void onFrame() override;
 
  private:
+  // Back to Idle: no target, standing, trigger released.
+  void standDown(CharacterDriver& driver);
+  // The nearest living player actor within `sightRange`, or an empty Ref.
+  engine::Ref<CombatActor> nearestPlayer(const glm::vec3& own) const;
+  // Whether nothing but the target lies between the gun (or eyes) and it.
+  bool seesTarget(const CharacterDriver& driver, const glm::vec3& goal) const;
+
   State state_ = State::Idle;
   engine::Ref<CombatActor> target_;
   float burstTimer_ = 0.0f;
   bool firing_ = false;
+  float aimError_ = 0.0f;  // degrees the current burst is off by
 };
 
 }  // namespace kit

@@ -29,15 +29,15 @@ class Firearm final : public engine::Component {
   float fireRate = 4.0f;        // shots per second; 0 never fires
   float damage = 20.0f;
   float range = 40.0f;
-  float spreadDegrees = 1.0f;   // aim spread of each shot
-  float recoilDegrees = 2.0f;   // kick added per shot, recovering over time
+  float spreadDegrees = 1.0f;  // aim spread of each shot
+  float recoilDegrees = 2.0f;  // kick added per shot, recovering over time
   float reloadSeconds = 1.2f;
   std::int32_t clip = 12;
   std::int32_t clipSize = 12;
   std::int32_t ammoCount = 60;  // every shot carried, the clip included
   bool isPlayer = false;
   bool isRental = false;
-  bool mayReload = false;       // set by each shot, cleared by each reload
+  bool mayReload = false;  // set by each shot, cleared by each reload
   // Game references the hooks keep here (its pool manager, its interface root).
   engine::Ref<engine::Component> poolManager;
   engine::Ref<engine::Component> uiRoot;
@@ -62,6 +62,13 @@ class Firearm final : public engine::Component {
   void onDisabled() override;
 
  private:
+  // Owner alive, its driver enabled, and this the gun in its hand.
+  bool readyInHand() const;
+  // Fires one shot if the trigger, cooldown, reload and clip allow it.
+  bool tryFire();
+  // The owner's aim on the ground plane, turned by spread and recoil.
+  glm::vec3 aimedDirection(const CharacterDriver& holder);
+
   engine::Ref<CharacterDriver> owner_;
   float cooldown_ = 0.0f;
   float reloadTimer_ = 0.0f;

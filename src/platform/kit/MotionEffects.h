@@ -25,6 +25,7 @@ class MotionEffects final : public engine::Component {
 
  protected:
   void onCreated() override;
+  void onFirstFrame() override;
   void onFrame() override;
 };
 

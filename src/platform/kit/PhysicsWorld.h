@@ -6,12 +6,17 @@
 // back to their transforms, and reports each trigger volume entered by a
 // collider once, through `Engine::deliverContact`, at the step where the two
 // begin to overlap. Triggers do not block and are not struck by rays.
+// Colliders and Rigidbodies announce themselves when they are created, so a
+// step only looks at what it already knows; rays and point queries see the
+// world as the last step left it (minus anything destroyed or hidden since).
 // Installed into an engine with `install`; lives as long as that engine.
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -47,7 +52,20 @@ class PhysicsWorld final : public engine::PhysicsSystem {
   // Colliders whose area contains the point on the ground plane (triggers too).
   std::vector<engine::Ref<engine::Collider>> overlapPoint(const glm::vec3& point) const;
 
+  // Box2D bodies in the world after the last step (one per static collider,
+  // one per Rigidbody with colliders).
+  std::size_t bodyCount() const;
+
  private:
+  friend class SphereCollider;
+  friend class BoxCollider;
+  friend class Rigidbody;
+
+  // A collider was created: mirrored from the next step on.
+  void adopt(engine::Collider& collider);
+  // A Rigidbody was created: colliders look for their body owner again.
+  void rigidbodyAdded();
+
   struct Impl;
   engine::Engine& engine_;
   std::unique_ptr<Impl> impl_;

@@ -29,6 +29,9 @@ class ProjectileMover final : public engine::Component {
  protected:
   void onEnabled() override;
   void onFrame() override;
+
+ private:
+  bool arrived_ = false;  // the arrival hook ran for this flight
 };
 
 }  // namespace kit

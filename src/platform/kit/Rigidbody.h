@@ -27,6 +27,9 @@ class Rigidbody final : public engine::Component {
   float linearDamping = 4.0f;
 
  private:
+  // Tells the engine's physics world, so colliders below find their body.
+  void onCreated() override;
+
   bool kinematic_ = false;
   glm::vec3 velocity_{0.0f};
 };

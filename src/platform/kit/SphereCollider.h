@@ -18,6 +18,10 @@ class SphereCollider final : public engine::Collider {
   float radius = 0.5f;
   float height = 2.0f;
   glm::vec3 center{0.0f};
+
+ private:
+  // Hands the collider to the engine's physics world, when one is installed.
+  void onCreated() override;
 };
 
 }  // namespace kit

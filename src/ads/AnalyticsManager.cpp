@@ -1,0 +1,97 @@
+#include "ads/AnalyticsManager.h"
+
+#include <string>
+
+#include "core/StoredKeys.h"
+#include "platform/analytics/AnalyticsService.h"
+#include "platform/engine/Callback.h"
+#include "platform/engine/Engine.h"
+
+namespace game {
+
+namespace {
+
+using SceneLoadedCallback = engine::Callback<engine::Scene, engine::LoadMode>;
+
+void LoadTotal(const StoredKey& key, std::int32_t& total) {
+  if (key.Exists()) total = key.Read();
+}
+
+}  // namespace
+
+void AnalyticsManager::onEnabled() {
+  engine().scenes().sceneLoaded().add(
+      SceneLoadedCallback::bind<&AnalyticsManager::OnSceneLoaded>(this));
+}
+
+void AnalyticsManager::onDisabled() {
+  engine().scenes().sceneLoaded().remove(
+      SceneLoadedCallback::bind<&AnalyticsManager::OnSceneLoaded>(this));
+}
+
+void AnalyticsManager::onFirstFrame() {
+  LoadTotal(StoredKeys::DeathReviveWatchTotal, m_DeathVideosWatchedTotal);
+  LoadTotal(StoredKeys::AmmoWatchTotal, m_AmmoVideosWatchedTotal);
+  LoadTotal(StoredKeys::PowerUpWatchTotal, m_PowerUpVideosWatchedTotal);
+  Instance = engine::Ref<AnalyticsManager>(this);
+  RestartAnalyticStats();
+}
+
+void AnalyticsManager::OnSceneLoaded(engine::Scene scene, engine::LoadMode mode) {
+  (void)scene;
+  (void)mode;
+  RestartAnalyticStats();
+}
+
+void AnalyticsManager::RestartAnalyticStats() {
+  m_NumberOfDeaths = 0;
+  m_NumberOfDeathWatches = 0;
+  m_NumberOfAmmoWatches = 0;
+}
+
+void AnalyticsManager::LevelStarted(std::string_view name) {
+  analytics::AnalyticsService::current().customEvent(name);
+}
+
+void AnalyticsManager::LevelComplete(std::string_view name) {
+  // The counters of the manager in use, whichever one was called.
+  const AnalyticsManager& counters = *Instance;
+  const analytics::EventParameters parameters{
+      {"NumberOfDeaths", counters.m_NumberOfDeaths},
+      {"NumberOfDeathWatches", counters.m_NumberOfDeathWatches},
+      {"NumberOfAmmoWatches", counters.m_NumberOfAmmoWatches},
+  };
+  analytics::AnalyticsService::current().customEvent(name, parameters);
+}
+
+void AnalyticsManager::CustomEvent(std::string_view name) {
+  analytics::AnalyticsService::current().customEvent(name);
+}
+
+void AnalyticsManager::IncrementDeathWatches() {
+  ++m_DeathVideosWatchedTotal;
+  ++m_DeathVideosWatchedSession;
+  ++m_NumberOfDeathWatches;
+  StoredKeys::DeathReviveWatchTotal.Write(m_DeathVideosWatchedTotal);
+}
+
+void AnalyticsManager::IncrementAmmoWatches() {
+  ++m_AmmoVideosWatchedTotal;
+  ++m_AmmoVideosWatchedSession;
+  ++m_NumberOfAmmoWatches;
+  StoredKeys::AmmoWatchTotal.Write(m_AmmoVideosWatchedTotal);
+}
+
+void AnalyticsManager::IncrementPowerUpWatches() {
+  ++m_PowerUpVideosWatchedTotal;
+  ++m_PowerUpVideosWatchedSession;
+  StoredKeys::PowerUpWatchTotal.Write(m_PowerUpVideosWatchedTotal);
+}
+
+void AnalyticsManager::SendOffDeathVideos() {}
+
+void AnalyticsManager::SendOffAmmoVideos() {}
+
+void AnalyticsManager::SendOffPowerUpVideos() {}
+
+}  // namespace game

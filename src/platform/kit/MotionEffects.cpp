@@ -1,0 +1,40 @@
+#include "platform/kit/MotionEffects.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/kit/CharacterDriver.h"
+#include "platform/kit/CombatHooks.h"
+
+namespace kit {
+
+bool MotionEffects::characterAlive() const {
+  const engine::Ref<CharacterDriver> driver = getComponent<CharacterDriver>();
+  return !driver || driver->isAlive;
+}
+
+void MotionEffects::raise(MotionEvent event) {
+  CombatHooks::current().motionEffect(*this, event);
+}
+
+void MotionEffects::onCreated() {
+  CombatHooks::current().motionEffectsCreated(*this);
+}
+
+void MotionEffects::onFirstFrame() {
+  // The character has just appeared on the ground: the one landing a flat
+  // level has.
+  raise(MotionEvent::Landing);
+}
+
+void MotionEffects::onFrame() {
+  const float dt = engine().time().deltaTime();
+  landingWait = std::max(landingWait - dt, 0.0f);
+  hitWait = std::max(hitWait - dt, 0.0f);
+  const engine::Ref<CharacterDriver> driver = getComponent<CharacterDriver>();
+  if (driver && driver->isPlayer && engine().input().buttonDown("Jump")) {
+    raise(MotionEvent::Jump);
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,76 @@
+// The interface root: holds the top-level panels (main menu, settings, HUD,
+// rate-us, level complete, loading), the ad pop-ups and the three canvases,
+// loads scenes behind the loading panel and sets the panels each time a scene
+// has loaded.
+//
+// Created with the "menu" scene and kept across every later load, so it lives
+// for the whole process; a second root removes its own object at creation.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/TimedRoutine.h"
+
+namespace game {
+
+class GameplayReferences;
+class UIAdManager;
+
+class UIManager final : public engine::Component {
+ public:
+  UIManager() = default;
+  UIManager(const UIManager&) = default;
+
+  static inline engine::Ref<UIManager> instance;
+  // The stored key of the first-Play rule (spelt as stored).
+  static constexpr std::string_view firstTimePayingKey = "firsTimePlaying";
+
+  engine::Ref<engine::GameObject> mainMenu;
+  engine::Ref<game::UIAdManager> uiAdManager;
+  engine::Ref<engine::GameObject> settings;
+  engine::Ref<engine::GameObject> settingsReverse;
+  engine::Ref<GameplayReferences> gameplay;
+  engine::Ref<engine::GameObject> rateUs;
+  engine::Ref<engine::GameObject> levelComplete;  // carries LevelCompleteReferences
+  engine::Ref<engine::GameObject> loading;        // carries LoadingReferences
+  engine::Ref<engine::Canvas> AdsCanvas;
+  engine::Ref<engine::Canvas> GameplayCanvas;
+  engine::Ref<engine::Canvas> BackButtonCanvas;
+
+  engine::Ref<engine::GameObject> MainMenu() const { return mainMenu; }
+  engine::Ref<GameplayReferences> Gameplay() const { return gameplay; }
+  engine::Ref<game::UIAdManager> UIAdManager() const { return uiAdManager; }
+  engine::Ref<engine::GameObject> RateUs() const { return rateUs; }
+  engine::Ref<engine::GameObject> LevelComplete() const { return levelComplete; }
+  engine::Ref<engine::GameObject> Loading() const { return loading; }
+
+  // Play: the first press ever goes to "Level1", every later one to "Lvl_Select".
+  void PlayButtonLoadScene();
+  // Shows the loading panel and loads `name` a second later.
+  void LoadLevelWithName(std::string name);
+  // "Level12" → "Stage 12".
+  static std::string GetLevelName(std::string_view name);
+  // 0 raises the gameplay canvas, 1 the ads canvas, 2 the back-button canvas;
+  // other values change nothing.
+  void ChangeCanvasOrder(std::int32_t canvas);
+  // Scene-loaded notification while enabled: sets the panels for the scene.
+  void OnSceneLoaded(engine::Scene scene, engine::LoadMode mode);
+
+ protected:
+  void onCreated() override;
+  void onEnabled() override;
+  void onDisabled() override;
+
+ private:
+  engine::TimedRoutine LoadYourAsyncScene(std::string sceneName);
+};
+
+}  // namespace game

@@ -1,0 +1,137 @@
+// A level played headless from its first frame to the level-complete panel:
+// the menu's Play press, the background load, a player who aims at the
+// nearest enemy and keeps firing, real shots with pooled projectiles, the
+// ammunition pop-up when the pistol runs dry, the switch to the rifle, the
+// stars stored and the log lines in order.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AnalyticsManager.h"
+#include "ads/UIAdManager.h"
+#include "app/HeadlessBot.h"
+#include "app/content/InterfaceContent.h"
+#include "app/content/LevelContent.h"
+#include "core/Locator.h"
+#include "core/StoredKeys.h"
+#include "level/GameManager.h"
+#include "level/LevelHooks.h"
+#include "level/PoolingManager.h"
+#include "platform/analytics/RecordingAnalytics.h"
+#include "platform/engine/Transform.h"
+#include "platform/kit/CharacterDriver.h"
+#include "platform/kit/CharacterVitality.h"
+#include "platform/kit/CombatActor.h"
+#include "platform/kit/CombatHooks.h"
+#include "platform/kit/Firearm.h"
+#include "platform/kit/PhysicsWorld.h"
+#include "support/EngineTest.h"
+#include "ui/GameplayReferences.h"
+#include "ui/UIManager.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+namespace {
+
+game::LevelLayout TestLevel() {
+  game::LevelLayout layout;
+  layout.level = game::Levels::Level1;
+  layout.threeStarsTime = 40.0f;
+  layout.twoStarsTime = 80.0f;
+  layout.playerStart = {0.0f, 0.0f, -10.0f};
+  layout.pistolAmmo = 8;  // runs dry during the fight
+  layout.rifleAmmo = 150;
+  layout.enemies = {{{0.0f, 0.0f, 6.0f}, 40.0f},
+                    {{7.0f, 0.0f, 8.0f}, 40.0f},
+                    {{-7.0f, 0.0f, 8.0f}, 40.0f}};
+  using Kind = game::LevelLayout::PickupKind;
+  layout.pickups = {{Kind::Health, {20.0f, 0.0f, -20.0f}, 25},
+                    {Kind::Ammo, {-20.0f, 0.0f, -20.0f}, 24, game::WeaponType::Pistol},
+                    {Kind::Weapon, {20.0f, 0.0f, 20.0f}, 0, game::WeaponType::Pistol,
+                     game::WeaponPickupType::VoidGun}};
+  return layout;
+}
+
+class LevelPlaythroughTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    analytics = std::make_shared<analytics::RecordingAnalytics>();
+    analytics::AnalyticsService::install(analytics);
+    kit::CombatHooks::install(std::make_shared<game::LevelHooks>());
+    kit::PhysicsWorld::install(*host);
+    host->scenes().addToBuild("menu", [](engine::Engine& e) {
+      game::InterfaceContent::BuildServices(e);
+      game::InterfaceContent::BuildInterface(e);
+    });
+    host->scenes().addToBuild("Level1",
+                              [](engine::Engine& e) { game::LevelContent::Build(e, TestLevel()); });
+    host->start();
+    host->tick();
+  }
+  void TearDown() override {
+    kit::CombatHooks::install(nullptr);
+    analytics::AnalyticsService::install(nullptr);
+  }
+
+  std::shared_ptr<analytics::RecordingAnalytics> analytics;
+};
+
+TEST_F(LevelPlaythroughTest, PlayerFightsFromTheFirstFrameToTheLevelCompletePanel) {
+  auto ui = game::Locator::Get<game::UIManager>();
+  ASSERT_TRUE(ui.exists());
+  ASSERT_TRUE(ui->MainMenu()->activeSelf());
+  ui->PlayButtonLoadScene();  // a fresh install: straight to Level1
+  for (int i = 0; i < 200 && host->scenes().activeScene().name != "Level1"; ++i) host->tick();
+  ASSERT_EQ(host->scenes().activeScene().name, "Level1");
+  EXPECT_FALSE(ui->Loading()->activeSelf());
+  EXPECT_TRUE(ui->Gameplay()->gameObject().activeSelf());
+  EXPECT_EQ(ui->Gameplay()->LevelName()->text, "Stage 1");
+
+  auto player = game::Locator::Get<kit::CharacterDriver>();
+  ASSERT_TRUE(player.exists());
+  auto manager = game::Locator::Get<game::GameManager>();
+  ASSERT_TRUE(manager.exists());
+  auto adManager = ui->UIAdManager();
+  auto pools = game::Locator::Get<game::PoolingManager>();
+
+  bool ammoPopUpSeen = false;
+  game::HeadlessBot bot;
+  const double giveUpAt = host->time().time() + 120.0;
+  while (!ui->LevelComplete()->activeSelf() && host->time().time() < giveUpAt) {
+    bot.Steer(*host);
+    host->tick();
+    if (adManager->ammoAdButton->activeSelf()) ammoPopUpSeen = true;
+  }
+
+  ASSERT_TRUE(ui->LevelComplete()->activeSelf()) << "the fight did not end within two minutes";
+  EXPECT_FALSE(ui->Gameplay()->gameObject().activeSelf());
+  EXPECT_TRUE(ammoPopUpSeen) << "the empty pistol opens the ammunition pop-up";
+  EXPECT_EQ(bot.weaponSwitches(), 1) << "from the empty pistol to the rifle";
+  EXPECT_EQ(player->currentWeapon(), 2);
+  EXPECT_FALSE(adManager->adDisplayed) << "the rifle's ammunition closed the pop-up again";
+  EXPECT_EQ(manager->enemyCount, 0);
+  EXPECT_TRUE(manager->enemiesList.empty());
+  EXPECT_FALSE(player->gameObject().getComponent<kit::CharacterVitality>()->isDead);
+  EXPECT_GT(pools->List(game::PoolingManager::Kind::Bullet).size(), 0u);
+
+  const int stars = game::StoredKeys::LevelStars(game::Levels::Level1).Read();
+  EXPECT_GE(stars, 1);
+  EXPECT_LE(stars, 3);
+  const std::string saved = "saved " + std::to_string(stars) + " stars on level Level1";
+  const std::string turning = "turning on " + std::to_string(stars) + " stars";
+  std::vector<std::string> story;
+  for (const std::string& line : log->messages(engine::LogLevel::Info)) {
+    if (line == "killed enemy" || line == saved || line == turning) story.push_back(line);
+  }
+  EXPECT_THAT(story, ElementsAre("killed enemy", "killed enemy", "killed enemy", saved, turning));
+  EXPECT_TRUE(errors().empty()) << errors().front();
+
+  const auto names = analytics->names();
+  EXPECT_THAT(names, Contains("Level1Started"));
+  EXPECT_THAT(names, Contains("Level1Completed"));
+}
+
+}  // namespace
