@@ -62,7 +62,9 @@ GameRunner::~GameRunner() {
   if (fileSink_) engine::Log::removeSink(fileSink_);
 }
 
-int GameRunner::errorCount() const { return errors_->count(); }
+int GameRunner::errorCount() const {
+  return errors_->count();
+}
 
 int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
   engine::Engine& host = *engine_;
@@ -76,8 +78,7 @@ int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
     out << " " << i << "=\"" << host.scenes().nameOfBuildIndex(i) << "\"";
   }
   out << "\n";
-  out << "start-up: " << host.beforeFirstSceneLoad().size()
-      << " step(s) before the first scene\n";
+  out << "start-up: " << host.beforeFirstSceneLoad().size() << " step(s) before the first scene\n";
 
   host.start();
   const engine::Scene first = host.scenes().activeScene();
@@ -138,8 +139,8 @@ bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
     out << "stars: " << manager->earnedStars << " newly earned, record "
         << StoredKeys::LevelStars(manager->levelName).Read() << " for " << level << "\n";
   }
-  out << "events logged to " << settings_.ResolvedEventLog().string() << "; "
-      << errors_->count() << " error(s) logged\n";
+  out << "events logged to " << settings_.ResolvedEventLog().string() << "; " << errors_->count()
+      << " error(s) logged\n";
   (void)enemies;
   return won;
 }

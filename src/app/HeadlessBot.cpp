@@ -1,7 +1,7 @@
 #include "app/HeadlessBot.h"
 
-#include <glm/geometric.hpp>
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <string>
 
 #include "core/Locator.h"

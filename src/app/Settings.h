@@ -15,7 +15,8 @@ struct Settings {
   engine::EngineConfig engine;
   std::filesystem::path saveFile;  // empty: the default location
   std::filesystem::path logFile;   // empty: console only
-  std::filesystem::path eventLog;  // analytics events, one JSON line each; empty: next to the save file
+  std::filesystem::path
+      eventLog;  // analytics events, one JSON line each; empty: next to the save file
 
   // Reads `path`; throws std::runtime_error with the file, line and key on
   // a malformed file or value.

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   std::string saveFile;
   bool quiet = false;
   bool noPlay = false;
-  cli.add_option("--frames", frames, "frames to run in the menu after start-up")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", frames, "frames to run in the menu after start-up")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--settings", settingsFile, "settings file (TOML)");
   cli.add_option("--save", saveFile, "stored player data file (overrides the settings)");
   cli.add_flag("--quiet", quiet, "leave the game's log out of the output");

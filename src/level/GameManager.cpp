@@ -1,5 +1,7 @@
 #include "level/GameManager.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -71,7 +73,12 @@ void GameManager::onPhysicsStep() {
   // Refreshed while paused too; the text then stays constant.
   minutes = static_cast<std::int32_t>(std::floor(timer / 60.0f));
   seconds = static_cast<std::int32_t>(std::floor(timer - static_cast<float>(minutes) * 60.0f));
-  ui->Gameplay()->Timer()->text = engine::formatText("{0:0}:{1:00}", minutes, seconds);
+  // "{0:0}:{1:00}": minutes unpadded, seconds two digits. Written into a small
+  // buffer so that the refresh, fifty times a second, allocates nothing.
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d", minutes, seconds);
+  std::string& shown = ui->Gameplay()->Timer()->text;
+  if (shown != text) shown = text;
 }
 
 void GameManager::KillEnemy() {

@@ -44,13 +44,15 @@ game::LevelLayout TestLevel() {
   layout.playerStart = {0.0f, 0.0f, -10.0f};
   layout.pistolAmmo = 8;  // runs dry during the fight
   layout.rifleAmmo = 150;
-  layout.enemies = {{{0.0f, 0.0f, 6.0f}, 40.0f},
-                    {{7.0f, 0.0f, 8.0f}, 40.0f},
-                    {{-7.0f, 0.0f, 8.0f}, 40.0f}};
+  layout.enemies = {
+      {{0.0f, 0.0f, 6.0f}, 40.0f}, {{7.0f, 0.0f, 8.0f}, 40.0f}, {{-7.0f, 0.0f, 8.0f}, 40.0f}};
   using Kind = game::LevelLayout::PickupKind;
   layout.pickups = {{Kind::Health, {20.0f, 0.0f, -20.0f}, 25},
                     {Kind::Ammo, {-20.0f, 0.0f, -20.0f}, 24, game::WeaponType::Pistol},
-                    {Kind::Weapon, {20.0f, 0.0f, 20.0f}, 0, game::WeaponType::Pistol,
+                    {Kind::Weapon,
+                     {20.0f, 0.0f, 20.0f},
+                     0,
+                     game::WeaponType::Pistol,
                      game::WeaponPickupType::VoidGun}};
   return layout;
 }

@@ -44,7 +44,7 @@ TEST_F(FireSoundsTest, PlaysOnEachActivationAndHidesAfterItsTimeOfGameTime) {
   const double frame = host->config().frameSeconds;
   object->setActive(true);
   EXPECT_EQ(plays(), 1u);
-  EXPECT_EQ(host->audio().played().back().clip, "shot");
+  EXPECT_EQ(host->audio().played().back().clipName(), "shot");
   const double first = secondsUntilHidden();
   EXPECT_GE(first, 1.5 - 1e-6);
   EXPECT_LT(first, 1.5 + 2 * frame);

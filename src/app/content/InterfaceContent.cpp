@@ -46,7 +46,8 @@ Ref<GameObject> Panel(engine::Engine& engine, const std::string& name, GameObjec
 }
 
 Ref<engine::Text> Label(engine::Engine& engine, const std::string& name, GameObject* parent,
-                        float x, float y, float w, float h, const std::string& text, int size = 28) {
+                        float x, float y, float w, float h, const std::string& text,
+                        int size = 28) {
   Ref<GameObject> object = Panel(engine, name, parent, x, y, w, h);
   object->getComponent<engine::UiRect>()->raycastTarget = false;
   auto label = object->addComponent<engine::Text>();
@@ -86,11 +87,12 @@ Ref<kit::AmmoGauge> AmmoBar(engine::Engine& engine, const std::string& name, Gam
 
 void InterfaceContent::RegisterSprites(engine::Engine& engine) {
   static constexpr const char* kSprites[] = {
-      "PistolDefault", "PistolTwo",  "PistolThree", "RifleDefault", "RifleTwo",  "RifleThree",
-      "EnergyGun",     "VoidGun",    "LaserSniper", "RadarBlip",    "RadarArrow", "Star",
-      "Heart",         "AmmoBox",    "Grenade"};
+      "PistolDefault", "PistolTwo", "PistolThree", "RifleDefault", "RifleTwo",
+      "RifleThree",    "EnergyGun", "VoidGun",     "LaserSniper",  "RadarBlip",
+      "RadarArrow",    "Star",      "Heart",       "AmmoBox",      "Grenade"};
   for (const char* name : kSprites) {
-    if (!engine.assets().hasSprite(name)) engine.assets().addSprite(engine::Sprite{name, 64, 64, ""});
+    if (!engine.assets().hasSprite(name))
+      engine.assets().addSprite(engine::Sprite{name, 64, 64, ""});
   }
 }
 
@@ -120,11 +122,11 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   GameObject* adsLayer = &adsCanvas->gameObject();
 
   // Menu panels.
-  Ref<GameObject> mainMenu = Panel(engine, "MainMenu", gameplayLayer, 0, 0, kScreenWidth,
-                                   kScreenHeight, false);
+  Ref<GameObject> mainMenu =
+      Panel(engine, "MainMenu", gameplayLayer, 0, 0, kScreenWidth, kScreenHeight, false);
   Label(engine, "Title", mainMenu.tryGet(), 340, 120, 600, 100, "STAGE STRIKE", 64);
-  Ref<engine::Button> play = ButtonWithLabel(engine, "PlayButton", mainMenu.tryGet(), 540, 330,
-                                             200, 70, "Play");
+  Ref<engine::Button> play =
+      ButtonWithLabel(engine, "PlayButton", mainMenu.tryGet(), 540, 330, 200, 70, "Play");
   Ref<GameObject> settings = Panel(engine, "Settings", gameplayLayer, 1180, 20, 80, 80, false);
   settings->addComponent<engine::Button>();
   Ref<GameObject> settingsReverse =
@@ -163,7 +165,8 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   };
   Ref<kit::AmmoCounter> pistolAmmo = counter("PistolAmmo", 1000, 0);
   Ref<kit::AmmoCounter> rifleAmmo = counter("RifleAmmo", 1140, 1);
-  Ref<kit::AmmoGauge> pistolBar = AmmoBar(engine, "PistolBar", hudObject, 1080, 440, "PistolDefault");
+  Ref<kit::AmmoGauge> pistolBar =
+      AmmoBar(engine, "PistolBar", hudObject, 1080, 440, "PistolDefault");
   pistolBar->gameObject().addComponent<engine::Button>();
   Ref<kit::AmmoGauge> rifleBar = AmmoBar(engine, "RifleBar", hudObject, 1080, 510, "RifleDefault");
   rifleBar->gameObject().addComponent<engine::Button>();
@@ -172,8 +175,8 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
 
   Ref<GameObject> moveStick = Panel(engine, "MoveStick", hudObject, 40, 460, 220, 220);
   Ref<GameObject> aimStick = Panel(engine, "AimStick", hudObject, 820, 460, 220, 220);
-  Ref<GameObject> markers = Panel(engine, "EnemyMarkers", hudObject, 0, 0, kScreenWidth,
-                                  kScreenHeight);
+  Ref<GameObject> markers =
+      Panel(engine, "EnemyMarkers", hudObject, 0, 0, kScreenWidth, kScreenHeight);
   markers->getComponent<engine::UiRect>()->raycastTarget = false;
   Ref<GameObject> grenades = Panel(engine, "GrenadeBar", hudObject, 1080, 370, 180, 60);
   grenades->addComponent<engine::Image>()->sprite = SpriteNamed(engine, "Grenade");
@@ -192,8 +195,7 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   gameplay->SetTimer(Label(engine, "Timer", hudObject, 590, 20, 100, 40, "0:00", 32));
   gameplay->SetEnemiesLeft(Label(engine, "EnemiesLeft", hudObject, 700, 20, 100, 40, "0", 32));
   gameplay->SetLevelName(Label(engine, "LevelName", hudObject, 380, 20, 200, 40, "", 32));
-  Ref<GameObject> pausePopUp =
-      Panel(engine, "PausePopUp", hudObject, 390, 160, 500, 400, false);
+  Ref<GameObject> pausePopUp = Panel(engine, "PausePopUp", hudObject, 390, 160, 500, 400, false);
   Label(engine, "PauseTitle", pausePopUp.tryGet(), 0, 20, 500, 60, "Paused", 40);
   gameplay->pausePopUp = pausePopUp;
   gameplay->defaultPistolSprite = SpriteNamed(engine, "PistolDefault");
@@ -212,8 +214,7 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   Label(engine, "RateUsTitle", rateUs.tryGet(), 0, 20, 600, 60, "Enjoying the game?", 36);
   Ref<GameObject> levelComplete =
       Panel(engine, "LevelComplete", gameplayLayer, 290, 110, 700, 500, false);
-  Label(engine, "LevelCompleteTitle", levelComplete.tryGet(), 0, 20, 700, 70, "Level complete",
-        44);
+  Label(engine, "LevelCompleteTitle", levelComplete.tryGet(), 0, 20, 700, 70, "Level complete", 44);
   auto completeRefs = levelComplete->addComponent<LevelCompleteReferences>();
   for (int i = 0; i < 3; ++i) {
     Ref<GameObject> star = Panel(engine, "Star" + std::to_string(i + 1), levelComplete.tryGet(),
@@ -231,20 +232,20 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
                                                    120, 240, 70, "Watch ad: +15 shots");
   ammoButton->gameObject().addComponent<AdsManager>()->adType = AdType::Ammo;
 
-  Ref<GameObject> deathPopUp =
-      Panel(engine, "DeathPopUp", ads.tryGet(), 390, 160, 500, 400, false);
+  Ref<GameObject> deathPopUp = Panel(engine, "DeathPopUp", ads.tryGet(), 390, 160, 500, 400, false);
   Label(engine, "DeathPopUpText", deathPopUp.tryGet(), 0, 20, 500, 60, "You died", 40);
   Ref<engine::Button> reviveButton = ButtonWithLabel(engine, "ReviveButton", deathPopUp.tryGet(),
                                                      130, 130, 240, 70, "Watch ad: revive");
   reviveButton->gameObject().addComponent<AdsManager>()->adType = AdType::Death;
-  Ref<engine::Button> restartButton = ButtonWithLabel(engine, "RestartButton", deathPopUp.tryGet(),
-                                                      130, 230, 240, 70, "Restart");
+  Ref<engine::Button> restartButton =
+      ButtonWithLabel(engine, "RestartButton", deathPopUp.tryGet(), 130, 230, 240, 70, "Restart");
   restartButton->gameObject().addComponent<AdsManager>()->adType = AdType::Death;
 
   Ref<GameObject> rentalPopUp =
       Panel(engine, "RentalPopUp", ads.tryGet(), 390, 160, 500, 400, false);
   Label(engine, "RentalPopUpText", rentalPopUp.tryGet(), 0, 20, 500, 60, "Rent this weapon?", 36);
-  Ref<GameObject> rentalIcon = Panel(engine, "RentalIcon", rentalPopUp.tryGet(), 190, 100, 120, 120);
+  Ref<GameObject> rentalIcon =
+      Panel(engine, "RentalIcon", rentalPopUp.tryGet(), 190, 100, 120, 120);
   auto rentalIconImage = rentalIcon->addComponent<engine::Image>();
   Ref<engine::Button> rentButton = ButtonWithLabel(engine, "RentButton", rentalPopUp.tryGet(), 130,
                                                    270, 240, 70, "Watch ad: rent");

@@ -199,10 +199,10 @@ Ref<GameObject> LevelContent::BuildPlayer(engine::Engine& engine, const LevelLay
   const std::int32_t rifle = static_cast<std::int32_t>(WeaponType::Rifle);
   auto manager = player->addComponent<WeaponManager>();
   WeaponManager& w = *manager;
-  w.defaultPistol = Gun(engine, body,
-                        {"Pistol", pistol, BulletType::Bullet, 3.0f, 25.0f, 40.0f, 12,
-                         layout.pistolAmmo, false},
-                        true, true);
+  w.defaultPistol =
+      Gun(engine, body,
+          {"Pistol", pistol, BulletType::Bullet, 3.0f, 25.0f, 40.0f, 12, layout.pistolAmmo, false},
+          true, true);
   w.secondPistol = Gun(engine, body,
                        {"PistolTwo", pistol, BulletType::Bullet, 4.0f, 30.0f, 40.0f, 15, 60, false},
                        true, false);
@@ -210,10 +210,10 @@ Ref<GameObject> LevelContent::BuildPlayer(engine::Engine& engine, const LevelLay
       Gun(engine, body,
           {"PistolThree", pistol, BulletType::HeavyBullet, 2.5f, 55.0f, 45.0f, 8, 40, false}, true,
           false);
-  w.defaultRifle = Gun(engine, body,
-                       {"Rifle", rifle, BulletType::HeavyBullet, 8.0f, 15.0f, 50.0f, 30,
-                        layout.rifleAmmo, false},
-                       true, false);
+  w.defaultRifle = Gun(
+      engine, body,
+      {"Rifle", rifle, BulletType::HeavyBullet, 8.0f, 15.0f, 50.0f, 30, layout.rifleAmmo, false},
+      true, false);
   w.secondRifle =
       Gun(engine, body,
           {"RifleTwo", rifle, BulletType::HeavyBullet, 10.0f, 17.0f, 55.0f, 35, 150, false}, true,
@@ -234,18 +234,18 @@ Ref<GameObject> LevelContent::BuildPlayer(engine::Engine& engine, const LevelLay
       Gun(engine, body,
           {"EnergyGun", pistol, BulletType::EnergyBullet, 5.0f, 40.0f, 45.0f, 20, 40, true}, true,
           false);
-  w.voidGunWeapon = Gun(engine, body,
-                        {"VoidGun", rifle, BulletType::Void, 2.0f, 90.0f, 35.0f, 6, 12, true},
-                        true, false);
+  w.voidGunWeapon =
+      Gun(engine, body, {"VoidGun", rifle, BulletType::Void, 2.0f, 90.0f, 35.0f, 6, 12, true}, true,
+          false);
   w.laserSniperWeapon =
-      Gun(engine, body,
-          {"LaserSniper", rifle, BulletType::Laser, 1.0f, 120.0f, 80.0f, 5, 10, true}, true, false);
+      Gun(engine, body, {"LaserSniper", rifle, BulletType::Laser, 1.0f, 120.0f, 80.0f, 5, 10, true},
+          true, false);
 
   auto driver = player->addComponent<kit::CharacterDriver>();
   driver->isPlayer = true;
   driver->moveSpeed = 5.0f;
-  driver->weapons = {{w.defaultPistol, {}}, {w.defaultRifle, w.defaultRifleHolder},
-                     {w.energyGunWeapon, {}}};
+  driver->weapons = {
+      {w.defaultPistol, {}}, {w.defaultRifle, w.defaultRifleHolder}, {w.energyGunWeapon, {}}};
   w.motor = driver;
   player->addComponent<kit::TouchInputDriver>();
   driver->selectWeapon(1);
@@ -326,10 +326,10 @@ void LevelContent::Build(engine::Engine& engine, const LevelLayout& layout) {
   auto radar = radarObject->addComponent<NewRadarScript>();
   radar->navRadar = face;
   radar->navCompass = compass->addComponent<engine::Image>();
-  radar->navSprites = engine.assets().hasSprite("RadarBlip") ? engine.assets().sprite("RadarBlip")
-                                                             : nullptr;
-  radar->upArrow = engine.assets().hasSprite("RadarArrow") ? engine.assets().sprite("RadarArrow")
-                                                           : nullptr;
+  radar->navSprites =
+      engine.assets().hasSprite("RadarBlip") ? engine.assets().sprite("RadarBlip") : nullptr;
+  radar->upArrow =
+      engine.assets().hasSprite("RadarArrow") ? engine.assets().sprite("RadarArrow") : nullptr;
   radar->SetDistance(static_cast<std::int32_t>(half * 2));
 
   // The level controller last: it counts the enemies built above at its first frame.

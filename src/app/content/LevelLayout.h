@@ -19,8 +19,8 @@ struct LevelLayout {
   struct Pickup {
     PickupKind kind = PickupKind::Health;
     glm::vec3 position{0.0f};
-    int amount = 0;                                       // health or shots
-    WeaponType ammoFor = WeaponType::Pistol;              // ammunition pickups
+    int amount = 0;                                         // health or shots
+    WeaponType ammoFor = WeaponType::Pistol;                // ammunition pickups
     WeaponPickupType weapon = WeaponPickupType::EnergyGun;  // weapon pickups
   };
 

@@ -14,13 +14,12 @@ std::optional<LevelLayout> LevelLayouts::For(Levels level) {
   layout.playerStart = {0.0f, 0.0f, -12.0f};
   layout.pistolAmmo = 24;
   layout.rifleAmmo = 150;
-  layout.enemies = {{{0.0f, 0.0f, 10.0f}, 60.0f},
-                    {{9.0f, 0.0f, 12.0f}, 60.0f},
-                    {{-9.0f, 0.0f, 12.0f}, 60.0f}};
-  layout.pickups = {{Kind::Health, {18.0f, 0.0f, -18.0f}, 25},
-                    {Kind::Ammo, {-18.0f, 0.0f, -18.0f}, 24, WeaponType::Pistol},
-                    {Kind::Weapon, {18.0f, 0.0f, 18.0f}, 0, WeaponType::Pistol,
-                     WeaponPickupType::VoidGun}};
+  layout.enemies = {
+      {{0.0f, 0.0f, 10.0f}, 60.0f}, {{9.0f, 0.0f, 12.0f}, 60.0f}, {{-9.0f, 0.0f, 12.0f}, 60.0f}};
+  layout.pickups = {
+      {Kind::Health, {18.0f, 0.0f, -18.0f}, 25},
+      {Kind::Ammo, {-18.0f, 0.0f, -18.0f}, 24, WeaponType::Pistol},
+      {Kind::Weapon, {18.0f, 0.0f, 18.0f}, 0, WeaponType::Pistol, WeaponPickupType::VoidGun}};
   layout.walls = {{{4.0f, 0.0f, 2.0f}, {1.5f, 3.0f, 1.5f}}};
   return layout;
 }

@@ -31,7 +31,7 @@ void AudioSource::play() {
   }
   Engine& host = engine();
   const float effective = effectiveVolume();
-  host.audio().record(PlayedSound{clip->name, gameObject().textForm(), effective,
+  host.audio().record(PlayedSound{clip, Ref<GameObject>(&gameObject()), effective,
                                   ignoreListenerVolume, host.time().frameCount()});
   if (AudioOutput* output = host.audio().output()) output->play(*clip, effective, loop, this);
   playing_ = clip;

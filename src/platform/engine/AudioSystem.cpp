@@ -11,7 +11,27 @@ void AudioSystem::setListenerVolume(float volume) {
 }
 
 void AudioSystem::record(PlayedSound sound) {
-  played_.push_back(std::move(sound));
+  if (ring_.size() < kRecordLimit) {
+    ring_.push_back(std::move(sound));
+  } else {
+    ring_[count_ % kRecordLimit] = std::move(sound);
+  }
+  ++count_;
+}
+
+std::vector<PlayedSound> AudioSystem::played() const {
+  if (ring_.size() < kRecordLimit) return ring_;
+  std::vector<PlayedSound> ordered;
+  ordered.reserve(ring_.size());
+  const std::size_t oldest = count_ % kRecordLimit;
+  for (std::size_t i = 0; i < ring_.size(); ++i)
+    ordered.push_back(ring_[(oldest + i) % kRecordLimit]);
+  return ordered;
+}
+
+void AudioSystem::clearRecord() {
+  ring_.clear();
+  count_ = 0;
 }
 
 }  // namespace engine

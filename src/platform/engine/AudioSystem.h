@@ -1,5 +1,5 @@
 // The mixer side of audio: the global listener volume, and the record of what
-// the audio sources play. The desktop client attaches an `AudioOutput` that
+// the audio sources play (the most recent ones). The desktop client attaches an `AudioOutput` that
 // really plays; headless runs and tests read the record. Main thread only.
 #pragma once
 
@@ -8,15 +8,21 @@
 #include <vector>
 
 #include "platform/engine/AudioClip.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 
 namespace engine {
 
 struct PlayedSound {
-  std::string clip;
-  std::string source;   // text form of the playing object
-  float volume = 1.0f;  // effective volume, listener volume applied where it counts
-  bool music = false;   // true for a source that ignores the listener volume
+  std::shared_ptr<const AudioClip> clip;
+  Ref<GameObject> source;  // the playing object
+  float volume = 1.0f;     // effective volume, listener volume applied where it counts
+  bool music = false;      // true for a source that ignores the listener volume
   long long frame = 0;
+
+  std::string clipName() const { return clip ? clip->name : std::string(); }
+  // The text form of the playing object ("null" once it is gone).
+  std::string sourceText() const { return toText(source); }
 };
 
 class AudioOutput {
@@ -36,14 +42,22 @@ class AudioSystem {
   void setOutput(std::shared_ptr<AudioOutput> output) { output_ = std::move(output); }
   AudioOutput* output() const { return output_.get(); }
 
+  // Keeps the sound in the record of recent sounds: the last `kRecordLimit`
+  // are kept, older ones dropped, so a long run's record stays small and
+  // recording allocates nothing once the record is full.
   void record(PlayedSound sound);
-  const std::vector<PlayedSound>& played() const { return played_; }
-  void clearRecord() { played_.clear(); }
+  static constexpr std::size_t kRecordLimit = 512;
+  // The recent sounds, oldest first.
+  std::vector<PlayedSound> played() const;
+  // Every sound played since the start (or the last clear), kept or not.
+  std::size_t playCount() const { return count_; }
+  void clearRecord();
 
  private:
   float listenerVolume_ = 1.0f;
   std::shared_ptr<AudioOutput> output_;
-  std::vector<PlayedSound> played_;
+  std::vector<PlayedSound> ring_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace engine

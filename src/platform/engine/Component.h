@@ -25,6 +25,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,9 @@ class Component : public Object {
   bool firstFrameDone_ = false;
   bool firstFrameQueued_ = false;
   bool destroyRequested_ = false;
+  std::uint32_t liveRoutines_ = 0;
+  std::size_t typeHash_ = 0;  // of its exact type, for fast lookups by type  // routines started by
+                              // it that have not ended
   // Makes a copy of the concrete component when its object is instantiated;
   // null for a component type that cannot be copied.
   using Cloner = std::unique_ptr<Component> (*)(const Component&);

@@ -185,19 +185,21 @@ void Engine::walkComponents(Hook hook) {
 }
 
 void Engine::runFirstFramePass() {
-  std::vector<Component*> waiting;
+  // Components still disabled wait in a second list whose storage is reused
+  // frame after frame.
+  firstFrameWaiting_.clear();
   for (std::size_t i = 0; i < firstFrameQueue_.size(); ++i) {
     Component* c = firstFrameQueue_[i];
     if (!c->isAlive()) continue;
     if (!c->enabledDelivered_) {
-      waiting.push_back(c);
+      firstFrameWaiting_.push_back(c);
       continue;
     }
     c->firstFrameDone_ = true;
     c->firstFrameQueued_ = false;
     shield(c, [c] { c->onFirstFrame(); });
   }
-  firstFrameQueue_ = std::move(waiting);
+  firstFrameQueue_.swap(firstFrameWaiting_);
 }
 
 void Engine::runPhysics() {
@@ -241,18 +243,19 @@ RoutineId Engine::startRoutine(Component& owner, TimedRoutine routine) {
   entry->routine = std::move(routine);
   RoutineEntry& e = *entry;
   routines_.push_back(std::move(entry));
+  ++owner.liveRoutines_;
   e.running = true;
   try {
     e.routine.resume();
   } catch (...) {
     e.running = false;
-    e.stopped = true;
+    endRoutine(e);
     e.routine.reset();
     throw;
   }
   e.running = false;
   if (e.stopped || e.routine.done()) {
-    e.stopped = true;
+    endRoutine(e);
     e.routine.reset();
   } else {
     armRoutine(e);
@@ -284,8 +287,7 @@ void Engine::runRoutines() {
     RoutineEntry& e = *routines_[i];
     if (e.stopped) continue;
     if (!e.ownerLiveness->alive) {
-      e.stopped = true;
-      e.routine.reset();
+      endRoutine(e);
       continue;
     }
     if (e.suspendedFrame >= time_.frameCount_) continue;
@@ -302,8 +304,7 @@ void Engine::runRoutines() {
       case RoutineEntry::Kind::Until:
         ready = false;
         if (!shield(e.owner, [&] { ready = !e.until || e.until(); })) {
-          e.stopped = true;
-          e.routine.reset();
+          endRoutine(e);
           continue;
         }
         break;
@@ -313,7 +314,7 @@ void Engine::runRoutines() {
     const bool ok = shield(e.owner, [&] { e.routine.resume(); });
     e.running = false;
     if (!ok || e.stopped || e.routine.done()) {
-      e.stopped = true;
+      endRoutine(e);
       e.routine.reset();
       continue;
     }
@@ -321,19 +322,25 @@ void Engine::runRoutines() {
   }
 }
 
+void Engine::endRoutine(RoutineEntry& entry) {
+  if (entry.stopped) return;
+  entry.stopped = true;
+  if (!entry.running) entry.routine.reset();
+  if (entry.ownerLiveness && entry.ownerLiveness->alive && entry.owner->liveRoutines_ > 0) {
+    --entry.owner->liveRoutines_;
+  }
+}
+
 void Engine::stopRoutine(RoutineId id) {
   for (auto& entry : routines_) {
-    if (entry->id != id || entry->stopped) continue;
-    entry->stopped = true;
-    if (!entry->running) entry->routine.reset();
+    if (entry->id == id) endRoutine(*entry);
   }
 }
 
 void Engine::stopRoutinesOf(const Component& owner) {
+  if (owner.liveRoutines_ == 0) return;
   for (auto& entry : routines_) {
-    if (entry->owner != &owner || entry->stopped) continue;
-    entry->stopped = true;
-    if (!entry->running) entry->routine.reset();
+    if (entry->owner == &owner) endRoutine(*entry);
   }
 }
 
@@ -475,15 +482,31 @@ void Engine::preOrder(GameObject& root, std::vector<GameObject*>& out) const {
   }
 }
 
+std::vector<GameObject*>& Engine::acquireScratch() {
+  if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
+  std::vector<GameObject*>& nodes = scratch_[scratchDepth_++];
+  nodes.clear();
+  return nodes;
+}
+
 void Engine::syncSubtree(GameObject& root, bool becameActive) {
-  std::vector<GameObject*> nodes;
-  preOrder(root, nodes);
   auto syncNode = [this](GameObject* node) {
     for (std::size_t i = 0; i < node->components_.size(); ++i) {
       Component* c = node->components_[i].get();
       if (c->isAlive()) syncEnabled(*c);
     }
   };
+  if (root.children_.empty()) {
+    // The common case of a pooled copy: one object, no walk to gather.
+    if (!becameActive && !root.activeInHierarchy()) {
+      for (const auto& c : root.components_) stopRoutinesOf(*c);
+    }
+    syncNode(&root);
+    return;
+  }
+  ScratchLease lease(*this);
+  std::vector<GameObject*>& nodes = lease.nodes;
+  preOrder(root, nodes);
   if (becameActive) {
     for (GameObject* node : nodes) {
       if (node->isAlive()) syncNode(node);
@@ -526,7 +549,8 @@ void Engine::destroyImmediate(Component& component) {
 
 void Engine::destroyNow(GameObject& object) {
   if (!object.isAlive()) return;
-  std::vector<GameObject*> nodes;
+  ScratchLease lease(*this);
+  std::vector<GameObject*>& nodes = lease.nodes;
   preOrder(object, nodes);
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     GameObject* node = *it;

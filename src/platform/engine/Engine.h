@@ -30,6 +30,7 @@
 // its own object can safely finish.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -192,6 +193,17 @@ class Engine {
   void endBatch();
   void syncEnabled(Component& component);
   void syncSubtree(GameObject& root, bool becameActive);
+  // Reusable node lists for the hierarchy walks; walks may nest (a hook that
+  // shows another object), so each nesting level has its own list.
+  std::vector<GameObject*>& acquireScratch();
+  struct ScratchLease {
+    explicit ScratchLease(Engine& e) : engine(e), nodes(e.acquireScratch()) {}
+    ~ScratchLease() { --engine.scratchDepth_; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Engine& engine;
+    std::vector<GameObject*>& nodes;
+  };
   void destroyNow(GameObject& object);
   void destroyNow(Component& component);
   void destroySceneObjects(SceneHandle scene);
@@ -210,6 +222,7 @@ class Engine {
   RoutineId startRoutine(Component& owner, TimedRoutine routine);
   void stopRoutine(RoutineId id);
   void stopRoutinesOf(const Component& owner);
+  void endRoutine(RoutineEntry& entry);
   SceneHandle targetScene() const;
   void preOrder(GameObject& root, std::vector<GameObject*>& out) const;
 
@@ -228,6 +241,9 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order
   std::vector<Component*> firstFrameQueue_;
+  std::vector<Component*> firstFrameWaiting_;
+  std::deque<std::vector<GameObject*>> scratch_;  // stable while it grows
+  std::size_t scratchDepth_ = 0;
   std::vector<Component*> batch_;
   int batchDepth_ = 0;
   std::vector<GameObject*> pendingDestroy_;

@@ -92,15 +92,17 @@ Component& GameObject::attach(std::unique_ptr<Component> component, Component::C
   }
   component->object_ = this;
   component->cloner_ = cloner;
+  component->typeHash_ = typeid(*component).hash_code();
   components_.push_back(std::move(component));
   Component& attached = *components_.back();
   engine_->componentAttached(attached);
   return attached;
 }
 
-Component* GameObject::findExact(const std::type_info& type) const {
+Component* GameObject::findExact(const std::type_info& type, std::size_t typeHash) const {
   for (const auto& component : components_) {
-    if (component->isAlive() && typeid(*component) == type) return component.get();
+    if (component->typeHash_ != typeHash || !component->isAlive()) continue;
+    if (typeid(*component) == type) return component.get();
   }
   return nullptr;
 }

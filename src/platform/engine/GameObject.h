@@ -83,7 +83,7 @@ class GameObject final : public Object {
 
   GameObject(Engine& engine, std::string name, SceneHandle scene);
   Component& attach(std::unique_ptr<Component> component, Component::Cloner cloner);
-  Component* findExact(const std::type_info& type) const;
+  Component* findExact(const std::type_info& type, std::size_t typeHash) const;
 
   Engine* engine_;
   std::string name_;
@@ -114,7 +114,9 @@ Ref<T> GameObject::addComponent(Args&&... args) {
 
 template <typename T>
 Ref<T> GameObject::getComponent() const {
-  return Ref<T>(static_cast<T*>(findExact(typeid(T))));
+  // The hash is worked out once per type; it spares comparing type names.
+  static const std::size_t typeHash = typeid(T).hash_code();
+  return Ref<T>(static_cast<T*>(findExact(typeid(T), typeHash)));
 }
 
 template <typename T>

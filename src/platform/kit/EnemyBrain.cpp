@@ -54,7 +54,15 @@ void EnemyBrain::onFrame() {
                           sightRange * kLoseSightFactor;
     if (lost) target_ = {};
   }
-  if (!target_) target_ = nearestPlayer(own);
+  // Without a target it looks around a few times a second, not every frame:
+  // hundreds of enemies each walking every actor each frame would cost dearly.
+  if (!target_) {
+    searchTimer_ -= engine().time().deltaTime();
+    if (searchTimer_ <= 0.0f) {
+      searchTimer_ = kSearchInterval;
+      target_ = nearestPlayer(own);
+    }
+  }
   if (!target_) {
     standDown(*driver);
     return;

@@ -45,8 +45,11 @@ class EnemyBrain final : public engine::Component {
   // Whether nothing but the target lies between the gun (or eyes) and it.
   bool seesTarget(const CharacterDriver& driver, const glm::vec3& goal) const;
 
+  static constexpr float kSearchInterval = 0.2f;  // seconds between looks for a target
+
   State state_ = State::Idle;
   engine::Ref<CombatActor> target_;
+  float searchTimer_ = 0.0f;  // the first look comes at once
   float burstTimer_ = 0.0f;
   bool firing_ = false;
   float aimError_ = 0.0f;  // degrees the current burst is off by

@@ -19,9 +19,9 @@ class EnemyMarkerOverlay final : public engine::Component {
  public:
   struct Marker {
     engine::Ref<engine::GameObject> enemy;
-    float health = 1.0f;      // 0 … 1
-    glm::vec2 offset{0.0f};   // x, z from the player
-    float bearing = 0.0f;     // degrees, −180 … 180
+    float health = 1.0f;     // 0 … 1
+    glm::vec2 offset{0.0f};  // x, z from the player
+    float bearing = 0.0f;    // degrees, −180 … 180
   };
 
   engine::Ref<engine::GameObject> player;

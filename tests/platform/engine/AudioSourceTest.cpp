@@ -76,11 +76,11 @@ TEST_F(AudioSourceTest, EffectiveVolumeAppliesMuteOwnAndListenerVolume) {
     EXPECT_FLOAT_EQ(source->effectiveVolume(), c.expected);
     source->play();
     ASSERT_EQ(host->audio().played().size(), 1u);
-    const engine::PlayedSound& played = host->audio().played().front();
+    const engine::PlayedSound played = host->audio().played().front();
     EXPECT_FLOAT_EQ(played.volume, c.expected);
     EXPECT_EQ(played.music, c.ignoreListener);
-    EXPECT_EQ(played.clip, "shot");
-    EXPECT_EQ(played.source, "Speaker (GameObject)");
+    EXPECT_EQ(played.clipName(), "shot");
+    EXPECT_EQ(played.sourceText(), "Speaker (GameObject)");
   }
 }
 

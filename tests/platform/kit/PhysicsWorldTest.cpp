@@ -174,6 +174,35 @@ TEST_F(PhysicsWorldTest, BodiesFollowTheirTransformsWhenGameCodeMovesThem) {
   }
 }
 
+TEST_F(PhysicsWorldTest, AColliderStandsWhereItsParentsTurnAndScalePutIt) {
+  Ref<GameObject> platform = make("Platform");
+  platform->transform().setPosition({10.0f, 0.0f, 0.0f});
+  platform->transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+  platform->transform().setLocalScale({2.0f, 2.0f, 2.0f});
+  // A 4 x 1 rail along its object's x axis, which the parent turns onto -z.
+  Ref<GameObject> rail = make("Rail", platform.tryGet());
+  rail->transform().setLocalPosition({1.0f, 0.0f, 0.0f});
+  rail->addComponent<kit::BoxCollider>()->size = {4.0f, 2.0f, 1.0f};
+  host->tick();
+  host->tick();
+
+  const glm::vec3 middle = at(rail);
+  expectNear(middle, {10.0f, 0.0f, -2.0f}, 1e-4f, "the engine's own placement");
+  struct Case {
+    glm::vec3 offset;
+    bool inside;
+  };
+  const Case cases[] = {{{0.0f, 0.0f, 0.0f}, true},
+                        {{0.0f, 0.0f, 1.8f}, true},
+                        {{0.0f, 0.0f, -1.8f}, true},
+                        {{1.8f, 0.0f, 0.0f}, false},
+                        {{0.0f, 0.0f, 2.2f}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << ", " << c.offset.z);
+    EXPECT_EQ(world.overlapPoint(middle + c.offset).size(), c.inside ? 1u : 0u);
+  }
+}
+
 TEST_F(PhysicsWorldTest, ARigidbodyCarriesTheCollidersOfItsChildrenOnOneBody) {
   Ref<GameObject> tank = ball("Tank", {0.0f, 0.0f, 0.0f});
   body(*tank, {2.0f, 0.0f, 0.0f});
