@@ -27,6 +27,7 @@
 #include "platform/kit/CombatHooks.h"
 #include "platform/kit/Firearm.h"
 #include "platform/kit/PhysicsWorld.h"
+#include "platform/kit/ProjectileMover.h"
 #include "support/EngineTest.h"
 #include "ui/GameplayReferences.h"
 #include "ui/UIManager.h"
@@ -117,7 +118,14 @@ TEST_F(LevelPlaythroughTest, PlayerFightsFromTheFirstFrameToTheLevelCompletePane
   EXPECT_EQ(manager->enemyCount, 0);
   EXPECT_TRUE(manager->enemiesList.empty());
   EXPECT_FALSE(player->gameObject().getComponent<kit::CharacterVitality>()->isDead);
-  EXPECT_GT(pools->List(game::PoolingManager::Kind::Bullet).size(), 0u);
+  // The pistol's shots flew as pooled projectiles to their targets.
+  int flown = 0;
+  for (const auto& copy : pools->List(game::PoolingManager::Kind::Bullet)) {
+    if (copy->getComponent<kit::ProjectileMover>()->travelled > 0.0f) ++flown;
+  }
+  EXPECT_GT(flown, 0);
+  EXPECT_EQ(pools->List(game::PoolingManager::Kind::Bullet).size(), 20u)
+      << "the warm pool was enough: no copy was added during the fight";
 
   const int stars = game::StoredKeys::LevelStars(game::Levels::Level1).Read();
   EXPECT_GE(stars, 1);
