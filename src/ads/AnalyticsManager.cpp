@@ -68,6 +68,12 @@ void AnalyticsManager::CustomEvent(std::string_view name) {
   analytics::AnalyticsService::current().customEvent(name);
 }
 
+void AnalyticsManager::SendPowerUpVideoForWeapons(PowerUps item) {
+  std::string name(PowerUpsName(item));
+  if (name.empty()) name = std::to_string(static_cast<std::int32_t>(item));
+  analytics::AnalyticsService::current().customEvent(name + "AdWatched");
+}
+
 void AnalyticsManager::IncrementDeathWatches() {
   ++m_DeathVideosWatchedTotal;
   ++m_DeathVideosWatchedSession;

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
+#include "weapons/PowerUps.h"
 
 namespace game {
 
@@ -37,6 +38,9 @@ class AnalyticsManager final : public engine::Component {
   // Sends `name` with the level counters of `Instance`.
   void LevelComplete(std::string_view name);
   void CustomEvent(std::string_view name);
+  // Sends the unlock event named after `item` ("SecondRifleAdWatched"); a
+  // value outside the list is named by its number.
+  void SendPowerUpVideoForWeapons(PowerUps item);
 
   void IncrementDeathWatches();
   void IncrementAmmoWatches();

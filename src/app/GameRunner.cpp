@@ -36,6 +36,7 @@ class GameRunner::ErrorCounter final : public engine::LogSink {
 GameRunner::GameRunner(Settings settings)
     : settings_(std::move(settings)), errors_(std::make_shared<ErrorCounter>()) {
   engine::Log::addSink(errors_);
+  settings_.ApplyFeedback();
   if (!settings_.logFile.empty()) {
     fileSink_ = std::make_shared<engine::FileLogSink>(settings_.logFile.string());
     engine::Log::addSink(fileSink_);

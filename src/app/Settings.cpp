@@ -36,6 +36,40 @@ std::string ReadText(const toml::table& table, const std::filesystem::path& file
   return *value;
 }
 
+// A mail address: text on both sides of one "@", nothing that would end or
+// split the address part of a "mailto:" address.
+bool IsMailAddress(const std::string& text) {
+  const std::size_t at = text.find('@');
+  if (at == std::string::npos || at == 0 || at + 1 == text.size()) return false;
+  if (text.find('@', at + 1) != std::string::npos) return false;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= ' ' || c == 0x7F ||
+        std::string_view("?&#%/,;<>\"\\").find(ch) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// An http or https address with a host part and no spaces or control characters.
+bool IsWebAddress(const std::string& text) {
+  std::string_view rest;
+  if (text.starts_with("https://")) {
+    rest = std::string_view(text).substr(8);
+  } else if (text.starts_with("http://")) {
+    rest = std::string_view(text).substr(7);
+  } else {
+    return false;
+  }
+  if (rest.empty() || rest.front() == '/') return false;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= ' ' || c == 0x7F) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& path) {
@@ -60,6 +94,18 @@ Settings Settings::Load(const std::filesystem::path& path) {
   settings.saveFile = ReadText(table, path, "game.save_file", "");
   settings.logFile = ReadText(table, path, "log.file", "");
   settings.eventLog = ReadText(table, path, "log.analytics_events", "");
+  settings.feedback.supportMail =
+      ReadText(table, path, "feedback.support_mail", settings.feedback.supportMail);
+  if (!IsMailAddress(settings.feedback.supportMail)) {
+    Invalid(path, "feedback.support_mail",
+            "must be a mail address such as \"support@example.com\" (one \"@\", no spaces)");
+  }
+  settings.feedback.storePage =
+      ReadText(table, path, "feedback.store_page", settings.feedback.storePage);
+  if (!IsWebAddress(settings.feedback.storePage)) {
+    Invalid(path, "feedback.store_page",
+            "must be an http:// or https:// address with a host, no spaces");
+  }
   settings.engine.frameSeconds =
       ReadNumber(table, path, "engine.frame_seconds", settings.engine.frameSeconds, 0.001, 1.0);
   settings.engine.physicsStepSeconds = ReadNumber(table, path, "engine.physics_step_seconds",
@@ -85,6 +131,11 @@ std::filesystem::path Settings::ResolvedSaveFile() const {
 std::filesystem::path Settings::ResolvedEventLog() const {
   if (!eventLog.empty()) return eventLog;
   return ResolvedSaveFile().parent_path() / "events.jsonl";
+}
+
+void Settings::ApplyFeedback() const {
+  RateUsButtons::SetSupportMail(feedback.supportMail);
+  RateUsButtons::SetStorePage(feedback.storePage);
 }
 
 }  // namespace game

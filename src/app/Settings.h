@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "ui/RateUsButtons.h"
 
 namespace game {
 
@@ -17,6 +18,11 @@ struct Settings {
   std::filesystem::path logFile;   // empty: console only
   std::filesystem::path
       eventLog;  // analytics events, one JSON line each; empty: next to the save file
+  // Where the rate-us panel sends the player: the feedback mail and the store page.
+  struct Feedback {
+    std::string supportMail{RateUsButtons::DefaultSupportMail};  // a mail address
+    std::string storePage{RateUsButtons::DefaultStorePage};      // an http(s) address
+  } feedback;
 
   // Reads `path`; throws std::runtime_error with the file, line and key on
   // a malformed file or value.
@@ -25,6 +31,8 @@ struct Settings {
   std::filesystem::path ResolvedSaveFile() const;
   // The analytics event log to use: `eventLog`, or "events.jsonl" beside the save file.
   std::filesystem::path ResolvedEventLog() const;
+  // Hands the feedback addresses to the rate-us panel (RateUsButtons).
+  void ApplyFeedback() const;
 };
 
 }  // namespace game

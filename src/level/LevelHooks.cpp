@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "ads/AnalyticsManager.h"
 #include "ads/UIAdManager.h"
 #include "core/Locator.h"
+#include "core/StoredKeys.h"
 #include "level/BulletType.h"
 #include "level/GameManager.h"
 #include "level/PoolingManager.h"
@@ -22,6 +24,7 @@
 #include "platform/kit/MotionSounds.h"
 #include "platform/kit/ProjectileMover.h"
 #include "ui/UIManager.h"
+#include "weapons/PowerUpReferences.h"
 #include "weapons/WeaponManager.h"
 #include "weapons/WeaponPickupType.h"
 
@@ -65,6 +68,34 @@ bool StillRequested(const kit::CharacterDriver& holder, const kit::Firearm& gun)
   return holder.weapons[static_cast<std::size_t>(number - 1)].gun().identity() == &gun;
 }
 
+// Every gun the player may fire in this level, each once: the weapon list in
+// slot order, then the loadout's pistol and rifle variants and special
+// weapons, then any other gun under the player's object (hidden ones too).
+std::vector<kit::Firearm*> GunsOf(const kit::CharacterDriver& player) {
+  std::vector<kit::Firearm*> guns;
+  auto take = [&guns](const engine::Ref<kit::Firearm>& gun) {
+    kit::Firearm* found = gun.tryGet();
+    if (found && std::find(guns.begin(), guns.end(), found) == guns.end()) guns.push_back(found);
+  };
+  auto takeOn = [&take](const engine::Ref<engine::GameObject>& object) {
+    if (object) take(object->getComponent<kit::Firearm>());
+  };
+  for (const kit::WeaponSlot& slot : player.weapons) take(slot.gun());
+  if (engine::Ref<WeaponManager> loadout = player.getComponent<WeaponManager>()) {
+    for (const engine::Ref<engine::GameObject>* object :
+         {&loadout->defaultPistol, &loadout->secondPistol, &loadout->thirdPistol,
+          &loadout->defaultRifle, &loadout->secondRifle, &loadout->thirdRifle,
+          &loadout->energyGunWeapon, &loadout->laserSniperWeapon, &loadout->voidGunWeapon}) {
+      takeOn(*object);
+    }
+  }
+  for (const engine::Ref<kit::Firearm>& gun :
+       player.gameObject().getComponentsInChildren<kit::Firearm>(true)) {
+    take(gun);
+  }
+  return guns;
+}
+
 engine::Ref<PoolingManager> PoolOf(const engine::Ref<engine::Component>& kept) {
   return kept.as<PoolingManager>();
 }
@@ -95,7 +126,14 @@ void LevelHooks::driverCreated(kit::CharacterDriver& driver) {
 }
 
 void LevelHooks::characterCreated(kit::CharacterDriver& driver) {
-  (void)driver;
+  if (!driver.isPlayer) return;
+  if (StoredKeys::SpeedEnabled.Read() == 1) driver.moveSpeed *= PowerUpReferences::speedIncrease;
+  // The driver is created once per level, before any gun has fired, and the
+  // loadout later only moves these same guns between slots: every gun gets
+  // the factor exactly once.
+  if (StoredKeys::ExtraDamageEnabled.Read() == 1) {
+    for (kit::Firearm* gun : GunsOf(driver)) gun->damage *= PowerUpReferences::extraDamageIncrease;
+  }
 }
 
 void LevelHooks::vitalityFirstFrame(kit::CharacterVitality& vitality) {
@@ -105,7 +143,10 @@ void LevelHooks::vitalityFirstFrame(kit::CharacterVitality& vitality) {
 }
 
 void LevelHooks::vitalityReady(kit::CharacterVitality& vitality) {
-  (void)vitality;
+  // Enemies included.
+  if (StoredKeys::ExtraHealthEnabled.Read() != 1) return;
+  vitality.health *= PowerUpReferences::extraHealthIncrease;
+  vitality.maxHealth *= PowerUpReferences::extraHealthIncrease;
 }
 
 void LevelHooks::firearmFirstFrame(kit::Firearm& gun) {

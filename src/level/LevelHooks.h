@@ -2,8 +2,9 @@
 // effects, the bullet types, the ammunition count that limits firing and
 // reloading, enemy deaths reaching the level controller, the player's death
 // opening the death pop-up, the empty gun opening the ammunition pop-up and
-// a rented weapon handed back when it runs dry, and the player's driver in
-// the locator.
+// a rented weapon handed back when it runs dry, the player's driver in the
+// locator, and the power-ups earned in the menus (the player's speed and gun
+// damage, every character's health).
 //
 // Installed once for the process (`kit::CombatHooks::install`) by the app at
 // start-up; holds no state of its own. Main thread only.
@@ -55,7 +56,8 @@ class LevelHooks : public kit::CombatHooks {
 
  protected:
   // Character set-up that follows the locator registration of a driver, and
-  // the lookups at a health component's first frame.
+  // the lookups at a health component's first frame: the speed and extra
+  // damage power-ups on the player, the extra health on every character.
   virtual void characterCreated(kit::CharacterDriver& driver);
   virtual void vitalityReady(kit::CharacterVitality& vitality);
 

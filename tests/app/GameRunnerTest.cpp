@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
+#include "ui/RateUsButtons.h"
 
 using ::testing::HasSubstr;
 
@@ -95,6 +96,65 @@ TEST(SettingsTest, BadValuesAreRefusedNamingTheKey) {
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const std::runtime_error& error) {
       EXPECT_THAT(error.what(), HasSubstr(c.mentions)) << c.text;
+    }
+  }
+}
+
+TEST(SettingsTest, FeedbackAddressesHaveDefaultsAreReadAndReachTheRateUsPanel) {
+  TempDir dir;
+  const game::Settings defaults = game::Settings::Load(dir.path() / "absent.toml");
+  EXPECT_EQ(defaults.feedback.supportMail, game::RateUsButtons::DefaultSupportMail);
+  EXPECT_EQ(defaults.feedback.storePage, game::RateUsButtons::DefaultStorePage);
+  // The shipped file states the same defaults.
+  const game::Settings shipped =
+      game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
+  EXPECT_EQ(shipped.feedback.supportMail, defaults.feedback.supportMail);
+  EXPECT_EQ(shipped.feedback.storePage, defaults.feedback.storePage);
+
+  const auto file = writeFile(dir.path() / "s.toml",
+                              "[feedback]\nsupport_mail = \"help+game@studio.test\"\n"
+                              "store_page = \"http://store.test/app?id=1\"\n");
+  const game::Settings read = game::Settings::Load(file);
+  EXPECT_EQ(read.feedback.supportMail, "help+game@studio.test");
+  EXPECT_EQ(read.feedback.storePage, "http://store.test/app?id=1");
+
+  read.ApplyFeedback();
+  EXPECT_EQ(game::RateUsButtons::SupportMail(), "help+game@studio.test");
+  EXPECT_EQ(game::RateUsButtons::StorePage(), "http://store.test/app?id=1");
+  defaults.ApplyFeedback();
+  EXPECT_EQ(game::RateUsButtons::SupportMail(), game::RateUsButtons::DefaultSupportMail);
+}
+
+TEST(SettingsTest, FeedbackAddressesOfTheWrongFormStopStartUp) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"support_mail = 42", "feedback.support_mail", "text"},
+      {"support_mail = \"support.studio.test\"", "feedback.support_mail", "mail address"},
+      {"support_mail = \"@studio.test\"", "feedback.support_mail", "mail address"},
+      {"support_mail = \"help@\"", "feedback.support_mail", "mail address"},
+      {"support_mail = \"a b@studio.test\"", "feedback.support_mail", "mail address"},
+      {"support_mail = \"a@b?x@c\"", "feedback.support_mail", "mail address"},
+      {"store_page = true", "feedback.store_page", "text"},
+      {"store_page = \"ftp://store.test/app\"", "feedback.store_page", "http"},
+      {"store_page = \"store.test/app\"", "feedback.store_page", "http"},
+      {"store_page = \"https://\"", "feedback.store_page", "http"},
+      {"store_page = \"https://store.test/a b\"", "feedback.store_page", "http"},
+  };
+  for (const Case& c : cases) {
+    const auto file =
+        writeFile(dir.path() / "bad.toml", std::string("[feedback]\n") + c.text + "\n");
+    try {
+      game::Settings::Load(file);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::runtime_error& error) {
+      EXPECT_THAT(error.what(), HasSubstr(file.string())) << c.text;
+      EXPECT_THAT(error.what(), HasSubstr(c.key)) << c.text;
+      EXPECT_THAT(error.what(), HasSubstr(c.expected)) << c.text;
     }
   }
 }

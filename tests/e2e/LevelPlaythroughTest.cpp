@@ -26,10 +26,13 @@
 #include "platform/kit/CombatActor.h"
 #include "platform/kit/CombatHooks.h"
 #include "platform/kit/Firearm.h"
+#include "platform/kit/GrenadeGauge.h"
+#include "platform/kit/HealthGauge.h"
 #include "platform/kit/PhysicsWorld.h"
 #include "platform/kit/ProjectileMover.h"
 #include "support/EngineTest.h"
 #include "ui/GameplayReferences.h"
+#include "ui/RateUsButtons.h"
 #include "ui/UIManager.h"
 
 using ::testing::Contains;
@@ -142,6 +145,61 @@ TEST_F(LevelPlaythroughTest, PlayerFightsFromTheFirstFrameToTheLevelCompletePane
   const auto names = analytics->names();
   EXPECT_THAT(names, Contains("Level1Started"));
   EXPECT_THAT(names, Contains("Level1Completed"));
+}
+
+// Plays the level that is loading or loaded until its level-complete panel
+// shows; returns whether it did within two minutes of game time.
+bool FightToTheEnd(engine::Engine& host, game::UIManager& ui) {
+  for (int i = 0; i < 200 && host.scenes().activeScene().name != "Level1"; ++i) host.tick();
+  game::HeadlessBot bot;
+  const double giveUpAt = host.time().time() + 120.0;
+  while (!ui.LevelComplete()->activeSelf() && host.time().time() < giveUpAt) {
+    bot.Steer(host);
+    host.tick();
+  }
+  return ui.LevelComplete()->activeSelf();
+}
+
+TEST_F(LevelPlaythroughTest, EveryPowerUpShowsInTheLevelAndTheRateUsPanelWaitsForClose) {
+  for (const game::StoredKey& key :
+       {game::StoredKeys::SpeedEnabled, game::StoredKeys::ExtraDamageEnabled,
+        game::StoredKeys::ExtraHealthEnabled, game::StoredKeys::GrenadeEnabled}) {
+    key.Write(1);
+  }
+  auto ui = game::Locator::Get<game::UIManager>();
+  ui->PlayButtonLoadScene();
+  for (int i = 0; i < 200 && host->scenes().activeScene().name != "Level1"; ++i) host->tick();
+  ASSERT_EQ(host->scenes().activeScene().name, "Level1");
+  host->tick();  // first frames: the health factor is applied there
+
+  auto player = game::Locator::Get<kit::CharacterDriver>();
+  EXPECT_FLOAT_EQ(player->moveSpeed, 5.0f * 1.2f);
+  EXPECT_FLOAT_EQ(player->weapons[0].gun()->damage, 25.0f * 1.2f);
+  EXPECT_FLOAT_EQ(player->weapons[1].gun()->damage, 15.0f * 1.2f);
+  auto vitality = player->gameObject().getComponent<kit::CharacterVitality>();
+  EXPECT_FLOAT_EQ(vitality->maxHealth, 100.0f * 1.2f);
+  for (const auto& enemy : game::Locator::Get<game::GameManager>()->enemiesList) {
+    EXPECT_FLOAT_EQ(enemy->getComponent<kit::CharacterVitality>()->maxHealth, 40.0f * 1.2f);
+  }
+  EXPECT_TRUE(ui->Gameplay()->healthBar->extraHealthFill->activeSelf());
+  EXPECT_TRUE(ui->Gameplay()->grenadeBar->gameObject().activeSelf());
+  EXPECT_TRUE(log->contains("Enabling extra health bar"));
+
+  ASSERT_TRUE(FightToTheEnd(*host, *ui));
+  auto rateUs = ui->RateUs();
+  EXPECT_TRUE(rateUs->activeSelf()) << "never dismissed: offered after the level";
+  host->runFor(5.0);
+  EXPECT_TRUE(rateUs->activeSelf()) << "it waits for the player";
+  rateUs->getComponent<game::RateUsButtons>()->Close();
+  EXPECT_FALSE(rateUs->activeSelf());
+  EXPECT_EQ(game::StoredKeys::RateUs.Read(), 1);
+
+  // The next run of the level no longer offers it.
+  ui->LoadLevelWithName("Level1");
+  for (int i = 0; i < 200 && ui->LevelComplete()->activeSelf(); ++i) host->tick();
+  ASSERT_TRUE(FightToTheEnd(*host, *ui));
+  EXPECT_FALSE(rateUs->activeSelf());
+  EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 }  // namespace

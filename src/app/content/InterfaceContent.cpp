@@ -23,6 +23,7 @@
 #include "ui/GameplayReferences.h"
 #include "ui/LevelCompleteReferences.h"
 #include "ui/LoadingReferences.h"
+#include "ui/RateUsButtons.h"
 #include "ui/UIManager.h"
 #include "weapons/WeaponRentalPopUpReferences.h"
 
@@ -211,7 +212,36 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   // Rate-us and level complete.
   Ref<GameObject> rateUs =
       Panel(engine, "RateUs", &backCanvas->gameObject(), 340, 160, 600, 400, false);
-  Label(engine, "RateUsTitle", rateUs.tryGet(), 0, 20, 600, 60, "Enjoying the game?", 36);
+  rateUs->addComponent<engine::Image>()->color = {0.05f, 0.08f, 0.12f, 0.95f};
+  Ref<GameObject> review = Panel(engine, "ReviewPage", rateUs.tryGet(), 0, 0, 600, 400);
+  Label(engine, "RateUsTitle", review.tryGet(), 0, 20, 600, 60, "Enjoying the game?", 36);
+  Ref<GameObject> badReview =
+      Panel(engine, "BadReviewPage", rateUs.tryGet(), 0, 0, 600, 400, false);
+  Label(engine, "BadReviewText", badReview.tryGet(), 0, 120, 600, 60, "Tell us what to do better",
+        30);
+  Ref<GameObject> goodReview =
+      Panel(engine, "GoodReviewPage", rateUs.tryGet(), 0, 0, 600, 400, false);
+  Label(engine, "GoodReviewText", goodReview.tryGet(), 0, 120, 600, 60,
+        "Thank you! Opening the store...", 30);
+  auto rateButtons = rateUs->addComponent<RateUsButtons>();
+  rateButtons->review = review;
+  rateButtons->badReview = badReview;
+  rateButtons->goodReview = goodReview;
+  for (int star = 1; star <= 5; ++star) {
+    Ref<engine::Button> button = ButtonWithLabel(
+        engine, "RateStar" + std::to_string(star), review.tryGet(),
+        60.0f + 100.0f * static_cast<float>(star - 1), 140, 80, 80, std::to_string(star));
+    RateUsButtons* target = rateButtons.tryGet();
+    button->onClick.add(engine::Callback<>(target, "star" + std::to_string(star),
+                                           [target, star] { target->OnStarClicked(star); }));
+  }
+  ButtonWithLabel(engine, "RateUsSkip", review.tryGet(), 40, 300, 160, 60, "Later")
+      ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Skip>(rateButtons.tryGet()));
+  ButtonWithLabel(engine, "RateUsClose", review.tryGet(), 220, 300, 160, 60, "Close")
+      ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Close>(rateButtons.tryGet()));
+  ButtonWithLabel(engine, "RateUsNever", review.tryGet(), 400, 300, 160, 60, "Never ask")
+      ->onClick.add(engine::Callback<>::bind<&RateUsButtons::NeverAskAgain>(rateButtons.tryGet()));
+
   Ref<GameObject> levelComplete =
       Panel(engine, "LevelComplete", gameplayLayer, 290, 110, 700, 500, false);
   Label(engine, "LevelCompleteTitle", levelComplete.tryGet(), 0, 20, 700, 70, "Level complete", 44);
