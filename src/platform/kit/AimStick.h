@@ -1,28 +1,18 @@
-// The on-screen aiming stick, like MoveStick; while touched the player aims
-// along it and holds the trigger. Main thread only.
+// The on-screen aiming stick: while touched, the player aims along it and
+// holds the trigger. Main thread only.
 #pragma once
 
-#include <glm/vec2.hpp>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/kit/TouchStick.h"
 
 namespace kit {
 
-class TouchInputDriver;
-
-class AimStick final : public engine::Component {
+class AimStick final : public TouchStick {
  public:
-  engine::Ref<TouchInputDriver> input;
+  AimStick() = default;
+  AimStick(const AimStick&) = default;
 
-  void touch(glm::vec2 offset);
-  void release();
-  glm::vec2 value() const { return value_; }
-  bool touched() const { return touched_; }
-
- private:
-  glm::vec2 value_{0.0f};
-  bool touched_ = false;
+ protected:
+  void feed(TouchInputDriver& driver, glm::vec2 value, bool touched) override;
 };
 
 }  // namespace kit

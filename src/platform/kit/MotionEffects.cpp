@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CombatHooks.h"
+#include "platform/kit/MotionWaits.h"
 
 namespace kit {
 
@@ -28,13 +29,7 @@ void MotionEffects::onFirstFrame() {
 }
 
 void MotionEffects::onFrame() {
-  const float dt = engine().time().deltaTime();
-  landingWait = std::max(landingWait - dt, 0.0f);
-  hitWait = std::max(hitWait - dt, 0.0f);
-  const engine::Ref<CharacterDriver> driver = getComponent<CharacterDriver>();
-  if (driver && driver->isPlayer && engine().input().buttonDown("Jump")) {
-    raise(MotionEvent::Jump);
-  }
+  if (MotionWaits::Advance(*this, landingWait, hitWait)) raise(MotionEvent::Jump);
 }
 
 }  // namespace kit

@@ -1,29 +1,18 @@
-// The on-screen movement stick. A renderer or driver reports touches with
-// `touch` (a vector of length ≤ 1 from the stick's centre) and `release`;
-// the stick feeds its TouchInputDriver. Main thread only.
+// The on-screen movement stick: while touched, the player walks along it.
+// Main thread only.
 #pragma once
 
-#include <glm/vec2.hpp>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/kit/TouchStick.h"
 
 namespace kit {
 
-class TouchInputDriver;
-
-class MoveStick final : public engine::Component {
+class MoveStick final : public TouchStick {
  public:
-  engine::Ref<TouchInputDriver> input;
+  MoveStick() = default;
+  MoveStick(const MoveStick&) = default;
 
-  void touch(glm::vec2 offset);
-  void release();
-  glm::vec2 value() const { return value_; }
-  bool touched() const { return touched_; }
-
- private:
-  glm::vec2 value_{0.0f};
-  bool touched_ = false;
+ protected:
+  void feed(TouchInputDriver& driver, glm::vec2 value, bool touched) override;
 };
 
 }  // namespace kit
