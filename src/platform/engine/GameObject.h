@@ -48,6 +48,9 @@ class GameObject final : public Object {
   SceneHandle scene() const { return scene_; }
 
   Ref<GameObject> parent() const { return Ref<GameObject>(parent_); }
+  // The parent for a walk up the hierarchy within one call (transforms, the
+  // physics step); never keep it: hold `parent()` instead.
+  GameObject* parentInWalk() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
   // Throws std::out_of_range for an index past the last child.
   GameObject& child(std::size_t index) const;

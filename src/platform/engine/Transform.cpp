@@ -31,7 +31,7 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 Transform* Transform::parent() const {
-  GameObject* up = gameObject().parent().tryGet();
+  GameObject* up = gameObject().parentInWalk();
   return up ? &up->transform() : nullptr;
 }
 
