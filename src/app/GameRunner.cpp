@@ -101,10 +101,15 @@ bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
     out << "no interface root: nothing to play\n";
     return false;
   }
-  const int before = StoredKeys::FirstTimePlaying.Read();
-  ui->PlayButtonLoadScene();
-  out << "Play pressed (" << (before == 0 ? "first time: straight to the first level" : "")
-      << ")\n";
+  if (StoredKeys::FirstTimePlaying.Read() == 0) {
+    ui->PlayButtonLoadScene();
+    out << "Play pressed (first time: straight to the first level)\n";
+  } else {
+    // A returning player's Play opens the level select; the demo picks the
+    // first level there, as its button does.
+    ui->LoadLevelWithName("Level1");
+    out << "Play pressed before: the first level chosen, as on the level select\n";
+  }
   const double start = host.time().time();
   while (host.scenes().activeScene().name == "menu" && host.time().time() - start < 10.0) {
     host.tick();

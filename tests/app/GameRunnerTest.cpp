@@ -49,6 +49,22 @@ TEST(GameRunnerTest, HeadlessRunStartsTheFirstSceneWithTheLocatorAndReports) {
   EXPECT_TRUE(std::filesystem::exists(settings.saveFile));
 }
 
+TEST(GameRunnerTest, DemoWinsTheFirstLevelOnAFreshInstallAndAgainOnTheNextRun) {
+  TempDir dir;
+  game::Settings settings;
+  settings.saveFile = dir.path() / "player.db";
+  for (const char* expected : {"first time: straight to the first level",
+                               "the first level chosen, as on the level select"}) {
+    std::ostringstream out;
+    game::GameRunner runner(settings);
+    runner.RunHeadless(10, out);
+    EXPECT_TRUE(runner.PlayFirstLevel(120.0, out)) << out.str();
+    EXPECT_THAT(out.str(), HasSubstr(expected));
+    EXPECT_EQ(runner.errorCount(), 0) << out.str();
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "events.jsonl"));
+}
+
 TEST(GameRunnerTest, StoredDataOutlivesTheRun) {
   TempDir dir;
   game::Settings settings;
