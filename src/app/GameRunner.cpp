@@ -124,7 +124,6 @@ bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
     out << "\"" << level << "\" has no level controller or player: nothing to fight\n";
     return false;
   }
-  const int enemies = static_cast<int>(manager->enemiesList.size() + manager->enemyCount);
   HeadlessBot bot;
   const double fightStart = host.time().time();
   while (!ui->LevelComplete()->activeSelf() && host.time().time() - fightStart < maxSeconds) {
@@ -147,7 +146,6 @@ bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
   }
   out << "events logged to " << settings_.ResolvedEventLog().string() << "; " << errors_->count()
       << " error(s) logged\n";
-  (void)enemies;
   return won;
 }
 

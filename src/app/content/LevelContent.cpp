@@ -74,7 +74,7 @@ Ref<GameObject> ProjectileTemplate(engine::Engine& engine, GameObject& parent,
   return object;
 }
 
-struct GunSpec {
+struct GunStats {
   const char* name;
   std::int32_t weaponType;
   BulletType bullet;
@@ -86,23 +86,23 @@ struct GunSpec {
   bool rental;
 };
 
-Ref<GameObject> Gun(engine::Engine& engine, GameObject& holder, const GunSpec& spec, bool player,
+Ref<GameObject> Gun(engine::Engine& engine, GameObject& holder, const GunStats& stats, bool player,
                     bool shown) {
-  Ref<GameObject> gun = engine.createObject(spec.name, &holder);
+  Ref<GameObject> gun = engine.createObject(stats.name, &holder);
   gun->transform().setLocalPosition({0.3f, 1.2f, 0.4f});
   Ref<GameObject> muzzle = engine.createObject("Muzzle", gun.tryGet());
   muzzle->transform().setLocalPosition({0.0f, 0.0f, 0.5f});
   auto firearm = gun->addComponent<kit::Firearm>();
-  firearm->weaponType = spec.weaponType;
-  firearm->bulletType = static_cast<std::int32_t>(spec.bullet);
-  firearm->fireRate = spec.fireRate;
-  firearm->damage = spec.damage;
-  firearm->range = spec.range;
-  firearm->clipSize = spec.clipSize;
-  firearm->clip = std::min(spec.clipSize, spec.ammo);
-  firearm->ammoCount = spec.ammo;
+  firearm->weaponType = stats.weaponType;
+  firearm->bulletType = static_cast<std::int32_t>(stats.bullet);
+  firearm->fireRate = stats.fireRate;
+  firearm->damage = stats.damage;
+  firearm->range = stats.range;
+  firearm->clipSize = stats.clipSize;
+  firearm->clip = std::min(stats.clipSize, stats.ammo);
+  firearm->ammoCount = stats.ammo;
   firearm->isPlayer = player;
-  firearm->isRental = spec.rental;
+  firearm->isRental = stats.rental;
   gun->addComponent<kit::FirearmEffects>();
   gun->setActive(shown);
   return gun;

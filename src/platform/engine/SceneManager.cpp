@@ -155,11 +155,4 @@ void SceneManager::advanceAsync() {
   std::erase_if(async_, [](const auto& state) { return state->done; });
 }
 
-Scene* SceneManager::findLoaded(int handle) {
-  for (Scene& scene : loaded_) {
-    if (scene.handle == handle) return &scene;
-  }
-  return nullptr;
-}
-
 }  // namespace engine

@@ -81,7 +81,6 @@ class SceneManager {
   void perform(int buildIndex, LoadMode mode);
   void performPending();
   void advanceAsync();
-  Scene* findLoaded(int handle);
 
   Engine& engine_;
   std::vector<BuildEntry> build_;

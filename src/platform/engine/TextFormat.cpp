@@ -69,7 +69,7 @@ std::string fillPlaceholders(std::string_view pattern, const std::vector<std::st
     const std::string_view inside = pattern.substr(i + 1, close - i - 1);
     const std::size_t colon = inside.find(':');
     const std::string_view indexText = inside.substr(0, colon);
-    const std::string_view spec =
+    const std::string_view zeros =
         colon == std::string_view::npos ? std::string_view{} : inside.substr(colon + 1);
     bool valid = !indexText.empty() && indexText.size() < 4;
     std::size_t index = 0;
@@ -80,13 +80,13 @@ std::string fillPlaceholders(std::string_view pattern, const std::vector<std::st
       }
       index = index * 10 + static_cast<std::size_t>(d - '0');
     }
-    for (char s : spec) valid = valid && s == '0';
+    for (char s : zeros) valid = valid && s == '0';
     if (!valid || index >= args.size()) {
       out.append(pattern.substr(i, close - i + 1));
-    } else if (spec.empty()) {
+    } else if (zeros.empty()) {
       out.append(args[index]);
     } else {
-      out.append(applyZeroPattern(args[index], spec));
+      out.append(applyZeroPattern(args[index], zeros));
     }
     i = close + 1;
   }

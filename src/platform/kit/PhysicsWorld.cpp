@@ -76,7 +76,7 @@ bool samePlace(const b2Vec2& a, const b2Vec2& b) {
 }
 
 // A fixture's shape as it was (or is to be) built, in its body's frame.
-struct ShapeSpec {
+struct ShapeDesc {
   ShapeKind kind = ShapeKind::Sphere;
   b2Vec2 extent{0.0f, 0.0f};  // radius in x for spheres; half sizes for boxes
   b2Vec2 offset{0.0f, 0.0f};
@@ -85,7 +85,7 @@ struct ShapeSpec {
 
   // Offsets and angles of colliders on child objects are worked out again
   // every step, so they are compared with a little slack.
-  bool matches(const ShapeSpec& other) const {
+  bool matches(const ShapeDesc& other) const {
     return kind == other.kind && trigger == other.trigger && extent == other.extent &&
            samePlace(offset, other.offset) &&
            (angle == other.angle ||
@@ -106,7 +106,7 @@ struct Entry {
 
   Body* body = nullptr;
   b2Fixture* fixture = nullptr;
-  ShapeSpec built;
+  ShapeDesc built;
 
   // Which Rigidbody (if any) owns the collider; looked up again when a
   // Rigidbody was added somewhere, the owner died or the parent changed.
@@ -268,8 +268,8 @@ struct PhysicsWorld::Impl {
                     const engine::Transform* parent) const;
   Body& bodyFor(const Entry& entry);
   void place(Body& body, const PlanePlacement& at);
-  ShapeSpec specOf(const Entry& entry, const Body& body, const PlanePlacement& own) const;
-  void build(Entry& entry, Body& body, const ShapeSpec& spec);
+  ShapeDesc shapeOf(const Entry& entry, const Body& body, const PlanePlacement& own) const;
+  void build(Entry& entry, Body& body, const ShapeDesc& shape);
   void detach(Entry& entry);
   void removeEntry(Entry& entry);
   void settleMasses();
@@ -412,31 +412,31 @@ void PhysicsWorld::Impl::place(Body& body, const PlanePlacement& at) {
   }
 }
 
-ShapeSpec PhysicsWorld::Impl::specOf(const Entry& entry, const Body& body,
-                                     const PlanePlacement& own) const {
+ShapeDesc PhysicsWorld::Impl::shapeOf(const Entry& entry, const Body& body,
+                                      const PlanePlacement& own) const {
   const engine::Collider& collider = *entry.collider;
   const glm::vec3 center = entry.center();
   // The collider's own frame inside its body's frame: the identity when the
   // collider sits on the body's object, otherwise its relative placement.
-  ShapeSpec spec;
-  spec.kind = entry.kind;
-  spec.trigger = collider.isTrigger;
-  spec.offset.Set(center.x, center.z);
+  ShapeDesc shape;
+  shape.kind = entry.kind;
+  shape.trigger = collider.isTrigger;
+  shape.offset.Set(center.x, center.z);
   if (&collider.gameObject() != body.ownerObject) {
     const b2Transform local = b2MulT(body.body->GetTransform(), own.xf);
-    spec.offset = b2Mul(local, spec.offset);
-    spec.angle = local.q.GetAngle();
+    shape.offset = b2Mul(local, shape.offset);
+    shape.angle = local.q.GetAngle();
   }
   if (entry.kind == ShapeKind::Sphere) {
-    spec.extent = b2Vec2(std::max(entry.sphere().radius, kMinExtent), 0.0f);
+    shape.extent = b2Vec2(std::max(entry.sphere().radius, kMinExtent), 0.0f);
   } else {
     const glm::vec3 size = entry.box().size;
-    spec.extent = b2Vec2(std::max(size.x * 0.5f, kMinExtent), std::max(size.z * 0.5f, kMinExtent));
+    shape.extent = b2Vec2(std::max(size.x * 0.5f, kMinExtent), std::max(size.z * 0.5f, kMinExtent));
   }
-  return spec;
+  return shape;
 }
 
-void PhysicsWorld::Impl::build(Entry& entry, Body& body, const ShapeSpec& spec) {
+void PhysicsWorld::Impl::build(Entry& entry, Body& body, const ShapeDesc& shape) {
   if (entry.fixture != nullptr) {
     entry.body->body->DestroyFixture(entry.fixture);
     entry.fixture = nullptr;
@@ -447,22 +447,22 @@ void PhysicsWorld::Impl::build(Entry& entry, Body& body, const ShapeSpec& spec) 
   b2CircleShape circle;
   b2PolygonShape box;
   b2FixtureDef def;
-  if (spec.kind == ShapeKind::Sphere) {
-    circle.m_radius = spec.extent.x;
-    circle.m_p = spec.offset;
+  if (shape.kind == ShapeKind::Sphere) {
+    circle.m_radius = shape.extent.x;
+    circle.m_p = shape.offset;
     def.shape = &circle;
   } else {
-    box.SetAsBox(spec.extent.x, spec.extent.y, spec.offset, spec.angle);
+    box.SetAsBox(shape.extent.x, shape.extent.y, shape.offset, shape.angle);
     def.shape = &box;
   }
   // No friction: characters slide along walls instead of sticking to them.
   def.friction = 0.0f;
   def.restitution = 0.0f;
   def.density = 0.0f;  // the Rigidbody's mass is set on the body as a whole
-  def.isSensor = spec.trigger;
+  def.isSensor = shape.trigger;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&entry);
   entry.fixture = body.body->CreateFixture(&def);
-  entry.built = spec;
+  entry.built = shape;
   body.massDirty = true;
 }
 
@@ -514,9 +514,9 @@ void PhysicsWorld::Impl::mirrorEntry(Entry& entry) {
   if (body.stamp != stamp) {
     place(body, body.ownerObject == &object ? own : placementOf(body.owner->transform()));
   }
-  const ShapeSpec spec = specOf(entry, body, own);
-  if (entry.fixture == nullptr || !spec.matches(entry.built)) build(entry, body, spec);
-  if (spec.trigger) triggers.push_back(&entry);
+  const ShapeDesc shape = shapeOf(entry, body, own);
+  if (entry.fixture == nullptr || !shape.matches(entry.built)) build(entry, body, shape);
+  if (shape.trigger) triggers.push_back(&entry);
 }
 
 void PhysicsWorld::Impl::mirror() {
