@@ -36,6 +36,15 @@ std::string ReadText(const toml::table& table, const std::filesystem::path& file
   return *value;
 }
 
+bool ReadBool(const toml::table& table, const std::filesystem::path& file, std::string_view key,
+              bool fallback) {
+  const toml::node_view<const toml::node> node = table.at_path(key);
+  if (!node) return fallback;
+  std::optional<bool> value = node.value<bool>();
+  if (!value) Invalid(file, key, "must be true or false");
+  return *value;
+}
+
 // A mail address: text on both sides of one "@", nothing that would end or
 // split the address part of a "mailto:" address.
 bool IsMailAddress(const std::string& text) {
@@ -114,7 +123,32 @@ Settings Settings::Load(const std::filesystem::path& path) {
       ReadNumber(table, path, "engine.async_load_frames", settings.engine.asyncLoadFrames, 1, 600));
   settings.engine.randomSeed = static_cast<std::uint32_t>(
       ReadNumber(table, path, "engine.random_seed", settings.engine.randomSeed, 0, 4294967295.0));
+
+  Settings::CallerId& callerId = settings.callerId;
+  callerId.clientConfig = ReadText(table, path, "callerid.client_config", "");
+  const double setupResult =
+      ReadNumber(table, path, "callerid.setup_result", callerId.setupResult, -2, 0);
+  if (setupResult != -1 && setupResult != 0 && setupResult != -2) {
+    Invalid(path, "callerid.setup_result", "must be -1 (finished), 0 (left) or -2 (failed)");
+  }
+  callerId.setupResult = static_cast<int>(setupResult);
+  callerId.answerDelaySeconds = ReadNumber(table, path, "callerid.answer_delay_seconds",
+                                           callerId.answerDelaySeconds, 0.0, 60.0);
+  callerId.unregisterSucceeds =
+      ReadBool(table, path, "callerid.unregister_succeeds", callerId.unregisterSucceeds);
+  callerId.consentSucceeds =
+      ReadBool(table, path, "callerid.consent_succeeds", callerId.consentSucceeds);
+  callerId.gdprCountry = ReadBool(table, path, "callerid.gdpr_country", callerId.gdprCountry);
+  callerId.loggedInToGoogle =
+      ReadBool(table, path, "callerid.logged_in_to_google", callerId.loggedInToGoogle);
+  settings.anr.timeoutSeconds =
+      ReadNumber(table, path, "anr.timeout_seconds", settings.anr.timeoutSeconds, 0.05, 600.0);
   return settings;
+}
+
+std::filesystem::path Settings::ResolvedCallerIdConfig() const {
+  if (!callerId.clientConfig.empty()) return callerId.clientConfig;
+  return std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "callerid_client.json";
 }
 
 std::filesystem::path Settings::ResolvedSaveFile() const {

@@ -23,6 +23,22 @@ struct Settings {
     std::string supportMail{RateUsButtons::DefaultSupportMail};  // a mail address
     std::string storePage{RateUsButtons::DefaultStorePage};      // an http(s) address
   } feedback;
+  // The partner caller-ID service: its client configuration and how the
+  // simulated SDK answers in runs without a person at the screen.
+  struct CallerId {
+    std::filesystem::path clientConfig;  // JSON; empty: the one in the assets
+    int setupResult = -1;                // -1 finished, 0 left by the player, -2 failed
+    double answerDelaySeconds = 0.5;     // real time until the SDK answers
+    bool unregisterSucceeds = true;
+    bool consentSucceeds = true;
+    // The SDK's state on its first run; later runs read what it stored.
+    bool gdprCountry = false;
+    bool loggedInToGoogle = true;
+  } callerId;
+  // The app-not-responding watchdog around ad showings.
+  struct Anr {
+    double timeoutSeconds = 5.0;  // the main thread's silence before a warning
+  } anr;
 
   // Reads `path`; throws std::runtime_error with the file, line and key on
   // a malformed file or value.
@@ -31,6 +47,8 @@ struct Settings {
   std::filesystem::path ResolvedSaveFile() const;
   // The analytics event log to use: `eventLog`, or "events.jsonl" beside the save file.
   std::filesystem::path ResolvedEventLog() const;
+  // The caller-ID client configuration file to read.
+  std::filesystem::path ResolvedCallerIdConfig() const;
   // Hands the feedback addresses to the rate-us panel (RateUsButtons).
   void ApplyFeedback() const;
 };

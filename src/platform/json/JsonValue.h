@@ -1,0 +1,78 @@
+// The JSON reader: a parsed document and read-only views of its values.
+// Reading a member that is absent gives the caller's default (as a record
+// read from JSON keeps its own value for a missing field); a member of the
+// wrong type raises `JsonError` naming the source and the member's path
+// ("client.json: lightColorScheme.main: expected a string, got 12").
+// Values are cheap to copy (they share the document) and immutable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class JsonError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class JsonValue {
+ public:
+  // Parses `text`; raises `JsonError` with `source`, line and column when it
+  // is not JSON.
+  static JsonValue Parse(std::string_view text, std::string source = "JSON");
+  // Reads and parses a file; raises `JsonError` naming it when it cannot be
+  // read or parsed.
+  static JsonValue ParseFile(const std::string& path);
+
+  bool isNull() const;
+  bool isObject() const;
+  bool isArray() const;
+  bool isString() const;
+  bool isBoolean() const;
+  bool isNumber() const;
+
+  // The member's path from the document's root, "" for the root itself.
+  const std::string& path() const { return path_; }
+  const std::string& source() const;
+
+  // Members of an object (raises `JsonError` when this is not an object).
+  bool has(std::string_view key) const;
+  JsonValue member(std::string_view key) const;  // raises when absent
+  std::vector<std::string> keys() const;
+
+  // Typed members: `fallback` when absent; `JsonError` when of another type.
+  // A member holding null counts as absent for the optional string.
+  std::optional<std::string> optionalString(std::string_view key) const;
+  std::string string(std::string_view key, std::string fallback) const;
+  bool boolean(std::string_view key, bool fallback) const;
+  std::int64_t integer(std::string_view key, std::int64_t fallback) const;
+  double number(std::string_view key, double fallback) const;
+
+  // This value itself, typed.
+  std::string asString() const;
+  bool asBoolean() const;
+  double asNumber() const;
+
+  // The value written back as compact JSON text.
+  std::string dump() const;
+
+ private:
+  struct Document;
+  JsonValue(std::shared_ptr<const Document> document, const void* node, std::string path);
+  [[noreturn]] void fail(std::string_view what) const;
+  std::string childPath(std::string_view key) const;
+  // The member's node, or null when absent.
+  const void* find(std::string_view key) const;
+
+  std::shared_ptr<const Document> document_;
+  const void* node_ = nullptr;  // a nlohmann::json inside `document_`
+  std::string path_;
+};
+
+}  // namespace engine
