@@ -1,17 +1,23 @@
 #include "app/GameRunner.h"
 
 #include <atomic>
+#include <chrono>
 #include <iomanip>
 #include <ostream>
 
+#include "ads/ANRSupervisorManager.h"
 #include "app/HeadlessBot.h"
 #include "app/SceneCatalogue.h"
+#include "callerid/CallerIdSdkBridge.h"
+#include "callerid/ConfigDTOReader.h"
+#include "callerid/SyncMeController.h"
 #include "core/Locator.h"
 #include "core/StoredKeys.h"
 #include "level/GameManager.h"
 #include "level/LevelHooks.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/EventLogAnalytics.h"
+#include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/CombatHooks.h"
@@ -35,6 +41,9 @@ class GameRunner::ErrorCounter final : public engine::LogSink {
 
 GameRunner::GameRunner(Settings settings)
     : settings_(std::move(settings)), errors_(std::make_shared<ErrorCounter>()) {
+  // The caller-ID client configuration ships with the app; a broken one
+  // stops start-up on every platform, so it is caught on the desktop too.
+  ConfigDTOReader::LoadChecked(settings_.ResolvedCallerIdConfig());
   engine::Log::addSink(errors_);
   settings_.ApplyFeedback();
   if (!settings_.logFile.empty()) {
@@ -53,9 +62,20 @@ GameRunner::GameRunner(Settings settings)
   kit::CombatHooks::install(std::make_shared<LevelHooks>());
   kit::PhysicsWorld::install(*engine_);
   SceneCatalogue::Register(*engine_);
+
+  if (engine_->application().isAndroid())
+    android_ = std::make_unique<AndroidHost>(*engine_, settings_);
+  CallerIdSdkBridge::RegisterStartUp(*engine_);
+  // Nothing else creates the app-not-responding supervisor: without this
+  // step it would never watch an ad showing, and every showing would log
+  // that it is not initialised.
+  engine_->beforeFirstSceneLoad().add(engine::Callback<>(this, "supervisor", [this] {
+    if (engine_->application().isAndroid()) ANRSupervisorManager::Initialize();
+  }));
 }
 
 GameRunner::~GameRunner() {
+  android_.reset();
   engine_.reset();
   kit::CombatHooks::install(nullptr);
   analytics::AnalyticsService::install(nullptr);
@@ -91,7 +111,25 @@ int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
   out << "ran " << menuFrames << " frame(s): " << host.time().time() << " s of game time, "
       << host.livingObjectCount() << " object(s) alive, " << errors_->count()
       << " error(s) logged\n";
+  if (android_) ReportCallerId(out);
   return errors_->count();
+}
+
+void GameRunner::ReportCallerId(std::ostream& out) {
+  // The headless frames run faster than the clock: give the SDK the real
+  // time a player would spend on its setup screens, then one frame for its
+  // answer to reach the game.
+  javaside::CallerIdSdkSimulation& sdk = android_->callerIdSdk();
+  const bool answered = sdk.waitForIdle(std::chrono::seconds(10));
+  engine_->tick();
+  const javaside::CallerIdSdkState state = sdk.state();
+  out << "caller-ID: " << (answered ? "" : "the SDK has not answered yet; ") << "setup "
+      << (state.setupDone ? "done" : "not done") << ", "
+      << (state.registered ? "registered" : "not registered") << "; rewards "
+      << (SyncMeController::IsSyncMeSetupDone() && !SyncMeController::AdsDisabled()
+              ? "come without ads"
+              : "need an ad")
+      << "\n";
 }
 
 bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {

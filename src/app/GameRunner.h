@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <memory>
 
+#include "app/AndroidHost.h"
 #include "app/Settings.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -22,6 +23,8 @@ class GameRunner {
   GameRunner& operator=(const GameRunner&) = delete;
 
   engine::Engine& engine() { return *engine_; }
+  // The Java side, when the game runs as an Android app; null otherwise.
+  AndroidHost* android() { return android_.get(); }
 
   // Start-up sequence and the first scene, then `menuFrames` frames there;
   // writes the report to `out`. Returns the number of errors logged so far.
@@ -35,10 +38,14 @@ class GameRunner {
  private:
   class ErrorCounter;
 
+  // Android: waits for the caller-ID SDK's pending answers and reports its state.
+  void ReportCallerId(std::ostream& out);
+
   Settings settings_;
   std::shared_ptr<ErrorCounter> errors_;
   std::shared_ptr<engine::LogSink> fileSink_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<AndroidHost> android_;  // after the engine: goes first
   bool durableStore_ = false;
 };
 

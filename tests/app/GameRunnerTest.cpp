@@ -10,25 +10,14 @@
 #include "app/Settings.h"
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
+#include "support/TempDir.h"
 #include "ui/RateUsButtons.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "stagestrike-app-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 std::filesystem::path writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
@@ -47,6 +36,34 @@ TEST(GameRunnerTest, HeadlessRunStartsTheFirstSceneWithTheLocatorAndReports) {
   EXPECT_EQ(game::SceneManagement::Name(), "menu");
   EXPECT_TRUE(game::Locator::Exists());
   EXPECT_TRUE(std::filesystem::exists(settings.saveFile));
+}
+
+TEST(GameRunnerTest, AsAnAndroidAppTheMenuRunsTheCallerIdSetupAndReportsIt) {
+  TempDir dir;
+  game::Settings settings = game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) /
+                                                 "settings.toml");  // the shipped settings
+  settings.saveFile = dir.path() / "player.db";
+  settings.eventLog = dir.path() / "events.jsonl";
+  settings.callerId.answerDelaySeconds = 0.01;
+  ASSERT_EQ(settings.engine.platform, engine::RuntimePlatform::Android);
+  std::ostringstream out;
+  game::GameRunner runner(settings);
+  EXPECT_EQ(runner.RunHeadless(5, out), 0);
+  EXPECT_THAT(out.str(), HasSubstr("on android"));
+  EXPECT_THAT(out.str(), HasSubstr("caller-ID: setup done, registered; rewards come without ads"));
+}
+
+TEST(GameRunnerTest, ABrokenCallerIdClientConfigurationStopsStartUp) {
+  TempDir dir;
+  game::Settings settings;
+  settings.saveFile = dir.path() / "player.db";
+  settings.callerId.clientConfig = writeFile(dir.path() / "client.json", R"({"clientId": ""})");
+  try {
+    game::GameRunner runner(settings);
+    ADD_FAILURE() << "started with an invalid client configuration";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr("client.json"));
+  }
 }
 
 TEST(GameRunnerTest, DemoWinsTheFirstLevelOnAFreshInstallAndAgainOnTheNextRun) {
@@ -93,6 +110,30 @@ TEST(SettingsTest, MissingFileGivesTheDefaultsAndValuesAreRead) {
   EXPECT_DOUBLE_EQ(read.engine.frameSeconds, 0.02);
 }
 
+TEST(SettingsTest, CallerIdAndWatchdogValuesAreRead) {
+  TempDir dir;
+  const game::Settings defaults = game::Settings::Load(dir.path() / "absent.toml");
+  EXPECT_EQ(defaults.callerId.setupResult, -1);
+  EXPECT_TRUE(defaults.callerId.unregisterSucceeds);
+  EXPECT_DOUBLE_EQ(defaults.anr.timeoutSeconds, 5.0);
+  EXPECT_EQ(defaults.ResolvedCallerIdConfig(),
+            std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "callerid_client.json");
+
+  const auto file = writeFile(dir.path() / "s.toml",
+                              "[callerid]\nsetup_result = -2\nanswer_delay_seconds = 0\n"
+                              "unregister_succeeds = false\ngdpr_country = true\n"
+                              "client_config = \"/tmp/client.json\"\n"
+                              "[anr]\ntimeout_seconds = 0.5\n");
+  const game::Settings read = game::Settings::Load(file);
+  EXPECT_EQ(read.callerId.setupResult, -2);
+  EXPECT_DOUBLE_EQ(read.callerId.answerDelaySeconds, 0.0);
+  EXPECT_FALSE(read.callerId.unregisterSucceeds);
+  EXPECT_TRUE(read.callerId.consentSucceeds);
+  EXPECT_TRUE(read.callerId.gdprCountry);
+  EXPECT_EQ(read.ResolvedCallerIdConfig(), "/tmp/client.json");
+  EXPECT_DOUBLE_EQ(read.anr.timeoutSeconds, 0.5);
+}
+
 TEST(SettingsTest, BadValuesAreRefusedNamingTheKey) {
   TempDir dir;
   struct Case {
@@ -104,6 +145,10 @@ TEST(SettingsTest, BadValuesAreRefusedNamingTheKey) {
       {"[engine]\nframe_seconds = \"fast\"\n", "engine.frame_seconds"},
       {"[engine]\nasync_load_frames = 0\n", "engine.async_load_frames"},
       {"[engine\n", "line 1"},
+      {"[callerid]\nsetup_result = 5\n", "callerid.setup_result"},
+      {"[callerid]\nsetup_result = -1.5\n", "callerid.setup_result"},
+      {"[callerid]\ngdpr_country = \"yes\"\n", "callerid.gdpr_country"},
+      {"[anr]\ntimeout_seconds = 0\n", "anr.timeout_seconds"},
   };
   for (const Case& c : cases) {
     const auto file = writeFile(dir.path() / "bad.toml", c.text);

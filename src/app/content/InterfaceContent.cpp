@@ -6,6 +6,8 @@
 #include "ads/AdsManager.h"
 #include "ads/AnalyticsManager.h"
 #include "ads/UIAdManager.h"
+#include "callerid/SyncMeController.h"
+#include "callerid/SyncMeMenuController.h"
 #include "core/Locator.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
@@ -102,6 +104,12 @@ void InterfaceContent::BuildServices(engine::Engine& engine) {
   Ref<GameObject> services = engine.createObject("Services");
   services->addComponent<Locator>();
   services->addComponent<AnalyticsManager>();
+  // The ads-off controller of the caller-ID partnership, for the whole run.
+  // It has no guard against a second copy, so a later load of this scene
+  // (back from the level select) must not make one.
+  if (!engine.findObjectOfType<SyncMeController>(true)) {
+    engine.createObject("CallerId")->addComponent<SyncMeController>();
+  }
 }
 
 void InterfaceContent::BuildInterface(engine::Engine& engine) {
@@ -128,6 +136,14 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   Label(engine, "Title", mainMenu.tryGet(), 340, 120, 600, 100, "STAGE STRIKE", 64);
   Ref<engine::Button> play =
       ButtonWithLabel(engine, "PlayButton", mainMenu.tryGet(), 540, 330, 200, 70, "Play");
+  // The caller-ID offer: rewards without ads once the partner service is on.
+  Ref<engine::Button> callerIdOffer =
+      ButtonWithLabel(engine, "CallerIdOfferButton", mainMenu.tryGet(), 440, 430, 400, 70,
+                      "No ads: turn on caller ID");
+  auto callerIdMenu = mainMenu->addComponent<SyncMeMenuController>();
+  callerIdMenu->_menuButton = engine::Ref<GameObject>(&callerIdOffer->gameObject());
+  callerIdOffer->onClick.add(
+      engine::Callback<>::bind<&SyncMeMenuController::StartSyncMeMenu>(callerIdMenu.tryGet()));
   Ref<GameObject> settings = Panel(engine, "Settings", gameplayLayer, 1180, 20, 80, 80, false);
   settings->addComponent<engine::Button>();
   Ref<GameObject> settingsReverse =

@@ -39,7 +39,11 @@ class JavaClassRef {
   JavaValue invokeStatic(std::string_view method, const JavaArgs& args = {});
   template <typename R = void>
   R callStatic(std::string_view method, const JavaArgs& args = {}) {
-    return detail::unbox<R>(invokeStatic(method, args), name_ + "." + std::string(method));
+    if constexpr (std::is_void_v<R>) {
+      invokeStatic(method, args);
+    } else {
+      return detail::unbox<R>(invokeStatic(method, args), name_ + "." + std::string(method));
+    }
   }
 
   JavaObjectRef construct(const JavaArgs& args = {});

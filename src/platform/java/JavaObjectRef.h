@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/java/JavaValue.h"
 
@@ -60,10 +61,7 @@ class JavaObjectRef {
 namespace detail {
 template <typename R>
 R unbox(JavaValue value, std::string_view context) {
-  if constexpr (std::is_same_v<R, void>) {
-    (void)value;
-    (void)context;
-  } else if constexpr (std::is_same_v<R, bool>) {
+  if constexpr (std::is_same_v<R, bool>) {
     return value.asBoolean(context);
   } else if constexpr (std::is_same_v<R, std::int32_t>) {
     return value.asInt(context);
@@ -72,7 +70,7 @@ R unbox(JavaValue value, std::string_view context) {
   } else if constexpr (std::is_same_v<R, JavaObjectRef>) {
     return JavaObjectRef(value, context);
   } else {
-    static_assert(std::is_same_v<R, JavaValue>, "unboxes to void, bool, int, string, objects");
+    static_assert(std::is_same_v<R, JavaValue>, "unboxes to bool, int, string, objects");
     return value;
   }
 }
@@ -80,7 +78,11 @@ R unbox(JavaValue value, std::string_view context) {
 
 template <typename R>
 R JavaObjectRef::call(std::string_view method, const JavaArgs& args) {
-  return detail::unbox<R>(invoke(method, args), where(method));
+  if constexpr (std::is_void_v<R>) {
+    invoke(method, args);
+  } else {
+    return detail::unbox<R>(invoke(method, args), where(method));
+  }
 }
 
 }  // namespace java

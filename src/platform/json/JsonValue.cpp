@@ -30,7 +30,7 @@ std::string typeName(const json& value) {
 
 std::string shortText(const json& value) {
   std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  if (text.size() > 40) text.replace(37, std::string::npos, "...");
   return text;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -20,14 +22,43 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS int_values ("
-    "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
-constexpr const char* kUpsert =
-    "INSERT INTO int_values (key, value) VALUES (?1, ?2) "
-    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-// The columns of int_values as `PRAGMA table_info` describes them.
+std::string createTableSql(std::string_view table) {
+  return fmt::format(
+      "CREATE TABLE IF NOT EXISTS \"{}\" (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+      "WITHOUT ROWID",
+      table);
+}
+std::string upsertSql(std::string_view table) {
+  return fmt::format(
+      "INSERT INTO \"{}\" (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+      table);
+}
+// The columns of a store's table as `PRAGMA table_info` describes them.
 constexpr std::string_view kExpectedShape = "key TEXT PRIMARY KEY, value INTEGER";
+// How long a write waits for another connection to the same file.
+constexpr int kBusyTimeoutMs = 5000;
+
+// Table names go into statements (quoted), so only plain names pass.
+bool isPlainTableName(std::string_view name) {
+  if (name.empty()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool letter = (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !(digit && i > 0)) return false;
+  }
+  return true;
+}
+
+std::string checkedTable(std::string table) {
+  if (!isPlainTableName(table)) {
+    throw std::invalid_argument(fmt::format(
+        "SqliteIntStore table name '{}' is not made of a-z, 0-9 and _ (not starting with a digit)",
+        table));
+  }
+  return table;
+}
 
 // Files SQLite keeps next to a database; they belong to it and move with it.
 constexpr std::array<std::string_view, 3> kCompanions{"-wal", "-shm", "-journal"};
@@ -99,7 +130,10 @@ void SqliteIntStore::StatementFinalizer::operator()(sqlite3_stmt* statement) con
 }
 
 SqliteIntStore::SqliteIntStore(std::filesystem::path path, Clock clock)
-    : path_(std::move(path)), clock_(clock) {
+    : SqliteIntStore(std::move(path), std::string(kDefaultTable), clock) {}
+
+SqliteIntStore::SqliteIntStore(std::filesystem::path path, std::string table, Clock clock)
+    : path_(std::move(path)), table_(checkedTable(std::move(table))), clock_(clock) {
   const std::string name = path_.string();
   std::string problem;
   Opening result = Opening::Unusable;
@@ -153,6 +187,10 @@ const std::filesystem::path& SqliteIntStore::path() const {
   return path_;
 }
 
+const std::string& SqliteIntStore::table() const {
+  return table_;
+}
+
 void SqliteIntStore::setInt(std::string_view key, std::int32_t value) {
   values_.setInt(key, value);
   if (!upsert_) return;
@@ -199,6 +237,8 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
     return fileExisted && !isTransient(rc) ? Opening::Damaged : Opening::Unusable;
   };
   if (openRc != SQLITE_OK) return failed(openRc, "opening it failed");
+  // A sibling store on another thread may be writing the same file.
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
   // Until the file has passed its checks, closing must not fold its journal
   // into it: a damaged file is moved aside exactly as it was found.
@@ -215,38 +255,45 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
     return Opening::Damaged;
   }
 
-  std::string tables;
-  bool hasTable = false;
-  rc = forEachRow(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table'",
+  // Every table with its columns: ours, a sibling store's of the same
+  // shape, or something else.
+  std::map<std::string, std::string> shapes;
+  rc = forEachRow(db.get(),
+                  "SELECT m.name, p.name, p.type, p.pk FROM sqlite_master AS m, "
+                  "pragma_table_info(m.name) AS p WHERE m.type = 'table' ORDER BY m.name, p.cid",
                   [&](sqlite3_stmt* row) {
-                    const std::string table = columnText(row, 0);
-                    hasTable = hasTable || table == "int_values";
-                    tables += (tables.empty() ? "" : ", ") + table;
+                    std::string& shape = shapes[columnText(row, 0)];
+                    shape += fmt::format("{}{} {}{}", shape.empty() ? "" : ", ", columnText(row, 1),
+                                         upperCase(columnText(row, 2)),
+                                         sqlite3_column_int(row, 3) != 0 ? " PRIMARY KEY" : "");
                     return true;
                   });
   if (rc != SQLITE_OK) return failed(rc, "reading its tables failed");
-  if (!hasTable && !tables.empty()) {
-    problem = fmt::format("it holds no int_values table, only: {}", tables);
-    return Opening::Damaged;
+  const auto own = shapes.find(table_);
+  const bool hasTable = own != shapes.end();
+  if (!hasTable && !shapes.empty()) {
+    bool holdsSibling = false;
+    std::string tables;
+    for (const auto& [name, shape] : shapes) {
+      holdsSibling = holdsSibling || shape == kExpectedShape;
+      tables += (tables.empty() ? "" : ", ") + name;
+    }
+    if (!holdsSibling) {
+      problem = fmt::format("it holds no {} table, only: {}", table_, tables);
+      return Opening::Damaged;
+    }
   }
 
   MemoryIntStore loaded;
   if (hasTable) {
-    std::string shape;
-    rc = forEachRow(db.get(), "PRAGMA table_info(int_values)", [&](sqlite3_stmt* row) {
-      shape += fmt::format("{}{} {}{}", shape.empty() ? "" : ", ", columnText(row, 1),
-                           upperCase(columnText(row, 2)),
-                           sqlite3_column_int(row, 5) != 0 ? " PRIMARY KEY" : "");
-      return true;
-    });
-    if (rc != SQLITE_OK) return failed(rc, "reading its table failed");
-    if (shape != kExpectedShape) {
-      problem = fmt::format("its table has the wrong shape: int_values({})", shape);
+    if (own->second != kExpectedShape) {
+      problem = fmt::format("its table has the wrong shape: {}({})", table_, own->second);
       return Opening::Damaged;
     }
 
     bool badRow = false;
-    rc = forEachRow(db.get(), "SELECT key, value FROM int_values", [&](sqlite3_stmt* row) {
+    const std::string select = fmt::format("SELECT key, value FROM \"{}\"", table_);
+    rc = forEachRow(db.get(), select.c_str(), [&](sqlite3_stmt* row) {
       if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
         problem = "it holds a key that is not text";
       } else if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
@@ -292,13 +339,15 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
                  path_.string());
   }
   if (sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_exec(db.get(), createTableSql(table_).c_str(), nullptr, nullptr, nullptr) !=
+          SQLITE_OK) {
     problem = fmt::format("preparing it failed: {}", sqlite3_errmsg(db.get()));
     return Opening::Unusable;
   }
   sqlite3_stmt* upsert = nullptr;
-  if (sqlite3_prepare_v3(db.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) !=
-      SQLITE_OK) {
+  const std::string upsertText = upsertSql(table_);
+  if (sqlite3_prepare_v3(db.get(), upsertText.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &upsert,
+                         nullptr) != SQLITE_OK) {
     problem = fmt::format("preparing its write failed: {}", sqlite3_errmsg(db.get()));
     sqlite3_finalize(upsert);
     return Opening::Unusable;

@@ -1,18 +1,24 @@
-// The durable integer store: one SQLite file holding one table of text keys
-// to 32-bit integers.
+// The durable integer store: one table of text keys to 32-bit integers in a
+// SQLite file. The game's values live in the table "int_values"; another
+// store (the caller-ID SDK's own state, on the SDK's thread) may keep a
+// sibling table of the same shape in the same file, through its own
+// connection. Each store reads and writes only its own table.
 //
 // Owns the database connection, its prepared write statement and an
 // in-memory copy of every row: all rows are loaded when the store opens and
 // every read is served from memory. The connection lives as long as the
-// object; the file stays on disk after it. Main thread only (the connection
-// is opened without SQLite's own locking).
+// object; the file stays on disk after it. One thread at a time per store
+// (the connection is opened without SQLite's own locking); two stores on one
+// file may be used from two threads, SQLite's file locks keep them apart and
+// a writer waits up to five seconds for the other to finish.
 //
 // Durability: every `setInt` is one committed statement before it returns
 // (WAL journal, synchronous=FULL), so a write that has returned survives the
 // process being killed at any moment and, in practice, a power loss.
 //
 // A damaged save file (cannot be opened, not a database, fails
-// `PRAGMA quick_check`, wrong table shape, a value outside 32 bits) is
+// `PRAGMA quick_check`, wrong table shape, a value outside 32 bits, only
+// tables that are neither ours nor of our shape) is
 // reported as one error and moved aside, together with its -wal, -shm and
 // -journal companions, to `<file>.corrupt-<UTC yyyymmdd-hhmmss>[-n]`: a name
 // that overwrites nothing. It is never deleted. A fresh empty store is then
@@ -48,9 +54,15 @@ class SqliteIntStore final : public IntStore {
   // The moment used to name a moved-aside file; null means the system clock.
   using Clock = std::chrono::system_clock::time_point (*)();
 
-  // Opens (or creates, with its folder) the store at `path`. Never throws
-  // for a damaged or unusable file; see the opening comment.
+  // The game's table.
+  static constexpr std::string_view kDefaultTable = "int_values";
+
+  // Opens (or creates, with its folder) the store at `path`, keeping its
+  // values in `table` (the game's table when not given). Never throws for a
+  // damaged or unusable file; see the opening comment. A table name that is
+  // not `[a-z_][a-z0-9_]*` throws std::invalid_argument.
   explicit SqliteIntStore(std::filesystem::path path, Clock clock = nullptr);
+  SqliteIntStore(std::filesystem::path path, std::string table, Clock clock = nullptr);
   ~SqliteIntStore() override;
 
   SqliteIntStore(const SqliteIntStore&) = delete;
@@ -65,6 +77,7 @@ class SqliteIntStore final : public IntStore {
   // False when the store serves from memory only and saves nothing.
   bool isDurable() const;
   const std::filesystem::path& path() const;
+  const std::string& table() const;
 
  private:
   struct DatabaseCloser {
@@ -91,6 +104,7 @@ class SqliteIntStore final : public IntStore {
                         const std::function<bool(sqlite3_stmt*)>& onRow);
 
   std::filesystem::path path_;
+  std::string table_;
   Clock clock_;
   MemoryIntStore values_;
   Database db_;       // declared before the statement: closed after it

@@ -1,0 +1,30 @@
+// The game's switch for the app-not-responding supervisor on the Java side:
+// creates it once, and resumes and stops its watching around each rewarded ad
+// showing. The Java class is looked up afresh on every call and its handle
+// released before the call returns, also when the Java call fails; failures
+// are passed on. Process-wide static state: whether the supervisor was
+// created. Main thread only.
+#pragma once
+
+namespace game {
+
+class ANRSupervisorManager {
+ public:
+  ANRSupervisorManager() = delete;
+
+  // Creates the supervisor unless that already succeeded.
+  static void Initialize();
+  // Resume or stop watching; before a successful `Initialize` they only log
+  // "ANR Supervisor is not initialized" (error).
+  static void Start();
+  static void Stop();
+
+ private:
+  friend class ANRSupervisorManagerTestPeer;  // resets the process state between tests
+
+  static void CallSupervisor(const char* method);
+
+  static inline bool initialized = false;
+};
+
+}  // namespace game

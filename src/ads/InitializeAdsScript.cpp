@@ -1,0 +1,7 @@
+#include "ads/InitializeAdsScript.h"
+
+namespace game {
+
+void InitializeAdsScript::onFirstFrame() {}
+
+}  // namespace game

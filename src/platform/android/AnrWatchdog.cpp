@@ -1,0 +1,143 @@
+#include "platform/android/AnrWatchdog.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThreadDispatcher.h"
+
+namespace javaside {
+
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+constexpr auto kLongestInterval = std::chrono::milliseconds(100);
+constexpr auto kShortestInterval = std::chrono::milliseconds(1);
+
+}  // namespace
+
+AnrWatchdog::AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatcher,
+                         double timeoutSeconds)
+    : dispatcher_(std::move(dispatcher)),
+      timeout_(std::chrono::duration_cast<Clock::duration>(Seconds(timeoutSeconds))),
+      interval_(std::clamp<Clock::duration>(timeout_ / 10, kShortestInterval, kLongestInterval)),
+      shared_(std::make_shared<Shared>()) {
+  thread_ = std::thread([this] { run(); });
+}
+
+AnrWatchdog::~AnrWatchdog() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->quit = true;
+  }
+  shared_->changed.notify_all();
+  thread_.join();
+}
+
+void AnrWatchdog::resume() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->watching = true;
+    ++shared_->session;
+    shared_->ping = 0;
+    shared_->stalled = false;
+  }
+  shared_->changed.notify_all();
+}
+
+void AnrWatchdog::stop() {
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->watching = false;
+    ++shared_->session;
+    shared_->ping = 0;
+    shared_->stalled = false;
+  }
+  shared_->changed.notify_all();
+}
+
+bool AnrWatchdog::isWatching() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->watching;
+}
+
+std::uint64_t AnrWatchdog::stalls() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->stalls;
+}
+
+void AnrWatchdog::postPing(std::uint64_t session, std::uint64_t ping) {
+  std::weak_ptr<Shared> weak = shared_;
+  dispatcher_->post([weak, session, ping] {
+    const auto shared = weak.lock();
+    if (!shared) return;
+    {
+      std::lock_guard lock(shared->mutex);
+      if (shared->session != session || shared->ping != ping) return;  // stopped or restarted
+      shared->answered = true;
+      shared->answeredAt = Clock::now();
+    }
+    shared->changed.notify_all();
+  });
+}
+
+void AnrWatchdog::run() {
+  Shared& shared = *shared_;
+  std::uint64_t pings = 0;
+  std::unique_lock lock(shared.mutex);
+  // Logs outside the lock, so a sink never waits on the watchdog.
+  const auto say = [&](void (*write)(std::string_view, std::string_view), std::string line) {
+    lock.unlock();
+    write(line, {});
+    lock.lock();
+  };
+  while (!shared.quit) {
+    if (!shared.watching) {
+      shared.changed.wait(lock);
+      continue;
+    }
+    const std::uint64_t session = shared.session;
+    if (shared.ping == 0) {
+      shared.ping = ++pings;
+      shared.pingSent = Clock::now();
+      shared.answered = false;
+      const std::uint64_t ping = shared.ping;
+      lock.unlock();
+      postPing(session, ping);
+      lock.lock();
+      continue;
+    }
+    if (shared.answered) {
+      const bool wasStalled = shared.stalled;
+      const double lasted = Seconds(shared.answeredAt - shared.pingSent).count();
+      shared.stalled = false;
+      shared.ping = 0;
+      if (wasStalled) {
+        say(&engine::Log::info,
+            fmt::format("ANRSupervisor: the main thread answered again after {:.1f} s", lasted));
+      }
+      // One ping per check interval, however fast the frames run.
+      shared.changed.wait_for(lock, interval_,
+                              [&] { return shared.quit || shared.session != session; });
+      continue;
+    }
+    if (!shared.stalled && Clock::now() - shared.pingSent >= timeout_) {
+      shared.stalled = true;
+      ++shared.stalls;
+      say(&engine::Log::warning,
+          fmt::format("ANRSupervisor: the main thread has not answered for {:.1f} s",
+                      Seconds(timeout_).count()));
+      continue;
+    }
+    shared.changed.wait_for(lock, interval_, [&] {
+      return shared.quit || shared.session != session || shared.answered;
+    });
+  }
+}
+
+}  // namespace javaside

@@ -1,0 +1,72 @@
+// The app-not-responding watchdog behind the Java side's supervisor. While
+// resumed, its own thread keeps one small "ping" posted to the engine's
+// main-thread dispatcher; the engine runs posted work at the start of every
+// frame, so a responsive main thread answers within a frame. A ping left
+// unanswered for `timeoutSeconds` is one stall: one warning
+//   "ANRSupervisor: the main thread has not answered for 5.0 s"
+// and, once the ping runs, one info line saying how long the stall lasted.
+//
+// `stop` ends the watching: an outstanding ping no longer counts and nothing
+// is logged until `resume` starts afresh. Created idle. The thread sleeps on a
+// condition variable, wakes promptly on `stop`, `resume` and destruction, and
+// is joined by the destructor. A ping still queued after the watchdog is gone
+// does nothing. Every member may be called from any thread.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace engine {
+class MainThreadDispatcher;
+}
+
+namespace javaside {
+
+class AnrWatchdog {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatcher, double timeoutSeconds);
+  ~AnrWatchdog();
+  AnrWatchdog(const AnrWatchdog&) = delete;
+  AnrWatchdog& operator=(const AnrWatchdog&) = delete;
+
+  void resume();
+  void stop();
+  bool isWatching() const;
+  // Stalls reported since construction.
+  std::uint64_t stalls() const;
+  // How often the thread looks at the outstanding ping.
+  Clock::duration checkInterval() const { return interval_; }
+
+ private:
+  // What the thread and the pings share; pings hold it weakly.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool quit = false;
+    bool watching = false;
+    std::uint64_t session = 0;  // a new one on every resume and stop
+    std::uint64_t ping = 0;     // the outstanding ping's number, 0 for none
+    Clock::time_point pingSent;
+    bool answered = false;
+    Clock::time_point answeredAt;
+    bool stalled = false;
+    std::uint64_t stalls = 0;
+  };
+
+  void run();
+  void postPing(std::uint64_t session, std::uint64_t ping);
+
+  std::shared_ptr<engine::MainThreadDispatcher> dispatcher_;
+  const Clock::duration timeout_;
+  const Clock::duration interval_;
+  std::shared_ptr<Shared> shared_;
+  std::thread thread_;
+};
+
+}  // namespace javaside
