@@ -51,7 +51,12 @@ void SyncMeController::StopSyncMe() {
   CallerIdSdkBridge::SetShowAds(false);
   // The menus listening now refresh on success; later subscribers do not.
   std::function<void()> onSuccess;
-  if (!OnUnregistered.empty()) onSuccess = OnUnregistered.snapshot();
+  const auto listeners = OnUnregistered.entries();  // one snapshot, tested and handed on
+  if (!listeners->empty()) {
+    onSuccess = [listeners] {
+      for (const auto& listener : *listeners) listener();
+    };
+  }
   CallerIdSdkBridge::Unregister(std::move(onSuccess),
                                 [] { engine::Log::info("Unregistered ERROR"); });
 }

@@ -10,17 +10,8 @@
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaNames.h"
 #include "platform/java/JavaVm.h"
+#include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/EngineTest.h"
-
-namespace game {
-
-// Puts the supervisor switch back to its process-start state.
-class ANRSupervisorManagerTestPeer {
- public:
-  static void Reset() { ANRSupervisorManager::initialized = false; }
-};
-
-}  // namespace game
 
 namespace {
 
