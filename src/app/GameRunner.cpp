@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "ads/ANRSupervisorManager.h"
+#include "ads/GoogleMobAds.h"
 #include "app/HeadlessBot.h"
 #include "app/SceneCatalogue.h"
 #include "callerid/CallerIdSdkBridge.h"
@@ -15,6 +16,7 @@
 #include "core/StoredKeys.h"
 #include "level/GameManager.h"
 #include "level/LevelHooks.h"
+#include "platform/ads/SimulatedMobileAds.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/EventLogAnalytics.h"
 #include "platform/android/CallerIdSdkSimulation.h"
@@ -23,6 +25,7 @@
 #include "platform/kit/CombatHooks.h"
 #include "platform/kit/Firearm.h"
 #include "platform/kit/PhysicsWorld.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/SqliteIntStore.h"
 #include "ui/UIManager.h"
 
@@ -59,6 +62,7 @@ GameRunner::GameRunner(Settings settings)
   } catch (const std::exception& error) {
     engine::Log::warning(std::string(error.what()) + "; analytics events are kept in memory");
   }
+  InstallAdsServices();
   kit::CombatHooks::install(std::make_shared<LevelHooks>());
   kit::PhysicsWorld::install(*engine_);
   SceneCatalogue::Register(*engine_);
@@ -77,10 +81,52 @@ GameRunner::GameRunner(Settings settings)
 GameRunner::~GameRunner() {
   android_.reset();
   engine_.reset();
+  // After the engine: its routines hand their requests back on the way out.
+  net::HttpClient::install(nullptr);
+  webServices_.reset();
+  adsdk::MobileAds::install(nullptr);
+  adsSdk_.reset();
   kit::CombatHooks::install(nullptr);
   analytics::AnalyticsService::install(nullptr);
   engine::Log::removeSink(errors_);
   if (fileSink_) engine::Log::removeSink(fileSink_);
+}
+
+void GameRunner::InstallAdsServices() {
+  const Settings::Ads& ads = settings_.ads;
+  net::HttpClient::install(std::make_shared<net::HttpClient>(
+      net::HttpClient::Options{.connectTimeoutSeconds = ads.httpConnectTimeoutSeconds,
+                               .totalTimeoutSeconds = ads.httpTimeoutSeconds}));
+  GoogleMobAds::Endpoints endpoints{ads.adUnitId, ads.publicIpEchoUrl, ads.geolocationBaseUrl};
+  if (endpoints.publicIpEchoUrl.empty() || endpoints.geolocationBaseUrl.empty()) {
+    webServices_ = std::make_unique<SimulatedWebServices>(ads);
+    if (endpoints.publicIpEchoUrl.empty())
+      endpoints.publicIpEchoUrl = webServices_->publicIpEchoUrl();
+    if (endpoints.geolocationBaseUrl.empty()) {
+      endpoints.geolocationBaseUrl = webServices_->geolocationBaseUrl();
+    }
+  }
+  GoogleMobAds::SetEndpoints(std::move(endpoints));
+
+  adsdk::SimulatedAdsOptions sdk;
+  sdk.initDelaySeconds = ads.initDelaySeconds;
+  for (auto& [name, adapter] : sdk.adapters) {
+    (void)name;
+    adapter.state = ads.adaptersReady ? adsdk::AdapterState::Ready : adsdk::AdapterState::NotReady;
+  }
+  sdk.loadLatencySeconds = ads.loadLatencySeconds;
+  sdk.fillRate = ads.fillRate;
+  sdk.randomSeed = settings_.engine.randomSeed;
+  sdk.showSeconds = ads.showSeconds;
+  sdk.showClock = ads.showInGameTime ? adsdk::SimulatedAdsOptions::Clock::Game
+                                     : adsdk::SimulatedAdsOptions::Clock::Real;
+  sdk.infoUpdateSucceeds = ads.consentInfoUpdateSucceeds;
+  sdk.formRequired = ads.consentFormRequired;
+  sdk.formSucceeds = ads.consentFormSucceeds;
+  sdk.canRequestAds = ads.canRequestAds;
+  sdk.privacyFormSucceeds = ads.privacyFormSucceeds;
+  adsSdk_ = std::make_shared<adsdk::SimulatedMobileAds>(engine_->sharedDispatcher(), sdk);
+  adsdk::MobileAds::install(adsSdk_);
 }
 
 int GameRunner::errorCount() const {
@@ -111,20 +157,32 @@ int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
   out << "ran " << menuFrames << " frame(s): " << host.time().time() << " s of game time, "
       << host.livingObjectCount() << " object(s) alive, " << errors_->count()
       << " error(s) logged\n";
-  if (android_) ReportCallerId(out);
+  SettleServices(out);
   return errors_->count();
 }
 
-void GameRunner::ReportCallerId(std::ostream& out) {
-  // The headless frames run faster than the clock: give the SDK the real
-  // time a player would spend on its setup screens, then one frame for its
-  // answer to reach the game.
-  javaside::CallerIdSdkSimulation& sdk = android_->callerIdSdk();
-  const bool answered = sdk.waitForIdle(std::chrono::seconds(10));
-  engine_->tick();
-  const javaside::CallerIdSdkState state = sdk.state();
-  out << "caller-ID: " << (answered ? "" : "the SDK has not answered yet; ") << "setup "
-      << (state.setupDone ? "done" : "not done") << ", "
+void GameRunner::SettleServices(std::ostream& out) {
+  // The headless frames run faster than the clock: give the SDKs and the web
+  // services the real time a player would spend in the menu, one frame at a
+  // time, until nothing is on its way to the game any more.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto quiet = [this] {
+    return adsSdk_->waitForIdle(std::chrono::milliseconds(5)) &&
+           (!android_ || android_->callerIdSdk().waitForIdle(std::chrono::milliseconds(5))) &&
+           net::HttpClient::current().activeTransfers() == 0 &&
+           engine_->dispatcher().pendingCount() == 0;
+  };
+  bool settled = false;
+  while (!(settled = quiet()) && std::chrono::steady_clock::now() < deadline) engine_->tick();
+  if (!settled) out << "the SDKs were still busy after 10 s\n";
+
+  const bool loaded = GoogleMobAds::instance && GoogleMobAds::instance->rewardedAd();
+  out << "ads: SDK " << (GoogleMobAds::admobInitialized ? "initialised" : "not initialised") << ", "
+      << (loaded ? "a rewarded ad is loaded" : "no rewarded ad loaded") << "; "
+      << (GoogleMobAds::isEU ? "the device is in the EU" : "the device is not in the EU") << "\n";
+  if (!android_) return;
+  const javaside::CallerIdSdkState state = android_->callerIdSdk().state();
+  out << "caller-ID: setup " << (state.setupDone ? "done" : "not done") << ", "
       << (state.registered ? "registered" : "not registered") << "; rewards "
       << (SyncMeController::IsSyncMeSetupDone() && !SyncMeController::AdsDisabled()
               ? "come without ads"

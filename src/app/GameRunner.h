@@ -10,8 +10,13 @@
 
 #include "app/AndroidHost.h"
 #include "app/Settings.h"
+#include "app/SimulatedWebServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+
+namespace adsdk {
+class SimulatedMobileAds;
+}
 
 namespace game {
 
@@ -25,6 +30,8 @@ class GameRunner {
   engine::Engine& engine() { return *engine_; }
   // The Java side, when the game runs as an Android app; null otherwise.
   AndroidHost* android() { return android_.get(); }
+  // The simulated rewarded-ads SDK.
+  adsdk::SimulatedMobileAds& adsSdk() { return *adsSdk_; }
 
   // Start-up sequence and the first scene, then `menuFrames` frames there;
   // writes the report to `out`. Returns the number of errors logged so far.
@@ -38,14 +45,20 @@ class GameRunner {
  private:
   class ErrorCounter;
 
-  // Android: waits for the caller-ID SDK's pending answers and reports its state.
-  void ReportCallerId(std::ostream& out);
+  // The HTTP client, the EU detection's addresses (simulated on loopback
+  // when none are set) and the ads SDK.
+  void InstallAdsServices();
+  // Runs frames until the SDKs' and web services' pending answers have
+  // reached the game (at most 10 s of real time), then reports their state.
+  void SettleServices(std::ostream& out);
 
   Settings settings_;
   std::shared_ptr<ErrorCounter> errors_;
   std::shared_ptr<engine::LogSink> fileSink_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<AndroidHost> android_;  // after the engine: goes first
+  std::unique_ptr<AndroidHost> android_;               // after the engine: goes first
+  std::unique_ptr<SimulatedWebServices> webServices_;  // null when real addresses are set
+  std::shared_ptr<adsdk::SimulatedMobileAds> adsSdk_;
   bool durableStore_ = false;
 };
 

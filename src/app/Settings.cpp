@@ -1,8 +1,10 @@
 #include "app/Settings.h"
 
 #include <toml++/toml.h>
+
 #include <cstdlib>
 #include <stdexcept>
+#include "ads/GoogleMobAds.h"
 
 namespace game {
 
@@ -141,6 +143,55 @@ Settings Settings::Load(const std::filesystem::path& path) {
   callerId.gdprCountry = ReadBool(table, path, "callerid.gdpr_country", callerId.gdprCountry);
   callerId.loggedInToGoogle =
       ReadBool(table, path, "callerid.logged_in_to_google", callerId.loggedInToGoogle);
+  Settings::Ads& ads = settings.ads;
+  ads.adUnitId = ReadText(table, path, "ads.ad_unit_id", ads.adUnitId);
+  if (!GoogleMobAds::IsAdUnitId(ads.adUnitId)) {
+    Invalid(path, "ads.ad_unit_id",
+            "must be \"ca-app-pub-\" followed by 16 digits, \"/\" and 10 digits, such as "
+            "\"ca-app-pub-0123456789012345/0123456789\"; it is \"" +
+                ads.adUnitId + "\"");
+  }
+  ads.publicIpEchoUrl = ReadText(table, path, "ads.public_ip_echo_url", "");
+  if (!ads.publicIpEchoUrl.empty() && !IsWebAddress(ads.publicIpEchoUrl)) {
+    Invalid(path, "ads.public_ip_echo_url", "must be empty or an http:// or https:// address");
+  }
+  ads.geolocationBaseUrl = ReadText(table, path, "ads.geolocation_base_url", "");
+  if (!ads.geolocationBaseUrl.empty() &&
+      (!IsWebAddress(ads.geolocationBaseUrl) || !ads.geolocationBaseUrl.ends_with("/"))) {
+    Invalid(path, "ads.geolocation_base_url",
+            "must be empty or an http:// or https:// address ending in \"/\"");
+  }
+  ads.simulatedPublicIp = ReadText(table, path, "ads.simulated_public_ip", ads.simulatedPublicIp);
+  ads.simulatedCountryName =
+      ReadText(table, path, "ads.simulated_country_name", ads.simulatedCountryName);
+  ads.simulatedCountryCode =
+      ReadText(table, path, "ads.simulated_country_code", ads.simulatedCountryCode);
+  ads.httpConnectTimeoutSeconds = ReadNumber(table, path, "ads.http_connect_timeout_seconds",
+                                             ads.httpConnectTimeoutSeconds, 0.1, 120.0);
+  ads.httpTimeoutSeconds =
+      ReadNumber(table, path, "ads.http_timeout_seconds", ads.httpTimeoutSeconds, 0.1, 600.0);
+  ads.initDelaySeconds =
+      ReadNumber(table, path, "ads.sdk.init_delay_seconds", ads.initDelaySeconds, 0.0, 60.0);
+  ads.loadLatencySeconds =
+      ReadNumber(table, path, "ads.sdk.load_latency_seconds", ads.loadLatencySeconds, 0.0, 60.0);
+  ads.fillRate = ReadNumber(table, path, "ads.sdk.fill_rate", ads.fillRate, 0.0, 1.0);
+  ads.showSeconds = ReadNumber(table, path, "ads.sdk.show_seconds", ads.showSeconds, 0.0, 600.0);
+  const std::string showClock =
+      ReadText(table, path, "ads.sdk.show_clock", ads.showInGameTime ? "game" : "real");
+  if (showClock != "game" && showClock != "real") {
+    Invalid(path, "ads.sdk.show_clock", "must be \"game\" or \"real\"");
+  }
+  ads.showInGameTime = showClock == "game";
+  ads.adaptersReady = ReadBool(table, path, "ads.sdk.adapters_ready", ads.adaptersReady);
+  ads.consentInfoUpdateSucceeds =
+      ReadBool(table, path, "ads.sdk.consent_info_update_succeeds", ads.consentInfoUpdateSucceeds);
+  ads.consentFormRequired =
+      ReadBool(table, path, "ads.sdk.consent_form_required", ads.consentFormRequired);
+  ads.consentFormSucceeds =
+      ReadBool(table, path, "ads.sdk.consent_form_succeeds", ads.consentFormSucceeds);
+  ads.canRequestAds = ReadBool(table, path, "ads.sdk.can_request_ads", ads.canRequestAds);
+  ads.privacyFormSucceeds =
+      ReadBool(table, path, "ads.sdk.privacy_form_succeeds", ads.privacyFormSucceeds);
   settings.anr.timeoutSeconds =
       ReadNumber(table, path, "anr.timeout_seconds", settings.anr.timeoutSeconds, 0.05, 600.0);
   return settings;

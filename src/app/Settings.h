@@ -35,6 +35,32 @@ struct Settings {
     bool gdprCountry = false;
     bool loggedInToGoogle = true;
   } callerId;
+  // Rewarded ads: the ad unit, the EU detection's web services, and how the
+  // simulated ads SDK and its consent service behave.
+  struct Ads {
+    std::string adUnitId = "ca-app-pub-7310426158302947/4813920576";
+    // Empty: the host's own simulation of both services on 127.0.0.1.
+    std::string publicIpEchoUrl;
+    std::string geolocationBaseUrl;  // ends in "/"
+    // What the simulated services answer.
+    std::string simulatedPublicIp = "203.0.113.7";
+    std::string simulatedCountryName = "Germany";
+    std::string simulatedCountryCode = "DEU";
+    double httpConnectTimeoutSeconds = 5.0;
+    double httpTimeoutSeconds = 10.0;
+    // The simulated SDK.
+    double initDelaySeconds = 0.3;
+    double loadLatencySeconds = 0.5;
+    double fillRate = 1.0;
+    double showSeconds = 5.0;
+    bool showInGameTime = true;  // false: real time
+    bool adaptersReady = true;
+    bool consentInfoUpdateSucceeds = true;
+    bool consentFormRequired = false;
+    bool consentFormSucceeds = true;
+    bool canRequestAds = true;
+    bool privacyFormSucceeds = true;
+  } ads;
   // The app-not-responding watchdog around ad showings.
   struct Anr {
     double timeoutSeconds = 5.0;  // the main thread's silence before a warning

@@ -45,12 +45,17 @@ TEST(GameRunnerTest, AsAnAndroidAppTheMenuRunsTheCallerIdSetupAndReportsIt) {
   settings.saveFile = dir.path() / "player.db";
   settings.eventLog = dir.path() / "events.jsonl";
   settings.callerId.answerDelaySeconds = 0.01;
+  settings.ads.initDelaySeconds = 0.0;
+  settings.ads.loadLatencySeconds = 0.0;
   ASSERT_EQ(settings.engine.platform, engine::RuntimePlatform::Android);
   std::ostringstream out;
   game::GameRunner runner(settings);
   EXPECT_EQ(runner.RunHeadless(5, out), 0);
   EXPECT_THAT(out.str(), HasSubstr("on android"));
   EXPECT_THAT(out.str(), HasSubstr("caller-ID: setup done, registered; rewards come without ads"));
+  // The EU detection asked the host's own web services over loopback HTTP.
+  EXPECT_THAT(out.str(),
+              HasSubstr("ads: SDK initialised, a rewarded ad is loaded; the device is in the EU"));
 }
 
 TEST(GameRunnerTest, ABrokenCallerIdClientConfigurationStopsStartUp) {
@@ -149,6 +154,13 @@ TEST(SettingsTest, BadValuesAreRefusedNamingTheKey) {
       {"[callerid]\nsetup_result = -1.5\n", "callerid.setup_result"},
       {"[callerid]\ngdpr_country = \"yes\"\n", "callerid.gdpr_country"},
       {"[anr]\ntimeout_seconds = 0\n", "anr.timeout_seconds"},
+      {"[ads]\nad_unit_id = \"ca-app-pub-1234/5678\"\n", "ads.ad_unit_id"},
+      {"[ads]\nad_unit_id = \"ca-app-pub-012345678901234x/0123456789\"\n", "16 digits"},
+      {"[ads]\nad_unit_id = \"ca-app-pub-0123456789012345/01234567890\"\n", "ads.ad_unit_id"},
+      {"[ads]\ngeolocation_base_url = \"https://geo.example\"\n", "ads.geolocation_base_url"},
+      {"[ads]\npublic_ip_echo_url = \"file:///etc/passwd\"\n", "ads.public_ip_echo_url"},
+      {"[ads.sdk]\nshow_clock = \"wall\"\n", "ads.sdk.show_clock"},
+      {"[ads.sdk]\nfill_rate = 1.5\n", "ads.sdk.fill_rate"},
   };
   for (const Case& c : cases) {
     const auto file = writeFile(dir.path() / "bad.toml", c.text);

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "callerid/CallerIdJavaSide.h"
 #include "callerid/CallerIdSdkBridge.h"
 #include "callerid/SyncMeController.h"
 #include "platform/engine/Engine.h"
 #include "platform/java/JavaNames.h"
 #include "platform/java/JavaVm.h"
+#include "support/CallerIdJavaSide.h"
 #include "support/EngineTest.h"
 
 namespace callerid_testing {

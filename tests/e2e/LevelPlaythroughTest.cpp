@@ -31,6 +31,7 @@
 #include "platform/kit/PhysicsWorld.h"
 #include "platform/kit/ProjectileMover.h"
 #include "support/EngineTest.h"
+#include "support/SimulatedAdsServices.h"
 #include "ui/GameplayReferences.h"
 #include "ui/RateUsButtons.h"
 #include "ui/UIManager.h"
@@ -68,6 +69,7 @@ class LevelPlaythroughTest : public testing_support::EngineTest {
     analytics::AnalyticsService::install(analytics);
     kit::CombatHooks::install(std::make_shared<game::LevelHooks>());
     kit::PhysicsWorld::install(*host);
+    adsServices = std::make_unique<testing_support::SimulatedAdsServices>(*host);
     host->scenes().addToBuild("menu", [](engine::Engine& e) {
       game::InterfaceContent::BuildServices(e);
       game::InterfaceContent::BuildInterface(e);
@@ -80,9 +82,11 @@ class LevelPlaythroughTest : public testing_support::EngineTest {
   void TearDown() override {
     kit::CombatHooks::install(nullptr);
     analytics::AnalyticsService::install(nullptr);
+    adsServices.reset();
   }
 
   std::shared_ptr<analytics::RecordingAnalytics> analytics;
+  std::unique_ptr<testing_support::SimulatedAdsServices> adsServices;
 };
 
 TEST_F(LevelPlaythroughTest, PlayerFightsFromTheFirstFrameToTheLevelCompletePanel) {

@@ -5,6 +5,7 @@
 #include "ads/AdType.h"
 #include "ads/AdsManager.h"
 #include "ads/AnalyticsManager.h"
+#include "ads/GoogleMobAds.h"
 #include "ads/UIAdManager.h"
 #include "callerid/SyncMeController.h"
 #include "callerid/SyncMeMenuController.h"
@@ -109,6 +110,11 @@ void InterfaceContent::BuildServices(engine::Engine& engine) {
   // (back from the level select) must not make one.
   if (!engine.findObjectOfType<SyncMeController>(true)) {
     engine.createObject("CallerId")->addComponent<SyncMeController>();
+  }
+  // The ads client, likewise made once per run: it keeps a rewarded ad
+  // loaded from its first frame on and starts the EU detection.
+  if (!engine.findObjectOfType<GoogleMobAds>(true)) {
+    engine.createObject("Ads")->addComponent<GoogleMobAds>();
   }
 }
 

@@ -87,6 +87,9 @@ Engine::~Engine() {
   firstFrameQueue_.clear();
   components_.clear();
   objects_.clear();
+  // Threads may still hold the dispatcher; what they post now has no engine
+  // to run on.
+  dispatcher_->close();
   currentEngine = nullptr;
 }
 

@@ -7,8 +7,27 @@ namespace engine {
 
 void MainThreadDispatcher::post(Work work) {
   if (!work) return;  // empty work would only fail later, on the main thread
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  if (closed_) {
+    lock.unlock();  // what the work holds is released outside the lock
+    return;
+  }
   queue_.push_back(std::move(work));
+}
+
+void MainThreadDispatcher::close() {
+  std::vector<Work> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    dropped.swap(queue_);
+  }
+  // `dropped` goes here, outside the lock: its captures may post again.
+}
+
+bool MainThreadDispatcher::isClosed() const {
+  std::lock_guard lock(mutex_);
+  return closed_;
 }
 
 std::size_t MainThreadDispatcher::runPending(const std::function<void(const Work&)>& runner) {
@@ -25,6 +44,7 @@ std::size_t MainThreadDispatcher::runPending(const std::function<void(const Work
     // of the queue, ahead of work posted meanwhile, so nothing is lost or
     // reordered.
     std::lock_guard lock(mutex_);
+    if (closed_) throw;
     queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin() + ran + 1),
                   std::make_move_iterator(batch.end()));
     throw;

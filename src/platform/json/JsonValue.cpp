@@ -179,4 +179,10 @@ std::string JsonValue::dump() const {
   return at(node_).dump();
 }
 
+std::string JsonValue::Quote(std::string_view text) {
+  // Text that is not UTF-8 is written with replacement characters rather
+  // than refused: a quoted label never stops the caller.
+  return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace engine

@@ -62,6 +62,9 @@ class JsonValue {
   // The value written back as compact JSON text.
   std::string dump() const;
 
+  // `text` as a JSON string literal, quotes and escapes included.
+  static std::string Quote(std::string_view text);
+
  private:
   struct Document;
   JsonValue(std::shared_ptr<const Document> document, const void* node, std::string path);

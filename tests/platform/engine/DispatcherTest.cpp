@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/MainThreadDispatcher.h"
 
 namespace {
@@ -130,6 +131,37 @@ TEST(MainThreadDispatcherTest, QueuedWorkIsDroppedUnrunWithTheDispatcher) {
     EXPECT_EQ(token.use_count(), 2);
   }
   EXPECT_EQ(token.use_count(), 1);
+  EXPECT_EQ(*token, 0);
+}
+
+TEST(MainThreadDispatcherTest, TheEngineClosesItsDispatcherAndBreaksACircleThroughQueuedWork) {
+  // A poster that holds the dispatcher and is held by the work it posted,
+  // as an SDK callback proxy is: only closing the dispatcher frees both.
+  struct Poster {
+    std::shared_ptr<MainThreadDispatcher> dispatcher;
+  };
+  std::weak_ptr<Poster> watch;
+  std::weak_ptr<MainThreadDispatcher> watchDispatcher;
+  {
+    engine::Engine host;
+    auto poster = std::make_shared<Poster>(Poster{host.sharedDispatcher()});
+    poster->dispatcher->post([poster] { (void)poster; });
+    watch = poster;
+    watchDispatcher = host.sharedDispatcher();
+  }
+  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(watchDispatcher.expired());
+}
+
+TEST(MainThreadDispatcherTest, WorkPostedAfterClosingIsDroppedAtOnce) {
+  auto token = std::make_shared<int>(0);
+  MainThreadDispatcher dispatcher;
+  dispatcher.post([token] { ++*token; });
+  dispatcher.close();
+  EXPECT_TRUE(dispatcher.isClosed());
+  dispatcher.post([token] { ++*token; });
+  EXPECT_EQ(token.use_count(), 1);
+  EXPECT_EQ(dispatcher.runPending(kRunDirectly), 0u);
   EXPECT_EQ(*token, 0);
 }
 

@@ -72,6 +72,13 @@ TEST(JsonValueTest, WrongTypesAndBadTextNameTheSourceAndPath) {
   }
 }
 
+TEST(JsonValueTest, QuotedTextReadsBackUnchanged) {
+  for (const std::string text : {"plain", "say \"hi\"", "back\\slash", "line\nbreak", "\x01"}) {
+    const std::string quoted = JsonValue::Quote(text);
+    EXPECT_EQ(JsonValue::Parse("{\"v\": " + quoted + "}").string("v", ""), text) << quoted;
+  }
+}
+
 TEST(JsonValueTest, ReadsAFileAndOutlivesItsParentValue) {
   const auto path = std::filesystem::temp_directory_path() / "stagestrike-json-test.json";
   { std::ofstream(path) << R"({"outer": {"inner": "kept"}})"; }

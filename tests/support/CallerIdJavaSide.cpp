@@ -1,4 +1,4 @@
-#include "callerid/CallerIdJavaSide.h"
+#include "support/CallerIdJavaSide.h"
 
 #include <functional>
 #include <string_view>

@@ -1,0 +1,85 @@
+// A small HTTP/1.1 server on 127.0.0.1 that stands in for the web services
+// the game asks (the public-address echo, the geolocation lookup) in tests
+// and headless runs, so nothing leaves the machine.
+//
+// It listens from construction (on the given port, or one the system picks)
+// and serves on its own thread until `stop` or destruction, which join it.
+// GET only (other methods get 405), one request per connection, every reply
+// with `Connection: close`. A route is an exact path with a fixed reply, or a
+// path prefix with a handler that builds the reply from the full path; an
+// exact route wins over a prefix, a longer prefix over a shorter one, and an
+// unknown path gets 404. A malformed or oversized request head gets 400.
+// A reply may be held back for a delay, or the connection closed without any
+// answer. The query string is not part of the path that is matched.
+//
+// Routes may be added from any thread, before or while serving. Prefix
+// handlers run on the server's thread, so they must be safe to call there.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace net {
+
+class LoopbackHttpServer {
+ public:
+  struct Reply {
+    int status = 200;
+    std::string contentType = "text/plain";
+    std::string body;
+    // How long the server waits before answering (or before closing).
+    std::chrono::milliseconds delay{0};
+    // Closes the connection after the delay without sending anything.
+    bool closeWithoutAnswer = false;
+  };
+  using Handler = std::function<Reply(std::string_view path)>;
+
+  // Listens on 127.0.0.1:`port` (0: a free port) and starts serving. Throws
+  // std::runtime_error when the port cannot be had.
+  explicit LoopbackHttpServer(std::uint16_t port = 0);
+  ~LoopbackHttpServer();
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  // Serves `reply` for exactly `path` (replacing an earlier route for it).
+  void route(std::string path, Reply reply);
+  // Serves every path starting with `prefix` with what `handler` builds.
+  void routePrefix(std::string prefix, Handler handler);
+
+  std::uint16_t port() const { return port_; }
+  // "http://127.0.0.1:<port><path>".
+  std::string url(std::string_view path) const;
+  // Well-formed GET and other requests seen for `path` so far.
+  std::size_t requestCount(std::string_view path) const;
+
+  // Closes the listener and every open connection; idempotent. Returns
+  // within a few hundredths of a second, pending delays included.
+  void stop();
+
+ private:
+  struct Connection;
+
+  void serve();
+  // The reply for a complete request head (the status, headers and body).
+  Reply answer(std::string_view head);
+  Reply lookUp(const std::string& path);
+
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+
+  mutable std::mutex mutex_;
+  std::map<std::string, Reply, std::less<>> exact_;
+  std::map<std::string, Handler, std::less<>> prefixes_;
+  std::map<std::string, std::size_t, std::less<>> counts_;
+};
+
+}  // namespace net

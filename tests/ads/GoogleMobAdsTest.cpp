@@ -1,0 +1,399 @@
+// The ads client against our host's simulated ads SDK and consent service,
+// and its EU detection over real HTTP against a loopback server: consent to
+// initialisation, loading, both show forms, reloading, the privacy options,
+// the failure lines, and the EU check that never holds a frame up.
+#include "ads/GoogleMobAds.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/ads/SimulatedMobileAds.h"
+#include "platform/ads/SimulatedRewardedAd.h"
+#include "platform/engine/Engine.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/LoopbackHttpServer.h"
+#include "support/EngineTest.h"
+
+namespace {
+
+using game::GoogleMobAds;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using Reply = net::LoopbackHttpServer::Reply;
+
+Reply Body(std::string body, int status = 200) {
+  Reply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+Reply Slow(std::string body, std::chrono::milliseconds delay) {
+  Reply reply = Body(std::move(body));
+  reply.delay = delay;
+  return reply;
+}
+
+Reply Silent() {
+  Reply reply;
+  reply.closeWithoutAnswer = true;
+  return reply;
+}
+
+class GoogleMobAdsTest : public testing_support::EngineTest {
+ protected:
+  GoogleMobAdsTest() {
+    GoogleMobAds::instance = {};
+    GoogleMobAds::isEU = false;
+    GoogleMobAds::admobInitialized = false;
+    options.initDelaySeconds = 0.02;
+    options.loadLatencySeconds = 0.02;
+    options.callbackDelaySeconds = 0.0;
+    options.showSeconds = 1.0;
+    server.route("/ip", Body("203.0.113.7\n"));
+    Country("Germany", "DEU");
+    net::HttpClient::install(std::make_shared<net::HttpClient>(
+        net::HttpClient::Options{.connectTimeoutSeconds = 2, .totalTimeoutSeconds = 5}));
+    GoogleMobAds::SetEndpoints(
+        {"ca-app-pub-7310426158302947/4813920576", server.url("/ip"), server.url("/geo/")});
+  }
+  ~GoogleMobAdsTest() override {
+    host.reset();
+    adsdk::MobileAds::install(nullptr);
+    net::HttpClient::install(nullptr);
+    GoogleMobAds::instance = {};
+    GoogleMobAds::isEU = false;
+    GoogleMobAds::admobInitialized = false;
+  }
+
+  void Country(std::string name, std::string code) {
+    server.routePrefix("/geo/", [name, code](std::string_view) {
+      return Body("{\"country_name\": \"" + name + "\", \"country_code_iso3\": \"" + code +
+                  "\", \"currency\": \"EUR\"}");
+    });
+  }
+
+  // Makes the SDK and the client and runs the client's first frame.
+  GoogleMobAds& Start() {
+    sdk = std::make_shared<adsdk::SimulatedMobileAds>(host->sharedDispatcher(), options);
+    adsdk::MobileAds::install(sdk);
+    ads = make("Ads")->addComponent<GoogleMobAds>();
+    host->tick();
+    return *ads;
+  }
+  // Frames until nothing is on its way: the SDK idle, its events run, no
+  // HTTP transfer left.
+  void Settle() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const bool quiet = sdk->waitForIdle(std::chrono::milliseconds(5)) &&
+                         host->dispatcher().pendingCount() == 0 &&
+                         net::HttpClient::current().activeTransfers() == 0;
+      if (quiet) return;
+      host->tick();
+    }
+    ADD_FAILURE() << "the SDK did not settle";
+  }
+  // Game time for the ad's turn on screen.
+  void Watch() {
+    for (int i = 0; i < 90; ++i) host->tick();
+    Settle();
+  }
+  std::vector<std::string> Lines(engine::LogLevel level, std::string_view start) {
+    std::vector<std::string> found;
+    for (const std::string& line : log->messages(level)) {
+      if (line.starts_with(start)) found.push_back(line);
+    }
+    return found;
+  }
+
+  net::LoopbackHttpServer server;
+  adsdk::SimulatedAdsOptions options;
+  std::shared_ptr<adsdk::SimulatedMobileAds> sdk;
+  engine::Ref<GoogleMobAds> ads;
+};
+
+TEST_F(GoogleMobAdsTest, StartUpGoesFromConsentToALoadedAdWithEventsOnTheMainThread) {
+  GoogleMobAds& client = Start();
+  EXPECT_EQ(GoogleMobAds::instance.tryGet(), &client);
+  // The SDK answers on its own thread; nothing reaches the game before a frame.
+  ASSERT_TRUE(sdk->waitForIdle(std::chrono::seconds(2)));
+  EXPECT_FALSE(log->contains("Consent form loaded"));
+  Settle();
+  EXPECT_THAT(log->messages(engine::LogLevel::Info),
+              ::testing::IsSupersetOf({"Consent form loaded", "Initializing Admob",
+                                       "Adapter: com.stagestrike.ads.StageStrikeAdapter is "
+                                       "initialized.",
+                                       "Loading the rewarded ad."}));
+  EXPECT_THAT(Lines(engine::LogLevel::Info, "Rewarded ad loaded with response : { response id: "),
+              ::testing::SizeIs(1));
+  EXPECT_TRUE(GoogleMobAds::admobInitialized);
+  ASSERT_NE(client.rewardedAd(), nullptr);
+  EXPECT_TRUE(client.rewardedAd()->canShowAd());
+  EXPECT_EQ(client.gameObject().scene(), host->scenes().keptScene().handle);
+}
+
+TEST_F(GoogleMobAdsTest, AnAdapterNotReadyIsAnErrorLineAndInitialisationStillCounts) {
+  options.adapters[1].second.state = adsdk::AdapterState::NotReady;
+  Start();
+  Settle();
+  EXPECT_THAT(log->messages(engine::LogLevel::Error),
+              ElementsAre("Adapter: com.stagestrike.ads.PartnerMediationAdapter not ready."));
+  EXPECT_TRUE(GoogleMobAds::admobInitialized);
+  EXPECT_NE(ads->rewardedAd(), nullptr);
+}
+
+TEST_F(GoogleMobAdsTest, AFailedConsentUpdateStillLetsALaterShowRequestInitialise) {
+  options.infoUpdateSucceeds = false;
+  GoogleMobAds& client = Start();
+  Settle();
+  EXPECT_THAT(Lines(engine::LogLevel::Error, "Error showing privacy ::"), ::testing::SizeIs(1));
+  EXPECT_FALSE(GoogleMobAds::admobInitialized);
+  EXPECT_EQ(client.rewardedAd(), nullptr);
+
+  client.ShowRewardedAd();  // starts the initialisation, shows nothing
+  EXPECT_FALSE(sdk->showing().has_value());
+  Settle();
+  ASSERT_NE(client.rewardedAd(), nullptr);
+  client.ShowRewardedAd();
+  EXPECT_TRUE(sdk->showing().has_value());
+  Watch();
+  EXPECT_TRUE(log->contains("Rewarded ad rewarded the user. Type: coins."));
+  EXPECT_TRUE(log->contains("Rewarded Ad full screen content closed."));
+  // The shown ad is gone and the next one is loaded.
+  ASSERT_NE(client.rewardedAd(), nullptr);
+  EXPECT_TRUE(client.rewardedAd()->canShowAd());
+  EXPECT_EQ(sdk->counters().loadsRequested, 2);
+}
+
+TEST_F(GoogleMobAdsTest, AFailedConsentFormStopsTheStartUpPath) {
+  options.formRequired = true;
+  options.formSucceeds = false;
+  Start();
+  Settle();
+  EXPECT_THAT(Lines(engine::LogLevel::Error, "Error showing privacy options form with error: "),
+              ::testing::SizeIs(1));
+  EXPECT_FALSE(log->contains("Consent form loaded"));
+  EXPECT_EQ(sdk->counters().initialisationsStarted, 0);
+}
+
+TEST_F(GoogleMobAdsTest, OverlappingInitialisationsEachLoadAndTheLastLoadIsHeld) {
+  options.initDelaySeconds = 0.2;
+  GoogleMobAds& client = Start();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!log->contains("Initializing Admob") && std::chrono::steady_clock::now() < deadline) {
+    host->tick();
+  }
+  ASSERT_FALSE(GoogleMobAds::admobInitialized);
+  client.ShowRewardedAd();  // before the first initialisation has completed
+  Settle();
+  EXPECT_EQ(log->count("Initializing Admob"), 2u);
+  EXPECT_EQ(log->count("Loading the rewarded ad."), 2u);
+  EXPECT_EQ(sdk->counters().loadsRequested, 2);
+  const auto loaded = Lines(engine::LogLevel::Info, "Rewarded ad loaded with response : ");
+  ASSERT_EQ(loaded.size(), 2u);
+  ASSERT_NE(client.rewardedAd(), nullptr);
+  EXPECT_NE(loaded.back().find(client.rewardedAd()->responseInfo()->responseId), std::string::npos);
+}
+
+TEST_F(GoogleMobAdsTest, ALoadFailureIsFinalAndLaterShowRequestsDoNothing) {
+  options.fillRate = 0.0;
+  GoogleMobAds& client = Start();
+  Settle();
+  EXPECT_THAT(Lines(engine::LogLevel::Error, "Rewarded ad failed to load an ad with error : "),
+              ::testing::SizeIs(1));
+  int second = 0;
+  for (int i = 0; i < 3; ++i) {
+    client.ShowRewardedAd();
+    client.ShowRewardedAd(nullptr, [&] { ++second; });
+    Settle();
+  }
+  EXPECT_EQ(second, 3);
+  EXPECT_EQ(client.rewardedAd(), nullptr);
+  EXPECT_EQ(sdk->counters().loadsRequested, 1);
+  EXPECT_EQ(sdk->counters().adsShown, 0);
+}
+
+TEST_F(GoogleMobAdsTest, TheTwoCallbackFormRunsTheSecondAtOnceAndTheFirstOnTheReward) {
+  GoogleMobAds& client = Start();
+  int earned = 0;
+  int returned = 0;
+  client.ShowRewardedAd([&] { ++earned; }, [&] { ++returned; });  // no ad yet
+  EXPECT_EQ(returned, 1);
+  Settle();
+  EXPECT_EQ(earned, 0);
+
+  client.ShowRewardedAd([&] { ++earned; }, [&] { ++returned; });
+  EXPECT_EQ(returned, 2);
+  EXPECT_EQ(earned, 0) << "the reward comes only when the ad has been watched";
+  Watch();
+  EXPECT_EQ(earned, 1);
+  EXPECT_EQ(returned, 2);
+}
+
+TEST_F(GoogleMobAdsTest, AnAdThatFailsToOpenIsReplacedByTheNextOne) {
+  GoogleMobAds& client = Start();
+  Settle();
+  sdk->failNextShowing(adsdk::AdError{5, "com.stagestrike.ads", "The screen was taken."});
+  client.ShowRewardedAd();
+  Settle();
+  EXPECT_THAT(Lines(engine::LogLevel::Error,
+                    "Rewarded ad failed to open full screen content with error : "),
+              ::testing::SizeIs(1));
+  EXPECT_FALSE(log->contains("Rewarded ad rewarded the user. Type: coins."));
+  EXPECT_EQ(sdk->counters().loadsRequested, 2);
+  ASSERT_NE(client.rewardedAd(), nullptr);
+  EXPECT_TRUE(client.rewardedAd()->canShowAd());
+}
+
+TEST_F(GoogleMobAdsTest, ThePrivacyOptionsFormReportsItsFailureAndInitialisesNothing) {
+  options.privacyFormSucceeds = false;
+  options.infoUpdateSucceeds = false;  // keep the start-up path out of the way
+  GoogleMobAds& client = Start();
+  Settle();
+  log->clear();
+  client.ShowConsent();
+  Settle();
+  EXPECT_THAT(
+      log->messages(engine::LogLevel::Error),
+      ElementsAre(::testing::StartsWith("Error showing privacy options form with error: ")));
+  EXPECT_FALSE(log->contains("Consent form loaded"));
+  EXPECT_EQ(sdk->counters().initialisationsStarted, 0);
+}
+
+// ---- EU detection ----
+
+TEST_F(GoogleMobAdsTest, TheCountryCodeMustMatchAnEuCodeExactly) {
+  struct Case {
+    const char* name;
+    const char* code;
+    bool eu;
+  };
+  const Case cases[] = {{"Germany", "DEU", true},
+                        {"Sweden", "SWE", true},
+                        {"Germany", "deu", false},
+                        {"Norway", "NOR", false},
+                        {"Switzerland", "CHE", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    GoogleMobAds::isEU = false;
+    Country(c.name, c.code);
+    engine::Ref<GoogleMobAds> client = make("Ads")->addComponent<GoogleMobAds>();
+    if (!sdk) {
+      sdk = std::make_shared<adsdk::SimulatedMobileAds>(host->sharedDispatcher(), options);
+      adsdk::MobileAds::install(sdk);
+    }
+    host->tick();
+    Settle();
+    EXPECT_EQ(GoogleMobAds::isEU, c.eu);
+    EXPECT_TRUE(log->contains(std::string("Zone ") + c.name + " " + c.code));
+  }
+}
+
+TEST_F(GoogleMobAdsTest, AReplyWithoutTheCodeLogsAnEmptyCodeAndIsNotTheEu) {
+  server.routePrefix("/geo/",
+                     [](std::string_view) { return Body(R"({"country_name": "Atlantis"})"); });
+  Start();
+  Settle();
+  EXPECT_TRUE(log->contains("Zone Atlantis "));
+  EXPECT_FALSE(GoogleMobAds::isEU);
+}
+
+TEST_F(GoogleMobAdsTest, FailuresOfEitherRequestOrTheReplyEndTheRoutineWithAnErrorLine) {
+  struct Case {
+    const char* what;
+    Reply echo;
+    Reply geo;
+    const char* error;
+  };
+  const std::vector<Case> cases{
+      {"echo fails", Body("down", 500), Reply{},
+       "EU detection: the public IP request failed: HTTP 500"},
+      {"echo is not an address", Body("1.2.3.4/../../admin?x="), Reply{},
+       "EU detection: the public IP reply was not an IP address: \"1.2.3.4/../../admin?x=\""},
+      {"captive portal", Body("<html><body>Log in to the hotel Wi-Fi</body></html>"), Reply{},
+       "EU detection: the public IP reply was not an IP address: \"<html>"},
+      {"echo never answers", Silent(), Reply{}, "EU detection: the public IP request failed: "},
+      {"geolocation fails", Body("203.0.113.7"), Body("no", 404),
+       "EU detection: the geolocation request failed: HTTP 404"},
+      {"geolocation is not JSON", Body("203.0.113.7"), Body("{\"country_name\": \"Germany\", "),
+       "the geolocation reply: not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoogleMobAds::isEU = false;
+    log->clear();
+    server.route("/ip", c.echo);
+    const Reply geo = c.geo;
+    server.routePrefix("/geo/", [geo](std::string_view) { return geo; });
+    if (!sdk) {
+      sdk = std::make_shared<adsdk::SimulatedMobileAds>(host->sharedDispatcher(), options);
+      adsdk::MobileAds::install(sdk);
+    }
+    make("Ads")->addComponent<GoogleMobAds>();
+    host->tick();
+    Settle();
+    const auto errors = log->messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr(c.error));
+    EXPECT_FALSE(GoogleMobAds::isEU);
+    EXPECT_FALSE(log->contains("Zone Germany DEU"));
+  }
+  // Neither reply that was not an address led to a geolocation request.
+  EXPECT_EQ(server.requestCount("/geo/203.0.113.7/json/"), 2u);
+}
+
+TEST_F(GoogleMobAdsTest, TheGeolocationAddressCarriesTheCanonicalIpOnly) {
+  server.route("/ip", Body("  2001:DB8:0:0::1 \r\n"));
+  std::string asked;
+  server.routePrefix("/geo/", [&asked](std::string_view path) {
+    asked = std::string(path);
+    return Body(R"({"country_name": "Germany", "country_code_iso3": "DEU"})");
+  });
+  Start();
+  Settle();
+  EXPECT_EQ(asked, "/geo/2001:db8::1/json/");
+  EXPECT_TRUE(GoogleMobAds::isEU);
+}
+
+TEST_F(GoogleMobAdsTest, FramesKeepRunningWhileTheRepliesAreSlow) {
+  server.route("/ip", Slow("203.0.113.7", std::chrono::milliseconds(300)));
+  Start();
+  int frames = 0;
+  auto longest = std::chrono::steady_clock::duration::zero();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!log->contains("Zone Germany DEU") && std::chrono::steady_clock::now() < deadline) {
+    const auto before = std::chrono::steady_clock::now();
+    host->tick();
+    longest = std::max(longest, std::chrono::steady_clock::now() - before);
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(GoogleMobAds::isEU);
+  EXPECT_GT(frames, 20) << "the routine waited across frames";
+  EXPECT_LT(longest, std::chrono::milliseconds(50)) << "no frame waited on the network";
+}
+
+TEST(GoogleMobAdsAdUnit, TheFormIsCaAppPubSixteenDigitsSlashTenDigits) {
+  struct Case {
+    const char* id;
+    bool ok;
+  };
+  const Case cases[] = {{"ca-app-pub-7310426158302947/4813920576", true},
+                        {"ca-app-pub-731042615830294/4813920576", false},
+                        {"ca-app-pub-7310426158302947/481392057", false},
+                        {"ca-app-pub-7310426158302947-4813920576", false},
+                        {"ca-app-pub-731042615830294a/4813920576", false},
+                        {"CA-APP-PUB-7310426158302947/4813920576", false},
+                        {"ca-app-pub-7310426158302947/4813920576 ", false},
+                        {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(GoogleMobAds::IsAdUnitId(c.id), c.ok) << c.id;
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The HTTP client against our loopback server: outcomes by status and by
+// transport failure, the limits (timeouts, body size, address schemes),
+// releasing, and a routine waiting on a slow reply while frames keep coming.
+#include "platform/net/HttpClient.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RawSockets.h"
+#include "platform/net/LoopbackHttpServer.h"
+#include "support/EngineTest.h"
+
+using ::testing::HasSubstr;
+using Result = net::HttpRequest::Result;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kMaxBody = 64;
+
+net::HttpClient::Options testOptions() {
+  net::HttpClient::Options options;
+  options.connectTimeoutSeconds = 2.0;
+  options.totalTimeoutSeconds = 0.4;
+  options.maxBodyBytes = kMaxBody;
+  return options;
+}
+
+// Polls until `request` is done; false when it is not done within `limit`.
+bool pollUntilDone(net::HttpClient& client, const net::HttpRequest& request,
+                   Clock::duration limit = std::chrono::seconds(5)) {
+  const auto deadline = Clock::now() + limit;
+  while (!request.isDone() && Clock::now() < deadline) {
+    client.poll();
+    std::this_thread::sleep_for(1ms);
+  }
+  return request.isDone();
+}
+
+class HttpClientTest : public testing_support::EngineTest {
+ protected:
+  net::LoopbackHttpServer server;
+  net::HttpClient client{testOptions()};
+};
+
+struct OutcomeCase {
+  const char* name;
+  std::function<void(net::LoopbackHttpServer&)> setUp;
+  const char* path;
+  Result result;
+  long status;
+  std::string body;
+  const char* errorPart;  // empty: no error text expected
+};
+
+class HttpClientOutcomeTest : public HttpClientTest,
+                              public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(HttpClientOutcomeTest, EndsWithTheResultTheReplyCalledFor) {
+  const OutcomeCase& c = GetParam();
+  c.setUp(server);
+  auto request = client.get(server.url(c.path));
+  EXPECT_FALSE(request->isDone());
+  EXPECT_EQ(client.activeTransfers(), 1u);
+
+  ASSERT_TRUE(pollUntilDone(client, *request));
+  EXPECT_EQ(request->result(), c.result);
+  EXPECT_EQ(request->statusCode(), c.status);
+  EXPECT_EQ(request->body(), c.body);
+  if (std::string(c.errorPart).empty()) {
+    EXPECT_EQ(request->error(), "");
+  } else {
+    EXPECT_THAT(request->error(), HasSubstr(c.errorPart));
+  }
+  EXPECT_EQ(client.activeTransfers(), 0u);
+}
+
+net::LoopbackHttpServer::Reply replyWith(int status, std::string body) {
+  net::LoopbackHttpServer::Reply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HttpClientReplies, HttpClientOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"OkWithBody", [](auto& s) { s.route("/ip", replyWith(200, "203.0.113.7")); },
+                    "/ip", Result::Success, 200, "203.0.113.7", ""},
+        OutcomeCase{"NoContentIsSuccess", [](auto& s) { s.route("/empty", replyWith(204, "")); },
+                    "/empty", Result::Success, 204, "", ""},
+        OutcomeCase{"NotFoundKeepsStatusAndBody", [](auto&) {}, "/missing", Result::ProtocolError,
+                    404, "no route for /missing\n", "404"},
+        OutcomeCase{"ServerErrorKeepsBody",
+                    [](auto& s) { s.route("/geo", replyWith(503, "busy")); }, "/geo",
+                    Result::ProtocolError, 503, "busy", "503"},
+        OutcomeCase{"RedirectIsNotFollowed",
+                    [](auto& s) {
+                      s.route("/moved", replyWith(302, "elsewhere"));
+                      s.route("/target", replyWith(200, "followed"));
+                    },
+                    "/moved", Result::ProtocolError, 302, "elsewhere", "302"},
+        OutcomeCase{"ClosedWithoutAnswer",
+                    [](auto& s) {
+                      auto reply = replyWith(200, "never sent");
+                      reply.closeWithoutAnswer = true;
+                      s.route("/silent", reply);
+                    },
+                    "/silent", Result::ConnectionError, 0, "", "mpty reply"},
+        OutcomeCase{"TotalTimeoutExceeded",
+                    [](auto& s) {
+                      auto reply = replyWith(200, "too late");
+                      reply.delay = 3s;
+                      s.route("/slow", reply);
+                    },
+                    "/slow", Result::ConnectionError, 0, "", "timed out"},
+        OutcomeCase{"BodyAtTheLimit",
+                    [](auto& s) { s.route("/full", replyWith(200, std::string(kMaxBody, 'x'))); },
+                    "/full", Result::Success, 200, std::string(kMaxBody, 'x'), ""},
+        OutcomeCase{
+            "BodyOverTheLimit",
+            [](auto& s) { s.route("/big", replyWith(200, std::string(kMaxBody + 1, 'x'))); },
+            "/big", Result::ConnectionError, 0, "", "too large"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, ABodyOfUndeclaredLengthIsCutOffAtTheLimit) {
+  // No Content-Length: the limit can only be noticed while the body streams.
+  net_test::OneShotServer raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                              std::string(kMaxBody * 4, 'y'));
+  auto request = client.get(raw.url("/stream"));
+  ASSERT_TRUE(pollUntilDone(client, *request));
+  EXPECT_EQ(request->result(), Result::ConnectionError);
+  EXPECT_THAT(request->error(), HasSubstr("too large"));
+  EXPECT_EQ(request->body(), "");
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionIsAConnectionError) {
+  std::uint16_t closedPort = 0;
+  {
+    net::LoopbackHttpServer gone;
+    closedPort = gone.port();
+  }
+  auto request = client.get("http://127.0.0.1:" + std::to_string(closedPort) + "/ip");
+  ASSERT_TRUE(pollUntilDone(client, *request));
+  EXPECT_EQ(request->result(), Result::ConnectionError);
+  EXPECT_EQ(request->statusCode(), 0);
+  EXPECT_THAT(request->error(), HasSubstr("onnect"));
+}
+
+TEST_F(HttpClientTest, TransfersRunSideBySideAndEachFillsItsOwnRequest) {
+  auto slow = replyWith(200, "slow");
+  slow.delay = 100ms;
+  server.route("/a", slow);
+  server.route("/b", replyWith(200, "b"));
+  server.route("/c", replyWith(404, "c"));
+  auto a = client.get(server.url("/a"));
+  auto b = client.get(server.url("/b"));
+  auto c = client.get(server.url("/c"));
+  EXPECT_EQ(client.activeTransfers(), 3u);
+  ASSERT_TRUE(pollUntilDone(client, *a));
+  ASSERT_TRUE(pollUntilDone(client, *b));
+  ASSERT_TRUE(pollUntilDone(client, *c));
+  EXPECT_EQ(a->body(), "slow");
+  EXPECT_EQ(b->body(), "b");
+  EXPECT_EQ(c->result(), Result::ProtocolError);
+  EXPECT_EQ(c->body(), "c");
+  EXPECT_EQ(client.activeTransfers(), 0u);
+  for (const char* path : {"/a", "/b", "/c"}) EXPECT_EQ(server.requestCount(path), 1u) << path;
+}
+
+TEST_F(HttpClientTest, AddressesThatAreNotWebAddressesAreRefusedAtOnce) {
+  for (const std::string url : {"ftp://127.0.0.1/ip", "file:///etc/hostname", "gopher://x/1",
+                                "127.0.0.1/ip", "http:/x", "https://", ""}) {
+    auto request = client.get(url);
+    EXPECT_TRUE(request->isDone()) << url;
+    EXPECT_EQ(request->result(), Result::ConnectionError) << url;
+    EXPECT_EQ(request->error(), "only http:// and https:// addresses are fetched") << url;
+  }
+  EXPECT_EQ(client.activeTransfers(), 0u);
+}
+
+TEST_F(HttpClientTest, TheSchemeIsMatchedWithoutRegardToCase) {
+  server.route("/ip", replyWith(200, "ok"));
+  auto request = client.get("HTTP://127.0.0.1:" + std::to_string(server.port()) + "/ip");
+  ASSERT_TRUE(pollUntilDone(client, *request));
+  EXPECT_EQ(request->result(), Result::Success);
+}
+
+TEST_F(HttpClientTest, ReleaseAbortsARunningTransferAndLeavesAFinishedOneAlone) {
+  auto slow = replyWith(200, "late");
+  slow.delay = 2s;
+  server.route("/slow", slow);
+  server.route("/quick", replyWith(200, "quick"));
+
+  auto running = client.get(server.url("/slow"));
+  auto finished = client.get(server.url("/quick"));
+  ASSERT_TRUE(pollUntilDone(client, *finished));
+  ASSERT_FALSE(running->isDone());
+
+  client.release(running);
+  EXPECT_EQ(running->result(), Result::ConnectionError);
+  EXPECT_EQ(running->error(), "released");
+  EXPECT_EQ(client.activeTransfers(), 0u);
+  client.poll();
+  EXPECT_EQ(running->error(), "released");
+
+  client.release(finished);
+  EXPECT_EQ(finished->result(), Result::Success);
+  EXPECT_EQ(finished->body(), "quick");
+}
+
+TEST_F(HttpClientTest, ClosingTheClientEndsItsRunningTransfers) {
+  auto slow = replyWith(200, "late");
+  slow.delay = 2s;
+  server.route("/slow", slow);
+  auto other = std::make_unique<net::HttpClient>(testOptions());
+  auto request = other->get(server.url("/slow"));
+  other->poll();
+  other.reset();
+  EXPECT_EQ(request->result(), Result::ConnectionError);
+  EXPECT_FALSE(request->error().empty());
+}
+
+TEST_F(HttpClientTest, CurrentIsTheInstalledClientOrAFreshDefaultOne) {
+  auto installed = std::make_shared<net::HttpClient>(testOptions());
+  net::HttpClient::install(installed);
+  EXPECT_EQ(&net::HttpClient::current(), installed.get());
+  net::HttpClient::install(nullptr);
+  net::HttpClient& fallback = net::HttpClient::current();
+  EXPECT_NE(&fallback, installed.get());
+  EXPECT_EQ(&net::HttpClient::current(), &fallback);
+}
+
+// Waits in a routine for one GET, the way the game's lookups do.
+struct Fetcher : engine::Component {
+  std::string body;
+  bool finished = false;
+
+  // A routine keeps its parameters in its frame: the address is taken by value.
+  // cppcheck-suppress passedByValue
+  engine::TimedRoutine Fetch(net::HttpClient* client, std::string url) {
+    auto request = client->get(url);
+    co_await client->untilDone(request);
+    body = request->body();
+    finished = true;
+  }
+};
+
+TEST_F(HttpClientTest, FramesKeepComingWhileARoutineWaitsForASlowReply) {
+  constexpr auto kDelay = 300ms;
+  auto slow = replyWith(200, "eventually");
+  slow.delay = kDelay;
+  server.route("/slow", slow);
+  net::HttpClient patient;  // default timeouts, well past the delay
+  auto fetcher = make("Fetcher")->addComponent<Fetcher>();
+
+  const auto started = Clock::now();
+  fetcher->startRoutine(fetcher->Fetch(&patient, server.url("/slow")));
+  int frames = 0;
+  Clock::duration longestFrame{};
+  while (!fetcher->finished && Clock::now() - started < std::chrono::seconds(5)) {
+    const auto before = Clock::now();
+    host->tick();
+    longestFrame = std::max(longestFrame, Clock::now() - before);
+    ++frames;
+    std::this_thread::sleep_for(1ms);
+  }
+
+  ASSERT_TRUE(fetcher->finished);
+  EXPECT_EQ(fetcher->body, "eventually");
+  EXPECT_GE(Clock::now() - started, kDelay);
+  EXPECT_GT(frames, 20);
+  EXPECT_LT(longestFrame, 50ms);
+  EXPECT_EQ(host->runningRoutineCount(), 0u);
+  EXPECT_EQ(patient.activeTransfers(), 0u);
+}
+
+}  // namespace
