@@ -69,6 +69,15 @@ Ref<engine::Button> ButtonWithLabel(engine::Engine& engine, const std::string& n
   return object->addComponent<engine::Button>();
 }
 
+// A reward dispatcher of `type` on `button`, whose tap calls `Press`.
+template <auto Press>
+Ref<AdsManager> RewardButton(const Ref<engine::Button>& button, AdType type) {
+  Ref<AdsManager> rewards = button->gameObject().addComponent<AdsManager>();
+  rewards->adType = type;
+  button->onClick.add(engine::Callback<>::bind<Press>(rewards.tryGet()));
+  return rewards;
+}
+
 std::shared_ptr<const engine::Sprite> SpriteNamed(engine::Engine& engine, const char* name) {
   return engine.assets().sprite(name);
 }
@@ -282,16 +291,16 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   Label(engine, "AmmoPopUpText", ammoPopUp.tryGet(), 0, 20, 400, 60, "Out of ammo", 32);
   Ref<engine::Button> ammoButton = ButtonWithLabel(engine, "AmmoAdButton", ammoPopUp.tryGet(), 80,
                                                    120, 240, 70, "Watch ad: +15 shots");
-  ammoButton->gameObject().addComponent<AdsManager>()->adType = AdType::Ammo;
+  RewardButton<&AdsManager::ShowAd>(ammoButton, AdType::Ammo);
 
   Ref<GameObject> deathPopUp = Panel(engine, "DeathPopUp", ads.tryGet(), 390, 160, 500, 400, false);
   Label(engine, "DeathPopUpText", deathPopUp.tryGet(), 0, 20, 500, 60, "You died", 40);
   Ref<engine::Button> reviveButton = ButtonWithLabel(engine, "ReviveButton", deathPopUp.tryGet(),
                                                      130, 130, 240, 70, "Watch ad: revive");
-  reviveButton->gameObject().addComponent<AdsManager>()->adType = AdType::Death;
+  RewardButton<&AdsManager::ShowAd>(reviveButton, AdType::Death);
   Ref<engine::Button> restartButton =
       ButtonWithLabel(engine, "RestartButton", deathPopUp.tryGet(), 130, 230, 240, 70, "Restart");
-  restartButton->gameObject().addComponent<AdsManager>()->adType = AdType::Death;
+  RewardButton<&AdsManager::RestartLevel>(restartButton, AdType::Death);
 
   Ref<GameObject> rentalPopUp =
       Panel(engine, "RentalPopUp", ads.tryGet(), 390, 160, 500, 400, false);
@@ -301,8 +310,7 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   auto rentalIconImage = rentalIcon->addComponent<engine::Image>();
   Ref<engine::Button> rentButton = ButtonWithLabel(engine, "RentButton", rentalPopUp.tryGet(), 130,
                                                    270, 240, 70, "Watch ad: rent");
-  auto rentAds = rentButton->gameObject().addComponent<AdsManager>();
-  rentAds->adType = AdType::PickupWeapon;
+  Ref<AdsManager> rentAds = RewardButton<&AdsManager::ShowAd>(rentButton, AdType::PickupWeapon);
   auto rental = rentalPopUp->addComponent<WeaponRentalPopUpReferences>();
   rental->weaponIcon = rentalIconImage;
   rental->energyGun = SpriteNamed(engine, "EnergyGun");

@@ -279,7 +279,7 @@ TEST_F(HttpClientTest, FramesKeepComingWhileARoutineWaitsForASlowReply) {
   EXPECT_EQ(fetcher->body, "eventually");
   EXPECT_GE(Clock::now() - started, kDelay);
   EXPECT_GT(frames, 20);
-  EXPECT_LT(longestFrame, 50ms);
+  EXPECT_LT(longestFrame, kDelay / 2);  // no frame waited for the reply
   EXPECT_EQ(host->runningRoutineCount(), 0u);
   EXPECT_EQ(patient.activeTransfers(), 0u);
 }
