@@ -191,7 +191,6 @@ void GameRunner::SettleServices(std::ostream& out) {
 }
 
 bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
-  engine::Engine& host = *engine_;
   auto ui = Locator::Get<UIManager>();
   if (!ui) {
     out << "no interface root: nothing to play\n";
@@ -206,8 +205,26 @@ bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
     ui->LoadLevelWithName("Level1");
     out << "Play pressed before: the first level chosen, as on the level select\n";
   }
+  return FightLoadedLevel(maxSeconds, out).won;
+}
+
+GameRunner::LevelRun GameRunner::PlayLevel(Levels level, double maxSeconds, std::ostream& out) {
+  auto ui = Locator::Get<UIManager>();
+  if (!ui) {
+    out << "no interface root: nothing to play\n";
+    return {};
+  }
+  ui->LoadLevelWithName(LevelName(level));
+  out << LevelName(level) << " chosen, as on the level select\n";
+  return FightLoadedLevel(maxSeconds, out);
+}
+
+GameRunner::LevelRun GameRunner::FightLoadedLevel(double maxSeconds, std::ostream& out) {
+  engine::Engine& host = *engine_;
+  auto ui = Locator::Get<UIManager>();
+  const std::string from = host.scenes().activeScene().name;
   const double start = host.time().time();
-  while (host.scenes().activeScene().name == "menu" && host.time().time() - start < 10.0) {
+  while (host.scenes().activeScene().name == from && host.time().time() - start < 10.0) {
     host.tick();
   }
   const std::string level = host.scenes().activeScene().name;
@@ -218,13 +235,18 @@ bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
   auto player = Locator::Get<kit::CharacterDriver>();
   if (!manager || !player) {
     out << "\"" << level << "\" has no level controller or player: nothing to fight\n";
-    return false;
+    return {};
   }
   HeadlessBot bot;
+  LevelRun run;
   const double fightStart = host.time().time();
-  while (!ui->LevelComplete()->activeSelf() && host.time().time() - fightStart < maxSeconds) {
+  // A dead player ends the fight: the bot does not take the revive offer.
+  while (!ui->LevelComplete()->activeSelf() && player->isAlive &&
+         host.time().time() - fightStart < maxSeconds) {
     bot.Steer(host);
     host.tick();
+    // The timer runs on after the last kill; the stars are counted at it.
+    if (manager->enemyCount == 0 && run.clearSeconds == 0.0f) run.clearSeconds = manager->timer;
   }
   const bool won = ui->LevelComplete()->activeSelf();
   long long shots = 0;
@@ -242,7 +264,14 @@ bool GameRunner::PlayFirstLevel(double maxSeconds, std::ostream& out) {
   }
   out << "events logged to " << settings_.ResolvedEventLog().string() << "; " << errors_->count()
       << " error(s) logged\n";
-  return won;
+  run.won = won;
+  if (!won) run.clearSeconds = 0.0f;
+  run.enemiesLeft = manager->enemyCount;
+  run.playerHealth = vitality ? vitality->health : 0.0f;
+  run.stars = won ? GameManager::StarsForTime(run.clearSeconds, manager->threeStarsTime,
+                                              manager->twoStarsTime)
+                  : 0;
+  return run;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "app/AndroidHost.h"
 #include "app/Settings.h"
 #include "app/SimulatedWebServices.h"
+#include "core/Levels.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -36,9 +37,22 @@ class GameRunner {
   // Start-up sequence and the first scene, then `menuFrames` frames there;
   // writes the report to `out`. Returns the number of errors logged so far.
   int RunHeadless(int menuFrames, std::ostream& out);
-  // Presses Play and lets the bot fight until the level-complete panel shows
-  // or `maxSeconds` of game time pass. Returns whether the level was won.
+  // Presses Play and lets the bot fight until the level-complete panel shows,
+  // the player dies or `maxSeconds` of game time pass. Returns whether the
+  // level was won.
   bool PlayFirstLevel(double maxSeconds, std::ostream& out);
+
+  // How one fight of the headless bot went.
+  struct LevelRun {
+    bool won = false;
+    float clearSeconds = 0.0f;  // level time at the last kill (0 when not won)
+    int enemiesLeft = 0;
+    float playerHealth = 0.0f;
+    int stars = 0;  // stars this run earned by its time (0 when not won)
+  };
+  // Loads `level` as the level select's button does and lets the bot fight
+  // it as in `PlayFirstLevel`; call after `RunHeadless`.
+  LevelRun PlayLevel(Levels level, double maxSeconds, std::ostream& out);
 
   int errorCount() const;
 
@@ -51,6 +65,8 @@ class GameRunner {
   // Runs frames until the SDKs' and web services' pending answers have
   // reached the game (at most 10 s of real time), then reports their state.
   void SettleServices(std::ostream& out);
+  // Waits for the level scene that is loading, then lets the bot fight it.
+  LevelRun FightLoadedLevel(double maxSeconds, std::ostream& out);
 
   Settings settings_;
   std::shared_ptr<ErrorCounter> errors_;

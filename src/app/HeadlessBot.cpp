@@ -28,6 +28,15 @@ engine::Ref<engine::GameObject> HeadlessBot::NearestEnemy(const glm::vec3& from)
   return best;
 }
 
+void HeadlessBot::AimAt(engine::Input& input, const glm::vec3& from, const glm::vec3& to) {
+  const glm::vec3 offset = to - from;
+  const glm::vec2 flat(offset.x, offset.z);
+  if (glm::length(flat) <= 1e-4f) return;
+  const glm::vec2 aim = glm::normalize(flat);
+  input.setAxis("AimX", aim.x);
+  input.setAxis("AimY", aim.y);
+}
+
 void HeadlessBot::Steer(engine::Engine& engine) {
   engine::Input& input = engine.input();
   if (switchPressed_) {
@@ -46,13 +55,7 @@ void HeadlessBot::Steer(engine::Engine& engine) {
     input.setButton("Fire", false);
     return;
   }
-  const glm::vec3 offset = enemy->transform().position() - at;
-  const glm::vec2 flat(offset.x, offset.z);
-  if (glm::length(flat) > 1e-4f) {
-    const glm::vec2 aim = glm::normalize(flat);
-    input.setAxis("AimX", aim.x);
-    input.setAxis("AimY", aim.y);
-  }
+  AimAt(input, at, enemy->transform().position());
   input.setButton("Fire", true);
 
   // An empty gun: reach for the pistol or the rifle, whichever still has

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Ref.h"
 
 namespace game {
@@ -22,6 +23,9 @@ class HeadlessBot {
 
   // The nearest living character that is not the player, or an empty Ref.
   static engine::Ref<engine::GameObject> NearestEnemy(const glm::vec3& from);
+  // Turns the player's aim stick from `from` towards `to` on the ground
+  // plane (left as it is when the two stand on one spot).
+  static void AimAt(engine::Input& input, const glm::vec3& from, const glm::vec3& to);
 
  private:
   int weaponSwitches_ = 0;

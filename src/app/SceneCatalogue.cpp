@@ -7,10 +7,12 @@
 
 namespace game {
 
-void SceneCatalogue::Register(engine::Engine& engine) {
+void SceneCatalogue::Register(engine::Engine& engine, const std::filesystem::path& levels) {
   engine.scenes().addToBuild("menu", &SceneCatalogue::BuildMenu);
+  // Every level file is read here, so a malformed one stops start-up with
+  // its message instead of surfacing when the level is first played.
   for (Levels level : kAllLevels) {
-    if (auto layout = LevelLayouts::For(level)) {
+    if (auto layout = LevelLayouts::For(level, levels)) {
       engine.scenes().addToBuild(LevelName(level), [layout = *layout](engine::Engine& e) {
         LevelContent::Build(e, layout);
       });

@@ -3,14 +3,20 @@
 // process (the service locator first).
 #pragma once
 
+#include <filesystem>
+
+#include "app/content/LevelLayouts.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
 
 class SceneCatalogue {
  public:
-  // Adds every scene of the game to the engine's build list, in build order.
-  static void Register(engine::Engine& engine);
+  // Adds every scene of the game to the engine's build list, in build order,
+  // with the levels read from their files in `levels`; a malformed level
+  // file raises its error here.
+  static void Register(engine::Engine& engine,
+                       const std::filesystem::path& levels = LevelLayouts::Folder());
 
   // The persistent objects of the first scene.
   static void BuildMenu(engine::Engine& engine);

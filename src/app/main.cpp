@@ -1,16 +1,41 @@
 // stagestrike: the game's executable.
 //
 //   stagestrike [--frames N] [--no-play] [--settings FILE] [--save FILE] [--quiet]
+//   stagestrike [--settings FILE] [--quiet] run SCENARIO
 //
-// Boots the host, runs the start-up sequence and N frames of the menu
-// headless, then presses Play and lets the headless bot fight the first
-// level to its end, and prints what it did.
+// Without a subcommand: boots the host, runs the start-up sequence and N
+// frames of the menu headless, then presses Play and lets the headless bot
+// fight the first level to its end, and prints what it did.
+//
+// `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
+// exits 0 when every check in it holds, 1 on the first one that does not or
+// on a malformed script.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "app/GameRunner.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
 #include "app/Settings.h"
 #include "platform/engine/Log.h"
+
+namespace {
+
+int RunScenario(const std::string& scenarioFile, const std::string& settingsFile, bool quiet) {
+  const game::ScenarioScript script = game::ScenarioScript::Load(scenarioFile);
+  auto console = std::make_shared<engine::ConsoleLogSink>(
+      stdout, quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
+  engine::Log::addSink(console);
+  bool passed = false;
+  {
+    game::ScenarioRunner runner(settingsFile);
+    passed = runner.Run(script, std::cout, scenarioFile).passed;
+  }
+  engine::Log::removeSink(console);
+  return passed ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Stage Strike: a third-person shooter in twelve levels"};
@@ -19,15 +44,22 @@ int main(int argc, char** argv) {
   std::string saveFile;
   bool quiet = false;
   bool noPlay = false;
+  std::string scenarioFile;
   cli.add_option("--frames", frames, "frames to run in the menu after start-up")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--settings", settingsFile, "settings file (TOML)");
   cli.add_option("--save", saveFile, "stored player data file (overrides the settings)");
   cli.add_flag("--quiet", quiet, "leave the game's log out of the output");
   cli.add_flag("--no-play", noPlay, "stay in the menu: do not play the first level");
+  cli.fallthrough();  // the options above also work after "run"
+  CLI::App* run = cli.add_subcommand("run", "play a scenario script headless and check it");
+  run->add_option("SCENARIO", scenarioFile, "the scenario script")->required();
+  cli.require_subcommand(0, 1);
   CLI11_PARSE(cli, argc, argv);
 
   try {
+    if (run->parsed()) return RunScenario(scenarioFile, settingsFile, quiet);
+
     game::Settings settings = game::Settings::Load(settingsFile);
     if (!saveFile.empty()) settings.saveFile = saveFile;
     auto console = std::make_shared<engine::ConsoleLogSink>(

@@ -123,7 +123,8 @@ void Character(GameObject& body, float health, float radius) {
 
 }  // namespace
 
-Ref<GameObject> LevelContent::BuildPools(engine::Engine& engine) {
+Ref<GameObject> LevelContent::BuildPools(engine::Engine& engine,
+                                         const LevelLayout::PoolAmounts& amounts) {
   Ref<GameObject> pools = engine.createObject("Pools");
   auto parent = [&](const char* name) {
     return Ref<engine::Transform>(&engine.createObject(name, pools.tryGet())->transform());
@@ -133,56 +134,56 @@ Ref<GameObject> LevelContent::BuildPools(engine::Engine& engine) {
   auto manager = pools->addComponent<PoolingManager>();
   PoolingManager& m = *manager;
   m.bullet = ProjectileTemplate(engine, t, "Bullet", 60.0f);
-  m.bulletPoolAmount = 20;
+  m.bulletPoolAmount = amounts.bullet;
   m.bulletPoolParent = parent("BulletPool");
   m.bulletSFX = SoundTemplate(engine, t, "BulletShot", 620.0f);
   m.bulletSFXPoolParent = parent("BulletSoundPool");
   m.footStep = EffectTemplate(engine, t, "FootStep", 0.3f);
-  m.footStepsPoolAmount = 8;
+  m.footStepsPoolAmount = amounts.footSteps;
   m.footStepsPoolParent = parent("FootStepPool");
   m.landing = EffectTemplate(engine, t, "Landing", 0.5f);
-  m.landingPoolAmount = 4;
+  m.landingPoolAmount = amounts.landing;
   m.landingPoolParent = parent("LandingPool");
   m.hit = EffectTemplate(engine, t, "Hit", 0.3f);
-  m.hitPoolAmount = 10;
+  m.hitPoolAmount = amounts.hit;
   m.hitPoolParent = parent("HitPool");
   m.dead = EffectTemplate(engine, t, "Dead", 1.0f);
-  m.deadPoolAmount = 4;
+  m.deadPoolAmount = amounts.dead;
   m.deadPoolParent = parent("DeadPool");
   m.jump = EffectTemplate(engine, t, "Jump", 0.4f);
-  m.jumpPoolAmount = 2;
+  m.jumpPoolAmount = amounts.jump;
   m.jumpPoolParent = parent("JumpPool");
   m.shell = EffectTemplate(engine, t, "Shell", 0.8f);
-  m.shellPoolAmount = 20;
+  m.shellPoolAmount = amounts.shell;
   m.shellPoolParent = parent("ShellPool");
   m.effect = EffectTemplate(engine, t, "MuzzleFlash", 0.06f);
-  m.effectPoolAmount = 20;
+  m.effectPoolAmount = amounts.effect;
   m.effectPoolParent = parent("MuzzleFlashPool");
   m.bloodEffect = EffectTemplate(engine, t, "Blood", 0.5f);
-  m.bloodEffectPoolAmount = 4;
+  m.bloodEffectPoolAmount = amounts.bloodEffect;
   m.bloodEffectPoolParent = parent("BloodPool");
   m.arrowBullet = ProjectileTemplate(engine, t, "Arrow", 35.0f);
-  m.arrowBulletPoolAmount = 4;
+  m.arrowBulletPoolAmount = amounts.arrowBullet;
   m.arrowBulletPoolParent = parent("ArrowPool");
   m.heavyBullet = ProjectileTemplate(engine, t, "HeavyBullet", 70.0f);
-  m.heavyBulletPoolAmount = 30;
+  m.heavyBulletPoolAmount = amounts.heavyBullet;
   m.heavyBulletPoolParent = parent("HeavyBulletPool");
   m.arrowBulletSFX = SoundTemplate(engine, t, "ArrowShot", 300.0f);
   m.arrowBulletSFXPoolParent = parent("ArrowSoundPool");
   m.heavyBulletSFX = SoundTemplate(engine, t, "HeavyShot", 180.0f);
   m.heavyBulletSFXPoolParent = parent("HeavySoundPool");
   m.energyBullet = ProjectileTemplate(engine, t, "EnergyBullet", 45.0f);
-  m.energyBulletPoolAmount = 10;
+  m.energyBulletPoolAmount = amounts.energyBullet;
   m.energyBulletPoolParent = parent("EnergyBulletPool");
   m.energyBulletSFX = SoundTemplate(engine, t, "EnergyShot", 880.0f);
   m.energyBulletSFXPoolParent = parent("EnergySoundPool");
   m.laserBullet = ProjectileTemplate(engine, t, "LaserBolt", 120.0f);
-  m.laserBulletPoolAmount = 6;
+  m.laserBulletPoolAmount = amounts.laserBullet;
   m.laserBulletPoolParent = parent("LaserBoltPool");
   m.laserBulletSFX = SoundTemplate(engine, t, "LaserShot", 1200.0f);
   m.laserBulletSFXPoolParent = parent("LaserSoundPool");
   m.voidBullet = ProjectileTemplate(engine, t, "VoidOrb", 30.0f);
-  m.voidBulletPoolAmount = 6;
+  m.voidBulletPoolAmount = amounts.voidBullet;
   m.voidBulletPoolParent = parent("VoidOrbPool");
   m.voidBulletSFX = SoundTemplate(engine, t, "VoidShot", 90.0f);
   m.voidBulletSFXPoolParent = parent("VoidSoundPool");
@@ -259,14 +260,25 @@ Ref<GameObject> LevelContent::BuildEnemy(engine::Engine& engine, GameObject& con
   body->transform().lookAt({0.0f, enemy.position.y, 0.0f});
   Character(*body, enemy.health, 0.45f);
   body->addComponent<engine::Animator>();
-  Ref<GameObject> gun = Gun(engine, *body,
-                            {"EnemyRifle", static_cast<std::int32_t>(WeaponType::Rifle),
-                             BulletType::Bullet, 2.0f, 6.0f, 30.0f, 10, 100000, false},
-                            false, true);
+  const LevelLayout::EnemyGun& stats = enemy.gun;
+  Ref<GameObject> gun =
+      Gun(engine, *body,
+          {"EnemyRifle", static_cast<std::int32_t>(WeaponType::Rifle), BulletType::Bullet,
+           stats.fireRate, stats.damage, stats.range, stats.clipSize, 100000, false},
+          false, true);
+  auto firearm = gun->getComponent<kit::Firearm>();
+  firearm->spreadDegrees = stats.spreadDegrees;
+  firearm->reloadSeconds = stats.reloadSeconds;
   auto driver = body->addComponent<kit::CharacterDriver>();
-  driver->moveSpeed = 2.5f;
+  driver->moveSpeed = enemy.moveSpeed;
   driver->weapons = {{gun, {}}};
-  body->addComponent<kit::EnemyBrain>();
+  auto brain = body->addComponent<kit::EnemyBrain>();
+  brain->sightRange = enemy.brain.sightRange;
+  brain->attackRange = enemy.brain.attackRange;
+  brain->preferredDistance = enemy.brain.preferredDistance;
+  brain->aimErrorDegrees = enemy.brain.aimErrorDegrees;
+  brain->burstSeconds = enemy.brain.burstSeconds;
+  brain->pauseSeconds = enemy.brain.pauseSeconds;
   driver->selectWeapon(1);
   return body;
 }
@@ -287,7 +299,7 @@ void LevelContent::Build(engine::Engine& engine, const LevelLayout& layout) {
     wall->addComponent<kit::BoxCollider>()->size = walls[i].size;
   }
 
-  BuildPools(engine);
+  BuildPools(engine, layout.pools);
 
   Ref<GameObject> enemies = engine.createObject("Enemies");
   for (std::size_t i = 0; i < layout.enemies.size(); ++i) {
@@ -330,7 +342,12 @@ void LevelContent::Build(engine::Engine& engine, const LevelLayout& layout) {
       engine.assets().hasSprite("RadarBlip") ? engine.assets().sprite("RadarBlip") : nullptr;
   radar->upArrow =
       engine.assets().hasSprite("RadarArrow") ? engine.assets().sprite("RadarArrow") : nullptr;
-  radar->SetDistance(static_cast<std::int32_t>(half * 2));
+  radar->SetDistance(layout.radar.distance > 0 ? layout.radar.distance
+                                               : static_cast<std::int32_t>(half * 2));
+  radar->mapRotation = layout.radar.mapRotation;
+  radar->shouldEdge = layout.radar.shouldEdge;
+  radar->arrowsSize = layout.radar.arrowsSize;
+  radar->radarBufferTime = layout.radar.bufferSeconds;
 
   // The level controller last: it counts the enemies built above at its first frame.
   Ref<GameObject> controller = engine.createObject("GameManager");

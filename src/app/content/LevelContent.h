@@ -15,7 +15,8 @@ class LevelContent {
   static void Build(engine::Engine& engine, const LevelLayout& layout);
 
   // The pieces, for tests that build a level their own way.
-  static engine::Ref<engine::GameObject> BuildPools(engine::Engine& engine);
+  static engine::Ref<engine::GameObject> BuildPools(engine::Engine& engine,
+                                                    const LevelLayout::PoolAmounts& amounts = {});
   static engine::Ref<engine::GameObject> BuildPlayer(engine::Engine& engine,
                                                      const LevelLayout& layout);
   static engine::Ref<engine::GameObject> BuildEnemy(engine::Engine& engine,

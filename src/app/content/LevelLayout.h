@@ -1,5 +1,7 @@
-// What one level scene holds: which level it is, its star times, where the
-// player starts, where the enemies and pickups stand, and its walls.
+// What one level scene holds: which level it is, its star times, the ground,
+// where the player starts, where the enemies and pickups stand, how strong and
+// how well armed each enemy is, its walls, the pool amounts and the radar.
+// Every default is what a level had before it said otherwise.
 #pragma once
 
 #include <string>
@@ -29,9 +31,60 @@ struct LevelLayout {
     glm::vec3 size{1.0f, 3.0f, 1.0f};
   };
 
+  // The gun an enemy carries: a rifle firing plain bullets, never out of
+  // ammunition.
+  struct EnemyGun {
+    float damage = 6.0f;
+    float fireRate = 2.0f;  // shots per second
+    float range = 30.0f;
+    int clipSize = 10;
+    float spreadDegrees = 1.0f;
+    float reloadSeconds = 1.2f;
+  };
+
+  // How an enemy looks for the player, closes in and aims.
+  struct EnemyBrain {
+    float sightRange = 25.0f;
+    float attackRange = 18.0f;
+    float preferredDistance = 8.0f;
+    float aimErrorDegrees = 6.0f;
+    float burstSeconds = 0.8f;
+    float pauseSeconds = 1.2f;
+  };
+
   struct Enemy {
     glm::vec3 position{0.0f};
     float health = 60.0f;
+    float moveSpeed = 2.5f;
+    EnemyGun gun{};
+    EnemyBrain brain{};
+  };
+
+  // How many copies each pool makes at creation (the sound pools follow
+  // their shots' amounts).
+  struct PoolAmounts {
+    int bullet = 20;
+    int footSteps = 8;
+    int landing = 4;
+    int hit = 10;
+    int dead = 4;
+    int jump = 2;
+    int shell = 20;
+    int effect = 20;
+    int bloodEffect = 4;
+    int arrowBullet = 4;
+    int heavyBullet = 30;
+    int energyBullet = 10;
+    int laserBullet = 6;
+    int voidBullet = 6;
+  };
+
+  struct Radar {
+    int distance = 0;  // the radar's range; 0: the arena's width
+    bool mapRotation = false;
+    bool shouldEdge = false;
+    float arrowsSize = 1.0f;
+    float bufferSeconds = 1.0f;
   };
 
   Levels level = Levels::Level1;
@@ -44,7 +97,11 @@ struct LevelLayout {
   std::vector<Enemy> enemies;
   std::vector<Pickup> pickups;
   std::vector<Wall> walls;
-  float arenaHalfSize = 30.0f;  // the level is walled in at ± this on x and z
+  // The ground is a square of twice this; the level is walled in at ± this
+  // on x and z.
+  float arenaHalfSize = 30.0f;
+  PoolAmounts pools{};
+  Radar radar{};
 };
 
 }  // namespace game

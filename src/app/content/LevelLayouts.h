@@ -1,6 +1,9 @@
-// The layouts of the levels that have content so far.
+// The layouts of the twelve levels, each read from its file in the game's
+// level folder ("level01.json" ... "level12.json"). Main thread or any, as
+// long as nobody writes the files meanwhile.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 
 #include "app/content/LevelLayout.h"
@@ -9,8 +12,17 @@ namespace game {
 
 class LevelLayouts {
  public:
-  // The layout of `level`, or none when that level has no content yet.
-  static std::optional<LevelLayout> For(Levels level);
+  // The layout of `level` read from its file in `folder`; none for `None` or
+  // a value outside the twelve. A missing or malformed file, or one that
+  // names another level, raises `std::runtime_error` naming the file and
+  // the member.
+  static std::optional<LevelLayout> For(Levels level,
+                                        const std::filesystem::path& folder = Folder());
+
+  // The folder the level files are read from.
+  static std::filesystem::path Folder();
+  // The file of `level` in `folder` (level01.json for Level1); empty for `None`.
+  static std::filesystem::path FileOf(Levels level, const std::filesystem::path& folder = Folder());
 };
 
 }  // namespace game

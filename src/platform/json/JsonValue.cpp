@@ -15,7 +15,7 @@ struct JsonValue::Document {
 
 namespace {
 
-const json& at(const void* node) {
+const json& nodeOf(const void* node) {
   return *static_cast<const json*>(node);
 }
 
@@ -69,22 +69,22 @@ const std::string& JsonValue::source() const {
 }
 
 bool JsonValue::isNull() const {
-  return at(node_).is_null();
+  return nodeOf(node_).is_null();
 }
 bool JsonValue::isObject() const {
-  return at(node_).is_object();
+  return nodeOf(node_).is_object();
 }
 bool JsonValue::isArray() const {
-  return at(node_).is_array();
+  return nodeOf(node_).is_array();
 }
 bool JsonValue::isString() const {
-  return at(node_).is_string();
+  return nodeOf(node_).is_string();
 }
 bool JsonValue::isBoolean() const {
-  return at(node_).is_boolean();
+  return nodeOf(node_).is_boolean();
 }
 bool JsonValue::isNumber() const {
-  return at(node_).is_number();
+  return nodeOf(node_).is_number();
 }
 
 void JsonValue::fail(std::string_view what) const {
@@ -97,7 +97,7 @@ std::string JsonValue::childPath(std::string_view key) const {
 }
 
 const void* JsonValue::find(std::string_view key) const {
-  const json& value = at(node_);
+  const json& value = nodeOf(node_);
   if (!value.is_object()) fail("expected an object, got " + typeName(value));
   const auto it = value.find(key);
   return it == value.end() ? nullptr : &*it;
@@ -114,16 +114,40 @@ JsonValue JsonValue::member(std::string_view key) const {
 }
 
 std::vector<std::string> JsonValue::keys() const {
-  const json& value = at(node_);
+  const json& value = nodeOf(node_);
   if (!value.is_object()) fail("expected an object, got " + typeName(value));
   std::vector<std::string> names;
   for (const auto& item : value.items()) names.push_back(item.key());
   return names;
 }
 
+std::size_t JsonValue::size() const {
+  const json& value = nodeOf(node_);
+  if (!value.is_array()) fail("expected an array [...], got " + typeName(value));
+  return value.size();
+}
+
+JsonValue JsonValue::at(std::size_t index) const {
+  const json& value = nodeOf(node_);
+  if (!value.is_array()) fail("expected an array [...], got " + typeName(value));
+  if (index >= value.size()) {
+    fail("has " + std::to_string(value.size()) + " element(s), no element " +
+         std::to_string(index));
+  }
+  return JsonValue(document_, &value[index], path_ + "[" + std::to_string(index) + "]");
+}
+
+std::vector<JsonValue> JsonValue::elements() const {
+  std::vector<JsonValue> all;
+  const std::size_t count = size();
+  all.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) all.push_back(at(i));
+  return all;
+}
+
 std::optional<std::string> JsonValue::optionalString(std::string_view key) const {
   const void* node = find(key);
-  if (node == nullptr || at(node).is_null()) return std::nullopt;
+  if (node == nullptr || nodeOf(node).is_null()) return std::nullopt;
   return JsonValue(document_, node, childPath(key)).asString();
 }
 
@@ -140,7 +164,7 @@ bool JsonValue::boolean(std::string_view key, bool fallback) const {
 std::int64_t JsonValue::integer(std::string_view key, std::int64_t fallback) const {
   const void* node = find(key);
   if (node == nullptr) return fallback;
-  const json& value = at(node);
+  const json& value = nodeOf(node);
   if (!value.is_number_integer()) {
     JsonValue(document_, node, childPath(key))
         .fail("expected a whole number, got " + typeName(value) + " " + shortText(value));
@@ -154,14 +178,14 @@ double JsonValue::number(std::string_view key, double fallback) const {
 }
 
 std::string JsonValue::asString() const {
-  const json& value = at(node_);
+  const json& value = nodeOf(node_);
   if (!value.is_string())
     fail("expected a string, got " + typeName(value) + " " + shortText(value));
   return value.get<std::string>();
 }
 
 bool JsonValue::asBoolean() const {
-  const json& value = at(node_);
+  const json& value = nodeOf(node_);
   if (!value.is_boolean()) {
     fail("expected true or false, got " + typeName(value) + " " + shortText(value));
   }
@@ -169,14 +193,14 @@ bool JsonValue::asBoolean() const {
 }
 
 double JsonValue::asNumber() const {
-  const json& value = at(node_);
+  const json& value = nodeOf(node_);
   if (!value.is_number())
     fail("expected a number, got " + typeName(value) + " " + shortText(value));
   return value.get<double>();
 }
 
 std::string JsonValue::dump() const {
-  return at(node_).dump();
+  return nodeOf(node_).dump();
 }
 
 std::string JsonValue::Quote(std::string_view text) {

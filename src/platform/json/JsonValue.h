@@ -46,6 +46,12 @@ class JsonValue {
   JsonValue member(std::string_view key) const;  // raises when absent
   std::vector<std::string> keys() const;
 
+  // Elements of an array (raises `JsonError` when this is not an array); an
+  // element's path is the array's with "[index]" ("enemies[2]").
+  std::size_t size() const;
+  JsonValue at(std::size_t index) const;  // raises when out of range
+  std::vector<JsonValue> elements() const;
+
   // Typed members: `fallback` when absent; `JsonError` when of another type.
   // A member holding null counts as absent for the optional string.
   std::optional<std::string> optionalString(std::string_view key) const;

@@ -72,6 +72,29 @@ TEST(JsonValueTest, WrongTypesAndBadTextNameTheSourceAndPath) {
   }
 }
 
+TEST(JsonValueTest, ArrayElementsCarryTheirIndexInThePath) {
+  const JsonValue root = JsonValue::Parse(
+      R"({"enemies": [{"health": 60}, {"health": "lots"}], "start": [1, 2.5, 3]})", "level.json");
+  const std::vector<JsonValue> enemies = root.member("enemies").elements();
+  ASSERT_EQ(enemies.size(), 2u);
+  EXPECT_EQ(enemies[0].integer("health", 0), 60);
+  EXPECT_EQ(enemies[1].path(), "enemies[1]");
+  try {
+    enemies[1].integer("health", 0);
+    ADD_FAILURE() << "a text was read as a number";
+  } catch (const JsonError& error) {
+    EXPECT_NE(
+        std::string(error.what()).find("level.json: enemies[1].health: expected a whole number"),
+        std::string::npos)
+        << error.what();
+  }
+  const JsonValue start = root.member("start");
+  EXPECT_EQ(start.size(), 3u);
+  EXPECT_DOUBLE_EQ(start.at(1).asNumber(), 2.5);
+  EXPECT_THROW(start.at(3), JsonError);
+  EXPECT_THROW(root.member("enemies").at(0).size(), JsonError);  // an object, not an array
+}
+
 TEST(JsonValueTest, QuotedTextReadsBackUnchanged) {
   for (const std::string text : {"plain", "say \"hi\"", "back\\slash", "line\nbreak", "\x01"}) {
     const std::string quoted = JsonValue::Quote(text);

@@ -1,0 +1,738 @@
+#include "app/ScenarioRunner.h"
+
+#include "app/HeadlessBot.h"
+
+#include <stdlib.h>
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "app/GameRunner.h"
+#include "platform/ads/SimulatedMobileAds.h"
+#include "platform/android/CallerIdSdkSimulation.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Collider.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/Toggle.h"
+#include "platform/engine/Transform.h"
+#include "platform/json/JsonValue.h"
+#include "platform/kit/CharacterDriver.h"
+#include "platform/kit/CharacterVitality.h"
+#include "platform/kit/CombatActor.h"
+#include "platform/kit/Firearm.h"
+#include "platform/kit/HitRecord.h"
+#include "platform/net/HttpClient.h"
+#include "platform/storage/SqliteIntStore.h"
+
+namespace game {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest real time the runner waits after a frame for pending answers.
+constexpr std::chrono::seconds kSettleLimit{10};
+// `until-scene` without a time limit.
+constexpr double kDefaultSceneWaitSeconds = 10.0;
+
+std::filesystem::path ShippedSettings() {
+  return std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml";
+}
+
+double Number(const std::string& text) {
+  double value = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::int32_t Whole(const std::string& text) {
+  std::int32_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+const toml::table& ShippedTable() {
+  static const toml::table table = toml::parse_file(ShippedSettings().string());
+  return table;
+}
+
+// Puts `value` at the dotted `key` of `table`, making the tables on the way.
+template <typename Value>
+void Assign(toml::table& table, std::string_view key, Value&& value) {
+  toml::table* at = &table;
+  while (true) {
+    const std::size_t dot = key.find('.');
+    if (dot == std::string_view::npos) break;
+    const std::string part(key.substr(0, dot));
+    toml::table* inner = at->get_as<toml::table>(part);
+    if (!inner) {
+      at->insert_or_assign(part, toml::table{});
+      inner = at->get_as<toml::table>(part);
+    }
+    at = inner;
+    key.remove_prefix(dot + 1);
+  }
+  at->insert_or_assign(std::string(key), std::forward<Value>(value));
+}
+
+const char* LevelWord(engine::LogLevel level) {
+  switch (level) {
+    case engine::LogLevel::Info:
+      return "info";
+    case engine::LogLevel::Warning:
+      return "warning";
+    case engine::LogLevel::Error:
+      return "error";
+  }
+  return "info";
+}
+
+std::string Describe(const engine::LogEntry& entry) {
+  return std::string(LevelWord(entry.level)) + " " + Quoted(entry.message);
+}
+
+}  // namespace
+
+const std::vector<ScenarioRunner::HandlerEntry>& ScenarioRunner::Handlers() {
+  static const std::vector<HandlerEntry> handlers = {
+      {"fresh", &ScenarioRunner::Fresh},
+      {"set-store", &ScenarioRunner::SetStore},
+      {"day", &ScenarioRunner::Day},
+      {"platform", &ScenarioRunner::Platform},
+      {"setting", &ScenarioRunner::Setting},
+      {"ads", &ScenarioRunner::Ads},
+      {"callerid", &ScenarioRunner::CallerId},
+      {"boot", &ScenarioRunner::Boot},
+      {"frames", &ScenarioRunner::Frames},
+      {"seconds", &ScenarioRunner::Seconds},
+      {"until-scene", &ScenarioRunner::UntilScene},
+      {"tap", &ScenarioRunner::Tap},
+      {"toggle", &ScenarioRunner::Toggle},
+      {"back", &ScenarioRunner::Back},
+      {"move", &ScenarioRunner::Move},
+      {"aim-fire", &ScenarioRunner::AimFire},
+      {"touch", &ScenarioRunner::Touch},
+      {"kill-enemies", &ScenarioRunner::KillEnemies},
+      {"damage-player", &ScenarioRunner::DamagePlayer},
+      {"empty-gun", &ScenarioRunner::EmptyGun},
+      {"expect-scene", &ScenarioRunner::ExpectScene},
+      {"expect-active", &ScenarioRunner::ExpectActive},
+      {"expect-text", &ScenarioRunner::ExpectText},
+      {"expect-store", &ScenarioRunner::ExpectStore},
+      {"expect-log", &ScenarioRunner::ExpectLog},
+      {"expect-no-log", &ScenarioRunner::ExpectNoLog},
+      {"expect-event", &ScenarioRunner::ExpectEvent},
+      {"expect-opened", &ScenarioRunner::ExpectOpened},
+  };
+  return handlers;
+}
+
+ScenarioRunner::ScenarioRunner(std::filesystem::path settingsFile)
+    : settingsFile_(std::move(settingsFile)), capture_(std::make_shared<engine::CaptureLogSink>()) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "stagestrike-run-XXXXXX").string();
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a temporary folder for the run");
+  folder_ = pattern;
+}
+
+ScenarioRunner::~ScenarioRunner() {
+  runner_.reset();
+  engine::Log::removeSink(capture_);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+ScenarioRunner::Outcome ScenarioRunner::Run(const ScenarioScript& script, std::ostream& out,
+                                            std::string_view name) {
+  if (ran_) throw std::logic_error("a scenario runner runs one script");
+  ran_ = true;
+  Outcome outcome;
+  if (!script.ok()) {
+    for (const ScenarioScript::Error& error : script.errors()) {
+      out << name << ":" << error.line << ": malformed: " << error.message << "\n";
+    }
+    outcome.line = script.errors().front().line;
+    outcome.found = script.errors().front().message;
+    out << name << ": " << script.errors().size() << " malformed line(s); nothing ran\n";
+    return outcome;
+  }
+
+  engine::Log::addSink(capture_);
+  for (const Command& command : script.commands()) {
+    const auto entry = std::find_if(Handlers().begin(), Handlers().end(),
+                                    [&](const HandlerEntry& e) { return e.name == command.name; });
+    std::string found;
+    try {
+      found = entry == Handlers().end() ? "not available yet: " + command.name
+                                        : (this->*(entry->handler))(command);
+    } catch (const std::exception& error) {
+      found = error.what();
+    }
+    if (!found.empty()) {
+      outcome.line = command.line;
+      outcome.command = command.source;
+      outcome.found = std::move(found);
+      out << name << ":" << outcome.line << ": " << outcome.command
+          << "\n  found: " << outcome.found << "\n";
+      return outcome;
+    }
+    if (command.name.starts_with("expect-")) ++outcome.checksPassed;
+  }
+  outcome.passed = true;
+  out << name << ": passed, " << outcome.checksPassed << " check(s) held over "
+      << script.commands().size() << " command(s)\n";
+  return outcome;
+}
+
+// ---- set-up ----
+
+std::string ScenarioRunner::Fresh(const Command&) {
+  std::erase_if(overrides_, [](const Override& o) { return o.key == "game.save_file"; });
+  storeWrites_.clear();
+  return "";
+}
+
+std::string ScenarioRunner::SetStore(const Command& command) {
+  storeWrites_.emplace_back(command.arg(0), Whole(command.arg(1)));
+  return "";
+}
+
+std::string ScenarioRunner::Day(const Command& command) {
+  day_ = Whole(command.arg(0));
+  return "";
+}
+
+std::string ScenarioRunner::Platform(const Command& command) {
+  return Set(command.line, "game.platform", {command.arg(0), true});
+}
+
+std::string ScenarioRunner::Setting(const Command& command) {
+  return Set(command.line, command.arg(0), command.args.at(1));
+}
+
+std::string ScenarioRunner::Ads(const Command& command) {
+  if (command.arg(0) == "fill") {
+    return Set(command.line, "ads.sdk.fill_rate", {command.arg(1) == "on" ? "1.0" : "0.0", false});
+  }
+  return Set(command.line, "ads.sdk.consent_info_update_succeeds",
+             {command.arg(1) == "ok" ? "true" : "false", false});
+}
+
+std::string ScenarioRunner::CallerId(const Command& command) {
+  if (command.arg(0) == "result") {
+    return Set(command.line, "callerid.setup_result", {command.arg(1), false});
+  }
+  return Set(command.line, "callerid.unregister_succeeds",
+             {command.arg(1) == "ok" ? "true" : "false", false});
+}
+
+std::string ScenarioRunner::Set(int line, std::string key, ScenarioScript::Word value) {
+  const toml::node_view<const toml::node> shipped = ShippedTable().at_path(key);
+  if (!shipped || shipped.is_table()) {
+    return "'" + key + "' is not a key of the settings file (" + ShippedSettings().string() + ")";
+  }
+  const std::string& text = value.text;
+  if (shipped.is_boolean() && text != "true" && text != "false") {
+    return "'" + key + "' takes true or false, not '" + text + "'";
+  }
+  if (shipped.is_number()) {
+    double number = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (value.quoted || ec != std::errc() || ptr != text.data() + text.size() ||
+        !std::isfinite(number)) {
+      return "'" + key + "' takes a number, not '" + text + "'";
+    }
+  }
+  overrides_.push_back({line, std::move(key), std::move(value)});
+  // The settings must still load: the value is checked here, on its own line.
+  const std::filesystem::path probe = folder_ / "settings-check.toml";
+  WriteSettings(probe);
+  try {
+    Settings::Load(probe);
+  } catch (const std::exception& error) {
+    overrides_.pop_back();
+    std::string message = error.what();
+    const std::size_t quote = message.find('\'');
+    return quote == std::string::npos ? message : message.substr(quote);
+  }
+  return "";
+}
+
+void ScenarioRunner::WriteSettings(const std::filesystem::path& path) const {
+  toml::table table;
+  if (std::filesystem::exists(settingsFile_)) table = toml::parse_file(settingsFile_.string());
+  for (const Override& o : overrides_) {
+    const toml::node_view<const toml::node> shipped = ShippedTable().at_path(o.key);
+    if (shipped.is_boolean()) {
+      Assign(table, o.key, o.value.text == "true");
+    } else if (shipped.is_integer() && o.value.text.find_first_of(".eE") == std::string::npos) {
+      Assign(table, o.key, static_cast<std::int64_t>(Number(o.value.text)));
+    } else if (shipped.is_number()) {
+      Assign(table, o.key, Number(o.value.text));
+    } else {
+      Assign(table, o.key, o.value.text);
+    }
+  }
+  std::ofstream out(path, std::ios::trunc);
+  out << table << "\n";
+  if (!out) throw std::runtime_error("cannot write the run's settings to " + path.string());
+}
+
+std::string ScenarioRunner::Boot(const Command&) {
+  const std::filesystem::path file = folder_ / "settings.toml";
+  WriteSettings(file);
+  Settings settings = Settings::Load(file);
+  const auto chosen = [&](std::string_view key) {
+    return std::any_of(overrides_.begin(), overrides_.end(),
+                       [&](const Override& o) { return o.key == key; });
+  };
+  // A fresh install unless the script names a save file of its own.
+  if (!chosen("game.save_file")) settings.saveFile = folder_ / "player.db";
+  if (!chosen("log.analytics_events")) settings.eventLog = folder_ / "events.jsonl";
+  if (!storeWrites_.empty()) {
+    engine::SqliteIntStore store(settings.ResolvedSaveFile());
+    for (const auto& [key, value] : storeWrites_) store.setInt(key, value);
+  }
+  eventLog_ = settings.ResolvedEventLog();
+  std::error_code absent;
+  const std::uintmax_t size = std::filesystem::file_size(eventLog_, absent);
+  eventLogStart_ = absent ? 0 : size;
+
+  runner_ = std::make_unique<GameRunner>(std::move(settings));
+  if (day_) {
+    const int day = *day_;
+    Host().time().setDayOfYearSource([day] { return day; });
+  }
+  Host().start();
+  return "";
+}
+
+// ---- time ----
+
+engine::Engine& ScenarioRunner::Host() {
+  return runner_->engine();
+}
+
+void ScenarioRunner::Settle() {
+  const Clock::time_point deadline = Clock::now() + kSettleLimit;
+  const auto left = [&] {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  };
+  net::HttpClient& http = net::HttpClient::current();
+  // An answer may start more work elsewhere: wait until all are quiet at once.
+  for (int pass = 0; pass < 3 && Clock::now() < deadline; ++pass) {
+    bool quiet = runner_->adsSdk().waitForIdle(std::chrono::milliseconds(0));
+    if (AndroidHost* android = runner_->android()) {
+      quiet = android->callerIdSdk().waitForIdle(std::chrono::milliseconds(0)) && quiet;
+    }
+    quiet = quiet && http.activeTransfers() == 0;
+    if (quiet) return;
+    runner_->adsSdk().waitForIdle(left());
+    if (AndroidHost* android = runner_->android()) android->callerIdSdk().waitForIdle(left());
+    while (http.activeTransfers() > 0 && Clock::now() < deadline) {
+      http.poll();
+      if (http.activeTransfers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+
+void ScenarioRunner::Step() {
+  Host().tick();
+  Settle();
+}
+
+int ScenarioRunner::FramesFor(double seconds) {
+  return static_cast<int>(std::ceil(seconds / Host().config().frameSeconds - 1e-9));
+}
+
+void ScenarioRunner::StepFor(double seconds) {
+  for (int i = FramesFor(seconds); i > 0; --i) Step();
+}
+
+std::string ScenarioRunner::Frames(const Command& command) {
+  for (int i = Whole(command.arg(0)); i > 0; --i) Step();
+  return "";
+}
+
+std::string ScenarioRunner::Seconds(const Command& command) {
+  StepFor(Number(command.arg(0)));
+  return "";
+}
+
+std::string ScenarioRunner::UntilScene(const Command& command) {
+  const std::string& wanted = command.arg(0);
+  const double limit = command.args.size() > 1 ? Number(command.arg(1)) : kDefaultSceneWaitSeconds;
+  const int frames = FramesFor(limit);
+  for (int i = 0; i < frames && Host().scenes().activeScene().name != wanted; ++i) Step();
+  const std::string active = Host().scenes().activeScene().name;
+  if (active == wanted) {
+    // The scene's objects have their first frame at the start of the next
+    // one: run it, so the commands that follow meet a scene that is set up.
+    Step();
+    return "";
+  }
+  std::ostringstream found;
+  found << "the active scene is still " << Quoted(active) << " after " << limit << " s";
+  return found.str();
+}
+
+// ---- input ----
+
+engine::GameObject* ScenarioRunner::Resolve(const std::string& path, std::string& why) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    names.push_back(path.substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  std::vector<engine::Scene> scenes = Host().scenes().loadedScenes();
+  const engine::Scene kept = Host().scenes().keptScene();
+  if (kept.isValid() && std::find(scenes.begin(), scenes.end(), kept) == scenes.end()) {
+    scenes.push_back(kept);
+  }
+  std::string deepest;
+  std::size_t deepestLevel = 0;
+  for (const engine::Scene& scene : scenes) {
+    for (const engine::Ref<engine::GameObject>& root : Host().rootObjects(scene)) {
+      if (!root || root->name() != names.front()) continue;
+      engine::GameObject* at = root.tryGet();
+      std::size_t level = 1;
+      for (; level < names.size(); ++level) {
+        engine::Ref<engine::GameObject> child = at->findChild(names[level]);
+        if (!child) break;
+        at = child.tryGet();
+      }
+      if (level == names.size()) return at;
+      if (level >= deepestLevel) {
+        deepestLevel = level;
+        deepest = Quoted(at->name()) + " has no child " + Quoted(names[level]);
+      }
+    }
+  }
+  why = "no object at " + path + ": " +
+        (deepest.empty() ? "no scene root is called " + Quoted(names.front()) : deepest);
+  return nullptr;
+}
+
+kit::CharacterDriver* ScenarioRunner::Player() {
+  for (const engine::Ref<kit::CharacterDriver>& driver :
+       Host().findObjectsOfType<kit::CharacterDriver>()) {
+    if (driver->isPlayer) return driver.tryGet();
+  }
+  return nullptr;
+}
+
+std::string ScenarioRunner::Tap(const Command& command) {
+  std::string why;
+  engine::GameObject* object = Resolve(command.arg(0), why);
+  if (!object) return why;
+  bool taken = false;
+  bool tappable = false;
+  if (engine::Ref<engine::Button> button = object->getComponent<engine::Button>()) {
+    tappable = true;
+    Host().guarded([&] { taken = button->click(); }, object->textForm());
+  } else if (engine::Ref<engine::Toggle> toggle = object->getComponent<engine::Toggle>()) {
+    tappable = true;
+    Host().guarded([&] { taken = toggle->click(); }, object->textForm());
+  }
+  if (!tappable) return command.arg(0) + " has no button or toggle";
+  if (!taken)
+    return command.arg(0) + " did not take the tap (hidden, disabled or not interactable)";
+  return "";
+}
+
+std::string ScenarioRunner::Toggle(const Command& command) {
+  std::string why;
+  engine::GameObject* object = Resolve(command.arg(0), why);
+  if (!object) return why;
+  engine::Ref<engine::Toggle> toggle = object->getComponent<engine::Toggle>();
+  if (!toggle) return command.arg(0) + " has no toggle";
+  const bool wanted = command.arg(1) == "on";
+  if (toggle->isOn() != wanted) Host().guarded([&] { toggle->click(); }, object->textForm());
+  if (toggle && toggle->isOn() == wanted) return "";
+  return command.arg(0) + " stayed " + (wanted ? "off" : "on") +
+         " (hidden, disabled or not interactable)";
+}
+
+std::string ScenarioRunner::Back(const Command&) {
+  Host().input().pressBackKey();
+  Step();
+  return "";
+}
+
+std::string ScenarioRunner::Move(const Command& command) {
+  if (!Player()) return "no player in the scene " + Quoted(Host().scenes().activeScene().name);
+  engine::Input& input = Host().input();
+  input.setAxis("MoveX", static_cast<float>(Number(command.arg(0))));
+  input.setAxis("MoveY", static_cast<float>(Number(command.arg(1))));
+  StepFor(Number(command.arg(2)));
+  input.setAxis("MoveX", 0.0f);
+  input.setAxis("MoveY", 0.0f);
+  return "";
+}
+
+std::string ScenarioRunner::AimFire(const Command& command) {
+  if (!Player()) return "no player in the scene " + Quoted(Host().scenes().activeScene().name);
+  std::string why;
+  engine::GameObject* found = Resolve(command.arg(0), why);
+  if (!found) return why;
+  const engine::Ref<engine::GameObject> target(found);
+  engine::Input& input = Host().input();
+  for (int i = FramesFor(Number(command.arg(1))); i > 0; --i) {
+    kit::CharacterDriver* player = Player();
+    if (player && target) {
+      HeadlessBot::AimAt(input, player->transform().position(), target->transform().position());
+    }
+    input.setButton("Fire", true);
+    Step();
+  }
+  input.setButton("Fire", false);
+  input.setAxis("AimX", 0.0f);
+  input.setAxis("AimY", 0.0f);
+  return "";
+}
+
+std::string ScenarioRunner::Touch(const Command& command) {
+  kit::CharacterDriver* player = Player();
+  if (!player) return "no player in the scene " + Quoted(Host().scenes().activeScene().name);
+  std::string why;
+  engine::GameObject* trigger = Resolve(command.arg(0), why);
+  if (!trigger) return why;
+  // The player's body: the first collider on the player's object or below it.
+  std::vector<engine::GameObject*> open{&player->gameObject()};
+  engine::Collider* body = nullptr;
+  while (!open.empty() && !body) {
+    engine::GameObject* at = open.back();
+    open.pop_back();
+    if (engine::Ref<engine::Collider> collider = at->getComponentOfKind<engine::Collider>()) {
+      body = collider.tryGet();
+    }
+    for (const engine::Ref<engine::GameObject>& child : at->children()) {
+      if (child) open.insert(open.begin(), child.tryGet());
+    }
+  }
+  if (!body) return "the player has no collider to touch with";
+  Host().deliverContact(*trigger, *body);
+  return "";
+}
+
+// ---- shortcuts ----
+
+std::string ScenarioRunner::KillEnemies(const Command& command) {
+  kit::CharacterDriver* player = Player();
+  std::vector<engine::Ref<engine::GameObject>> enemies;
+  for (const engine::Ref<kit::CombatActor>& actor : kit::CombatActor::actors()) {
+    if (!actor || !actor->isAlive) continue;
+    engine::Ref<kit::CharacterDriver> driver = actor->getComponent<kit::CharacterDriver>();
+    if (!driver || driver->isPlayer) continue;
+    enemies.emplace_back(&actor->gameObject());
+  }
+  std::size_t wanted = enemies.size();
+  if (!command.args.empty()) {
+    wanted = static_cast<std::size_t>(Whole(command.arg(0)));
+    if (enemies.size() < wanted) {
+      return "only " + std::to_string(enemies.size()) + " enemy(ies) alive";
+    }
+  }
+  for (std::size_t i = 0; i < wanted; ++i) {
+    const engine::Ref<engine::GameObject>& enemy = enemies[i];
+    if (!enemy) continue;
+    engine::Ref<kit::CharacterVitality> vitality = enemy->getComponent<kit::CharacterVitality>();
+    if (!vitality) continue;
+    kit::HitRecord hit;
+    hit.point = enemy->transform().position();
+    hit.damage = vitality->health + vitality->maxHealth;
+    if (player) hit.attacker = engine::Ref<engine::GameObject>(&player->gameObject());
+    hit.struck = enemy;
+    Host().guarded([&] { vitality->takeHit(hit); }, enemy->textForm());
+  }
+  return "";
+}
+
+std::string ScenarioRunner::DamagePlayer(const Command& command) {
+  kit::CharacterDriver* player = Player();
+  if (!player) return "no player in the scene " + Quoted(Host().scenes().activeScene().name);
+  engine::Ref<kit::CharacterVitality> vitality =
+      player->gameObject().getComponent<kit::CharacterVitality>();
+  if (!vitality) return "the player has no health";
+  kit::HitRecord hit;
+  hit.point = player->transform().position();
+  hit.damage = static_cast<float>(Number(command.arg(0)));
+  hit.struck = engine::Ref<engine::GameObject>(&player->gameObject());
+  Host().guarded([&] { vitality->takeHit(hit); }, player->gameObject().textForm());
+  return "";
+}
+
+std::string ScenarioRunner::EmptyGun(const Command&) {
+  kit::CharacterDriver* player = Player();
+  if (!player) return "no player in the scene " + Quoted(Host().scenes().activeScene().name);
+  engine::Ref<kit::Firearm> gun = player->gunInHand();
+  if (!gun) return "the player holds no gun";
+  gun->clip = 0;
+  gun->ammoCount = 0;
+  return "";
+}
+
+// ---- checks ----
+
+std::string ScenarioRunner::ExpectScene(const Command& command) {
+  const std::string active = Host().scenes().activeScene().name;
+  return active == command.arg(0) ? "" : "the active scene is " + Quoted(active);
+}
+
+std::string ScenarioRunner::ExpectActive(const Command& command) {
+  std::string why;
+  engine::GameObject* object = Resolve(command.arg(0), why);
+  if (!object) return why;
+  const bool wanted = command.arg(1) == "true";
+  if (object->activeInHierarchy() == wanted) return "";
+  if (wanted && object->activeSelf()) return command.arg(0) + " is hidden by a parent";
+  return command.arg(0) + (wanted ? " is hidden" : " is shown");
+}
+
+std::string ScenarioRunner::ExpectText(const Command& command) {
+  std::string why;
+  engine::GameObject* object = Resolve(command.arg(0), why);
+  if (!object) return why;
+  engine::Ref<engine::Text> text = object->getComponent<engine::Text>();
+  if (!text) {
+    // A button's label sits on a child.
+    std::vector<engine::Ref<engine::Text>> below =
+        object->getComponentsInChildren<engine::Text>(true);
+    if (!below.empty()) text = below.front();
+  }
+  if (!text) return command.arg(0) + " shows no text";
+  return text->text == command.arg(1) ? "" : Quoted(text->text);
+}
+
+std::string ScenarioRunner::ExpectStore(const Command& command) {
+  const engine::IntStore& store = Host().store();
+  const std::string& key = command.arg(0);
+  const bool present = store.hasKey(key);
+  if (command.arg(1) == "absent") {
+    return present ? key + " holds " + std::to_string(store.getInt(key)) : "";
+  }
+  if (!present) return key + " is absent";
+  const std::int32_t value = store.getInt(key);
+  return value == Whole(command.arg(1)) ? "" : key + " holds " + std::to_string(value);
+}
+
+std::string ScenarioRunner::ExpectLog(const Command& command) {
+  const bool levelGiven = command.args.size() == 2;
+  const std::string& text = command.args.back().text;
+  const std::vector<engine::LogEntry> entries = capture_->entries();
+  for (std::size_t i = logCursor_; i < entries.size(); ++i) {
+    if (levelGiven && LevelWord(entries[i].level) != command.arg(0)) continue;
+    if (entries[i].message.find(text) == std::string::npos) continue;
+    logCursor_ = i + 1;
+    return "";
+  }
+  std::string found = "no such line since the previous match";
+  const std::size_t shown = std::min<std::size_t>(entries.size() - logCursor_, 5);
+  if (shown == 0) return found + "; nothing was logged since";
+  found += "; the last lines were:";
+  for (std::size_t i = entries.size() - shown; i < entries.size(); ++i) {
+    found += "\n    " + Describe(entries[i]);
+  }
+  return found;
+}
+
+std::string ScenarioRunner::ExpectNoLog(const Command& command) {
+  const std::vector<engine::LogEntry> entries = capture_->entries();
+  for (std::size_t i = logCursor_; i < entries.size(); ++i) {
+    if (entries[i].message.find(command.arg(0)) != std::string::npos) return Describe(entries[i]);
+  }
+  return "";
+}
+
+std::vector<ScenarioRunner::Event> ScenarioRunner::ReadEvents() const {
+  std::vector<Event> events;
+  std::ifstream in(eventLog_, std::ios::binary);
+  if (!in) return events;
+  in.seekg(static_cast<std::streamoff>(eventLogStart_));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    const engine::JsonValue value = engine::JsonValue::Parse(line, eventLog_.string());
+    Event event;
+    event.name = value.string("event", "");
+    if (value.has("parameters")) {
+      const engine::JsonValue parameters = value.member("parameters");
+      for (const std::string& key : parameters.keys()) {
+        event.parameters.emplace_back(key, parameters.integer(key, 0));
+      }
+    }
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
+std::string ScenarioRunner::ExpectEvent(const Command& command) {
+  const std::vector<Event> events = ReadEvents();
+  const auto matches = [&](const Event& event) {
+    if (event.name != command.arg(0)) return false;
+    for (std::size_t a = 1; a < command.args.size(); ++a) {
+      const std::string& pair = command.arg(a);
+      const std::size_t equals = pair.find('=');
+      const std::string name = pair.substr(0, equals);
+      const std::int64_t value = Whole(pair.substr(equals + 1));
+      const bool present =
+          std::any_of(event.parameters.begin(), event.parameters.end(),
+                      [&](const auto& p) { return p.first == name && p.second == value; });
+      if (!present) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = eventCursor_; i < events.size(); ++i) {
+    if (!matches(events[i])) continue;
+    eventCursor_ = i + 1;
+    return "";
+  }
+  if (eventCursor_ >= events.size()) return "no event was sent since the previous match";
+  std::string found = "the events since the previous match were:";
+  for (std::size_t i = eventCursor_; i < events.size(); ++i) {
+    found += " " + events[i].name;
+    if (!events[i].parameters.empty()) {
+      found += "(";
+      for (std::size_t p = 0; p < events[i].parameters.size(); ++p) {
+        found += (p ? " " : "") + events[i].parameters[p].first + "=" +
+                 std::to_string(events[i].parameters[p].second);
+      }
+      found += ")";
+    }
+  }
+  return found;
+}
+
+std::string ScenarioRunner::ExpectOpened(const Command& command) {
+  const std::vector<std::string>& opened = Host().application().openedUrls();
+  if (std::find(opened.begin(), opened.end(), command.arg(0)) != opened.end()) return "";
+  if (opened.empty()) return "no address was opened";
+  std::string found = "the addresses opened were:";
+  for (const std::string& address : opened) found += " " + Quoted(address);
+  return found;
+}
+
+}  // namespace game
