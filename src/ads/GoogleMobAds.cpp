@@ -61,9 +61,9 @@ std::optional<std::string> CanonicalAddress(std::string_view body) {
 
 // A request handed back to the client however the routine ends.
 struct ReleasedOnExit {
-  net::HttpClient& client;
+  std::shared_ptr<net::HttpClient> client;
   std::shared_ptr<net::HttpRequest> request;
-  ~ReleasedOnExit() { client.release(request); }
+  ~ReleasedOnExit() { client->release(request); }
 };
 
 bool Failed(const net::HttpRequest& request) {
@@ -233,10 +233,13 @@ void GoogleMobAds::ShowConsent() {
 // ---- EU detection ----
 
 engine::TimedRoutine GoogleMobAds::SetCountry() {
-  net::HttpClient& client = net::HttpClient::current();
+  // Held for the whole routine: its requests go back to this client even if
+  // the routine is ended after another client was installed.
+  const std::shared_ptr<net::HttpClient> shared = net::HttpClient::shared();
+  net::HttpClient& client = *shared;
   const Endpoints& where = GetEndpoints();
 
-  const ReleasedOnExit echo{client, client.get(where.publicIpEchoUrl)};
+  const ReleasedOnExit echo{shared, client.get(where.publicIpEchoUrl)};
   co_await client.untilDone(echo.request);
   if (Failed(*echo.request)) {
     engine::Log::error("EU detection: the public IP request failed: " + FailureText(*echo.request));
@@ -251,7 +254,7 @@ engine::TimedRoutine GoogleMobAds::SetCountry() {
     co_return;
   }
 
-  const ReleasedOnExit lookup{client, client.get(where.geolocationBaseUrl + *address + "/json/")};
+  const ReleasedOnExit lookup{shared, client.get(where.geolocationBaseUrl + *address + "/json/")};
   co_await client.untilDone(lookup.request);
   if (Failed(*lookup.request)) {
     engine::Log::error("EU detection: the geolocation request failed: " +

@@ -47,7 +47,7 @@ game::LevelLayout TestLevel() {
   layout.threeStarsTime = 40.0f;
   layout.twoStarsTime = 80.0f;
   layout.playerStart = {0.0f, 0.0f, -10.0f};
-  layout.pistolAmmo = 8;  // runs dry during the fight
+  layout.pistolAmmo = 3;  // runs dry during the fight, whatever the random draws
   layout.rifleAmmo = 150;
   layout.enemies = {
       {{0.0f, 0.0f, 6.0f}, 40.0f}, {{7.0f, 0.0f, 8.0f}, 40.0f}, {{-7.0f, 0.0f, 8.0f}, 40.0f}};

@@ -100,10 +100,14 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient& HttpClient::current() {
+  return *shared();
+}
+
+std::shared_ptr<HttpClient> HttpClient::shared() {
   std::lock_guard lock(installedMutex());
   auto& client = installedClient();
   if (!client) client = std::make_shared<HttpClient>();
-  return *client;
+  return client;
 }
 
 void HttpClient::install(std::shared_ptr<HttpClient> client) {

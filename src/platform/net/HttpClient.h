@@ -35,6 +35,9 @@ class HttpClient {
 
   // The installed client; one made with the default options when none is.
   static HttpClient& current();
+  // The same client, shared: a routine that waits across frames holds it, so
+  // the client outlives the wait even when another one is installed.
+  static std::shared_ptr<HttpClient> shared();
   static void install(std::shared_ptr<HttpClient> client);
 
   // Starts a GET of `url`. An address that is not http(s) gives a request
