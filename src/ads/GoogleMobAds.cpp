@@ -59,6 +59,16 @@ std::optional<std::string> CanonicalAddress(std::string_view body) {
   return std::string(canonical);
 }
 
+// How the SDK's callbacks reach this component. An SDK may copy a callback
+// on its own thread, and a `Ref` may only be copied on the main thread, so
+// the callbacks carry a shared holder of one `Ref` made here, and only use
+// it on the main thread, where the SDK delivers its events.
+using SelfRef = std::shared_ptr<const engine::Ref<GoogleMobAds>>;
+
+SelfRef Self(GoogleMobAds* component) {
+  return std::make_shared<const engine::Ref<GoogleMobAds>>(component);
+}
+
 // A request handed back to the client however the routine ends.
 struct ReleasedOnExit {
   std::shared_ptr<net::HttpClient> client;
@@ -103,10 +113,12 @@ bool GoogleMobAds::IsAdUnitId(std::string_view id) {
 void GoogleMobAds::onFirstFrame() {
   Sdk().setDeliverEventsOnMainThread(true);
   instance = engine::Ref<GoogleMobAds>(this);
-  engine::Ref<GoogleMobAds> self(this);
+  const SelfRef self = Self(this);
   Sdk().consent().requestInfoUpdate(
       adsdk::ConsentRequestParameters{.tagForUnderAgeOfConsent = false},
-      [self](const std::optional<adsdk::FormError>& error) { self->OnConsentInfoUpdated(error); });
+      [self](const std::optional<adsdk::FormError>& error) {
+        (*self)->OnConsentInfoUpdated(error);
+      });
   startRoutine(SetCountry());
   engine().keepAcrossLoads(gameObject());
 }
@@ -116,7 +128,7 @@ void GoogleMobAds::OnConsentInfoUpdated(const std::optional<adsdk::FormError>& c
     engine::Log::error("Error showing privacy ::" + consentError->message);
     return;
   }
-  engine::Ref<GoogleMobAds> self(this);
+  const SelfRef self = Self(this);
   Sdk().consent().loadAndShowConsentFormIfRequired(
       [self](const std::optional<adsdk::FormError>& formError) {
         if (formError) {
@@ -125,15 +137,15 @@ void GoogleMobAds::OnConsentInfoUpdated(const std::optional<adsdk::FormError>& c
           return;
         }
         engine::Log::info("Consent form loaded");
-        if (Sdk().consent().canRequestAds()) self->InitializeAdmob();
+        if (Sdk().consent().canRequestAds()) (*self)->InitializeAdmob();
       });
 }
 
 void GoogleMobAds::InitializeAdmob() {
   engine::Log::info("Initializing Admob");
-  engine::Ref<GoogleMobAds> self(this);
+  const SelfRef self = Self(this);
   Sdk().initialize(
-      [self](const adsdk::InitializationStatus& status) { self->OnInitialized(status); });
+      [self](const adsdk::InitializationStatus& status) { (*self)->OnInitialized(status); });
 }
 
 void GoogleMobAds::OnInitialized(const adsdk::InitializationStatus& status) {
@@ -157,11 +169,11 @@ void GoogleMobAds::LoadRewardedAd() {
     rewardedAd_ = nullptr;
   }
   engine::Log::info("Loading the rewarded ad.");
-  engine::Ref<GoogleMobAds> self(this);
+  const SelfRef self = Self(this);
   Sdk().loadRewardedAd(
       _adUnitId, adsdk::AdRequest{},
       [self](std::shared_ptr<adsdk::RewardedAd> ad, const std::optional<adsdk::AdError>& error) {
-        self->OnAdLoaded(std::move(ad), error);
+        (*self)->OnAdLoaded(std::move(ad), error);
       });
 }
 
@@ -180,15 +192,15 @@ void GoogleMobAds::OnAdLoaded(std::shared_ptr<adsdk::RewardedAd> ad,
 }
 
 void GoogleMobAds::RegisterReloadHandler(const std::shared_ptr<adsdk::RewardedAd>& ad) {
-  engine::Ref<GoogleMobAds> self(this);
+  const SelfRef self = Self(this);
   ad->addClosedHandler([self] {
     engine::Log::info("Rewarded Ad full screen content closed.");
-    self->LoadRewardedAd();
+    (*self)->LoadRewardedAd();
   });
   ad->addFailedToOpenHandler([self](const adsdk::AdError& error) {
     engine::Log::error("Rewarded ad failed to open full screen content with error : " +
                        error.toString());
-    self->LoadRewardedAd();
+    (*self)->LoadRewardedAd();
   });
 }
 

@@ -1,6 +1,8 @@
 // References to destroyed objects report absent everywhere and fail loudly.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/MissingReferenceError.h"
 #include "platform/engine/Transform.h"
@@ -14,6 +16,17 @@ struct Marker : engine::Component {
 struct Special : Marker {};
 
 class RefTest : public testing_support::EngineTest {};
+
+// Records the Refs a copy of a hierarchy sees, as the engine's instantiation does.
+class CountingCloneContext final : public engine::CloneContext {
+ public:
+  CountingCloneContext() { setActive(this); }
+  ~CountingCloneContext() override { setActive(nullptr); }
+  void refCopied(engine::RefBase*) override { ++copied; }
+  void refDestroyed(engine::RefBase*) override { ++destroyed; }
+  int copied = 0;
+  int destroyed = 0;
+};
 
 TEST_F(RefTest, EveryCopyReportsAbsentTheMomentTheObjectIsDestroyed) {
   auto object = make("Thing");
@@ -93,6 +106,26 @@ TEST_F(RefTest, TextFormsNameTheObjectAndTheType) {
   EXPECT_EQ(engine::toText(marker), "Enemy (Marker)");
   host->destroyImmediate(*object);
   EXPECT_EQ(engine::toText(object), "null");
+}
+
+TEST_F(RefTest, RefsCopiedOnAnotherThreadStayOutOfTheMainThreadsCopy) {
+  // An SDK callback holding a Ref may be copied and dropped on the SDK's own
+  // thread while the main thread copies a hierarchy.
+  engine::Ref<Marker> marker = make("Marker")->addComponent<Marker>();
+  CountingCloneContext context;
+  std::thread sdk([marker] {
+    for (int i = 0; i < 1000; ++i) {
+      engine::Ref<Marker> copy = marker;
+      (void)copy;
+    }
+  });
+  sdk.join();
+  // The capture and its hand-over happen here; the thousand copies there do not count.
+  EXPECT_LT(context.copied, 10);
+  EXPECT_LT(context.destroyed, 10);
+  const int before = context.copied;
+  { engine::Ref<Marker> here = marker; }
+  EXPECT_EQ(context.copied, before + 1) << "a copy on this thread still counts";
 }
 
 }  // namespace
