@@ -33,6 +33,7 @@
 #include "platform/storage/MemoryIntStore.h"
 #include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/CallerIdJavaSide.h"
+#include "support/JournalStore.h"
 #include "ui/InterfaceFixture.h"
 #include "weapons/PowerUpElement.h"
 #include "weapons/PowerUpReferences.h"
@@ -58,23 +59,7 @@ const std::vector<std::string> kRewardLines = {
     "PowerUp ad watched", "Weapon ad watched", "Pickup Weapon ad watched", "Incorrect ad type"};
 constexpr std::string_view kInterfaceLinePrefix = "UI object: ";
 
-// A store that also journals "key=value" for every write.
-class JournalStore final : public engine::IntStore {
- public:
-  explicit JournalStore(Journal journal) : journal_(std::move(journal)) {}
-  std::int32_t getInt(std::string_view key, std::int32_t fallback) const override {
-    return values_.getInt(key, fallback);
-  }
-  void setInt(std::string_view key, std::int32_t value) override {
-    journal_->push_back(std::string(key) + "=" + std::to_string(value));
-    values_.setInt(key, value);
-  }
-  bool hasKey(std::string_view key) const override { return values_.hasKey(key); }
-
- private:
-  Journal journal_;
-  engine::MemoryIntStore values_;
-};
+using testing_support::JournalStore;
 
 // A button of the power-up screen: its element, lock image, label and reward.
 struct ScreenButton {

@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/storage/MemoryIntStore.h"
 #include "support/EngineTest.h"
+#include "support/JournalStore.h"
 #include "weapons/PowerUpElement.h"
 #include "weapons/PowerUpReferences.h"
 #include "weapons/PowerUps.h"
@@ -30,23 +31,7 @@ using game::PowerUps;
 using game::StoredKeys;
 using Journal = std::shared_ptr<std::vector<std::string>>;
 
-// A store that writes "key=value" into a journal for every write.
-class JournalStore final : public engine::IntStore {
- public:
-  explicit JournalStore(Journal journal) : journal_(std::move(journal)) {}
-  std::int32_t getInt(std::string_view key, std::int32_t fallback) const override {
-    return values_.getInt(key, fallback);
-  }
-  void setInt(std::string_view key, std::int32_t value) override {
-    journal_->push_back(std::string(key) + "=" + std::to_string(value));
-    values_.setInt(key, value);
-  }
-  bool hasKey(std::string_view key) const override { return values_.hasKey(key); }
-
- private:
-  Journal journal_;
-  engine::MemoryIntStore values_;
-};
+using testing_support::JournalStore;
 
 // An analytics service that writes "event:name" into the same journal.
 class JournalAnalytics final : public analytics::AnalyticsService {
