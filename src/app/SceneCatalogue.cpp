@@ -3,12 +3,18 @@
 #include "app/content/InterfaceContent.h"
 #include "app/content/LevelContent.h"
 #include "app/content/LevelLayouts.h"
+#include "app/content/LevelSelectContent.h"
+#include "app/content/TutorialContent.h"
 #include "core/Levels.h"
 
 namespace game {
 
 void SceneCatalogue::Register(engine::Engine& engine, const std::filesystem::path& levels) {
   engine.scenes().addToBuild("menu", &SceneCatalogue::BuildMenu);
+  engine.scenes().addToBuild("Lvl_Select", &LevelSelectContent::Build);
+  engine.scenes().addToBuild("Tutorial", &TutorialContent::Build);
+  // The levels last and in play order: the next build index is the next
+  // level, and the last level's complete panel offers no next one.
   // Every level file is read here, so a malformed one stops start-up with
   // its message instead of surfacing when the level is first played.
   for (Levels level : kAllLevels) {

@@ -326,10 +326,13 @@ TEST(LevelLayoutsTest, AFileNamingAnotherLevelOrMalformedStopsTheCatalogue) {
 TEST(LevelLayoutsTest, TheCatalogueBuildsTheMenuAndAllTwelveLevelsInPlayOrder) {
   engine::Engine host(engine::EngineConfig{});
   game::SceneCatalogue::Register(host);
-  ASSERT_EQ(host.scenes().sceneCountInBuild(), 13);
+  ASSERT_EQ(host.scenes().sceneCountInBuild(), 15);
   EXPECT_EQ(host.scenes().nameOfBuildIndex(0), "menu");
+  // The level select and the tutorial come between the menu and the levels.
+  const int firstLevel = host.scenes().buildIndexOf("Level1");
+  ASSERT_EQ(firstLevel, 3);
   for (std::size_t i = 0; i < game::kAllLevels.size(); ++i) {
-    EXPECT_EQ(host.scenes().nameOfBuildIndex(static_cast<int>(i) + 1),
+    EXPECT_EQ(host.scenes().nameOfBuildIndex(static_cast<int>(i) + firstLevel),
               game::LevelName(game::kAllLevels[i]));
   }
   EXPECT_EQ(game::LevelLayouts::For(game::Levels::None), std::nullopt);

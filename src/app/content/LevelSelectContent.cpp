@@ -1,0 +1,312 @@
+#include "app/content/LevelSelectContent.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ads/AdType.h"
+#include "ads/AdsManager.h"
+#include "app/content/ContentKit.h"
+#include "app/content/InterfaceContent.h"
+#include "callerid/SyncMeUIController.h"
+#include "callerid/SyncMeWeaponUI.h"
+#include "core/Levels.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/UiRect.h"
+#include "ui/LevelSelectLevel.h"
+#include "ui/LevelSelectManager.h"
+#include "ui/LevelStars.h"
+#include "ui/LevelStarsManager.h"
+#include "ui/LoadSceneButton.h"
+#include "weapons/NewButtonWeapons.h"
+#include "weapons/PowerUpElement.h"
+#include "weapons/PowerUpReferences.h"
+#include "weapons/PowerUps.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using K = ContentKit;
+
+// An unearned star: the stored count turns the first ones opaque white.
+const glm::vec4 kUnearnedStar{0.25f, 0.25f, 0.3f, 1.0f};
+
+constexpr int kLevelsPerPage = 6;
+constexpr float kEntryWidth = 440.0f;
+constexpr float kEntryHeight = 300.0f;
+
+Ref<GameObject> ObjectOf(const engine::Component& component) {
+  return Ref<GameObject>(&component.gameObject());
+}
+
+std::string TwoDigits(int number) {
+  return fmt::format("{:02d}", number);
+}
+
+// One level's entry: its face selects it, its "Start" button loads it.
+LevelStars LevelEntry(engine::Engine& engine, GameObject* page, Levels level, int number, int slot,
+                      const Ref<LevelSelectManager>& selection, const Ref<LoadSceneButton>& loads) {
+  const std::string name = "Level" + TwoDigits(number);
+  const float x = 210.0f + 530.0f * static_cast<float>(slot % 3);
+  const float y = 380.0f * static_cast<float>(slot / 3);
+  Ref<GameObject> entry =
+      K::Backdrop(engine, name, page, x, y, kEntryWidth, kEntryHeight, K::kButton);
+  GameObject* face = entry.tryGet();
+  K::Label(engine, "Name", face, 0, 16, kEntryWidth, 64, "Stage " + std::to_string(number), 44);
+
+  Ref<GameObject> stars = K::Panel(engine, "Stars", face, 70, 96, 300, 90);
+  stars->getComponent<engine::UiRect>()->raycastTarget = false;
+  LevelStars record;
+  record.levelName = level;
+  for (int i = 0; i < 3; ++i) {
+    Ref<engine::Image> star = K::Picture(engine, "Star" + std::to_string(i + 1), stars.tryGet(),
+                                         5.0f + 105.0f * static_cast<float>(i), 5, 80, 80, "Star");
+    star->color = kUnearnedStar;
+    record.levelStars.push_back(star);
+  }
+
+  auto animator = entry->addComponent<engine::Animator>();
+  auto levelEntry = entry->addComponent<LevelSelectLevel>();
+  levelEntry->level = level;
+  levelEntry->animator = animator;
+  selection->levelAnimators.at(static_cast<std::size_t>(level)) = levelEntry;
+
+  // The selection first, so that the entry losing it plays "Reverse" before
+  // this one plays its own animation.
+  auto select = entry->addComponent<engine::Button>();
+  const auto value = static_cast<std::int32_t>(level);
+  select->onClick.add(
+      K::On(selection, "select" + name, [value](LevelSelectManager& s) { s.SelectLevel(value); }));
+  select->onClick.add(
+      K::On(animator, "selected", [](engine::Animator& a) { a.setTrigger("Selected"); }));
+
+  const std::string scene = LevelName(level);
+  K::ButtonWithLabel(engine, "Start", face, 110, 206, 220, 76, "Start", 36)
+      ->onClick.add(K::On(loads, "start" + scene,
+                          [scene](LoadSceneButton& l) { l.LoadSceneWithLoader(scene); }));
+  return record;
+}
+
+// The reward buttons of the weapons and power-ups panel.
+struct TileSpec {
+  const char* name;
+  const char* caption;
+  const char* sprite;
+  PowerUps item;
+  AdType reward;
+  bool lockable;  // carries a lock image while not earned
+  bool adLabel;   // says that it costs an ad
+  bool weapon;    // a pistol or rifle variant, with its "equipped" label
+};
+
+constexpr std::array<TileSpec, 3> kPowerUpTiles = {{
+    {"ExtraHealth", "Extra health", "Heart", PowerUps::ExtraHealth, AdType::PowerUp, true, true,
+     false},
+    {"Speed", "Speed", "Speed", PowerUps::Speed, AdType::PowerUp, true, true, false},
+    {"ExtraDamage", "Extra damage", "Damage", PowerUps::ExtraDamage, AdType::PowerUp, true, true,
+     false},
+}};
+constexpr std::array<TileSpec, 3> kPistolTiles = {{
+    {"PistolDefault", "Pistol", "PistolDefault", PowerUps::DefaultPistol, AdType::Weapon, false,
+     false, true},
+    {"PistolTwo", "Second pistol", "PistolTwo", PowerUps::SecondPistol, AdType::Weapon, true, true,
+     true},
+    {"PistolThree", "Third pistol", "PistolThree", PowerUps::ThirdPistol, AdType::Weapon, true,
+     true, true},
+}};
+constexpr std::array<TileSpec, 3> kRifleTiles = {{
+    {"RifleDefault", "Rifle", "RifleDefault", PowerUps::DefaultRifle, AdType::Weapon, false, false,
+     true},
+    {"RifleTwo", "Second rifle", "RifleTwo", PowerUps::SecondRifle, AdType::Weapon, true, true,
+     true},
+    {"RifleThree", "Third rifle", "RifleThree", PowerUps::ThirdRifle, AdType::Weapon, true, true,
+     true},
+}};
+constexpr TileSpec kGrenadeTile = {"GrenadeAdButton", "Get grenades", "Grenade", PowerUps::Grenade,
+                                   AdType::Grenade,   false,          true,      false};
+
+struct Tile {
+  Ref<PowerUpElement> element;
+  Ref<engine::Text> adText;
+  Ref<GameObject> adIcon;
+};
+
+// A reward button: its face pays through its dispatcher; the element says
+// what it grants. Power-up and grenade buttons show their own ad label; the
+// weapon buttons' labels are kept by the panel's weapon label controller.
+Tile RewardTile(engine::Engine& engine, GameObject* parent, const TileSpec& spec, float x, float y,
+                float w, float h) {
+  Ref<GameObject> face = K::Backdrop(engine, spec.name, parent, x, y, w, h, K::kButton);
+  GameObject* f = face.tryGet();
+  K::Picture(engine, "Icon", f, 20, 20, 120, 120, spec.sprite);
+  K::Label(engine, "Caption", f, 150, 20, w - 170, 60, spec.caption, 34);
+  Tile tile;
+  Ref<GameObject> lock;
+  Ref<GameObject> equipped;
+  if (spec.lockable) lock = ObjectOf(*K::Picture(engine, "Lock", f, w - 84, 84, 64, 64, "Lock"));
+  if (spec.weapon) {
+    equipped = ObjectOf(*K::Label(engine, "Equipped", f, 150, 90, w - 250, 44, "EQUIPPED", 26));
+    equipped->setActive(false);
+  }
+  if (spec.adLabel) {
+    tile.adText = K::Label(engine, "AdLabel", f, 20, h - 64, w - 100, 48, "Watch an ad", 24);
+    tile.adIcon = ObjectOf(*K::Picture(engine, "AdIcon", f, w - 72, h - 64, 48, 48, "AdIcon"));
+  }
+  Ref<engine::Button> button = face->addComponent<engine::Button>();
+  K::RewardButton<&AdsManager::ShowAd>(button, spec.reward);
+  tile.element = face->addComponent<PowerUpElement>();
+  tile.element->powerUpType = spec.item;
+  tile.element->powerUpImage = lock;
+  tile.element->equipedObject = equipped;
+  if (spec.adLabel && !spec.weapon) {
+    auto adLabels = face->addComponent<SyncMeUIController>();
+    adLabels->_adText = ObjectOf(*tile.adText);
+    adLabels->_adIcon = tile.adIcon;
+  }
+  return tile;
+}
+
+}  // namespace
+
+void LevelSelectContent::Build(engine::Engine& engine) {
+  InterfaceContent::RegisterSprites(engine);
+  constexpr float kWidth = InterfaceContent::kScreenWidth;
+  constexpr float kHeight = InterfaceContent::kScreenHeight;
+
+  Ref<GameObject> root =
+      K::Backdrop(engine, "LevelSelect", nullptr, 0, 0, kWidth, kHeight, K::kBackdrop);
+  GameObject* top = root.tryGet();
+  root->addComponent<engine::Canvas>()->sortingOrder = kCanvasOrder;
+  auto selection = root->addComponent<LevelSelectManager>();
+  selection->levelAnimators.resize(static_cast<std::size_t>(Levels::Level12) + 1);
+  auto stars = root->addComponent<LevelStarsManager>();
+  auto loads = root->addComponent<LoadSceneButton>();
+  auto powerUps = root->addComponent<PowerUpReferences>();
+
+  K::Label(engine, "Title", top, 0, 50, kWidth, 100, "Select a stage", 64);
+  K::ButtonWithLabel(engine, "BackButton", top, 40, 50, 220, 100, "Back", 40)
+      ->onClick.add(
+          K::On(loads, "backToMenu", [](LoadSceneButton& l) { l.LoadSceneWithLoader("menu"); }));
+
+  // The two pages of six levels, in play order.
+  std::array<Ref<GameObject>, 2> pages;
+  for (int p = 0; p < 2; ++p) {
+    pages[p] = K::Panel(engine, "Page" + std::to_string(p + 1), top, 0, 200, kWidth, 720, p == 0);
+    pages[p]->getComponent<engine::UiRect>()->raycastTarget = false;
+  }
+  for (std::size_t i = 0; i < kAllLevels.size(); ++i) {
+    const int slot = static_cast<int>(i) % kLevelsPerPage;
+    GameObject* page = pages[i / kLevelsPerPage].tryGet();
+    stars->levelsStars.push_back(
+        LevelEntry(engine, page, kAllLevels[i], static_cast<int>(i) + 1, slot, selection, loads));
+  }
+  Ref<engine::Button> arrow1 =
+      K::ButtonWithLabel(engine, "Arrow1", top, 1760, 490, 120, 160, ">", 72);
+  arrow1->onClick.add(
+      engine::Callback<>::bind<&LoadSceneButton::EnableSecond6Levels>(loads.tryGet()));
+  Ref<engine::Button> arrow2 =
+      K::ButtonWithLabel(engine, "Arrow2", top, 40, 490, 120, 160, "<", 72);
+  arrow2->onClick.add(
+      engine::Callback<>::bind<&LoadSceneButton::EnableFirst6Levels>(loads.tryGet()));
+  arrow2->gameObject().setActive(false);
+
+  // The weapons and power-ups panel and the button that opens it.
+  Ref<GameObject> weapons =
+      K::Backdrop(engine, "WeaponsPanel", top, 160, 90, 1600, 900, K::kPanel, false);
+  GameObject* panel = weapons.tryGet();
+  Ref<engine::Button> weaponsButton =
+      K::ButtonWithLabel(engine, "WeaponsButton", top, 1420, 940, 460, 110, "Weapons & power-ups");
+  Ref<GameObject> banner = K::Backdrop(engine, "NewBanner", &weaponsButton->gameObject(), 340, -24,
+                                       140, 56, K::kHighlight);
+  banner->getComponent<engine::UiRect>()->raycastTarget = false;
+  K::Label(engine, "Text", banner.tryGet(), 0, 0, 140, 56, "NEW", 32);
+  auto newBanner = weaponsButton->gameObject().addComponent<NewButtonWeapons>();
+  newBanner->newBannerObject = banner;
+  weaponsButton->onClick.add(K::Show(weapons));
+  weaponsButton->onClick.add(
+      engine::Callback<>::bind<&NewButtonWeapons::DisableNewBanner>(newBanner.tryGet()));
+
+  K::Label(engine, "Title", panel, 0, 20, 1600, 80, "Weapons and power-ups", 48);
+  K::ButtonWithLabel(engine, "Close", panel, 1500, 20, 80, 80, "X", 44)
+      ->onClick.add(K::Hide(weapons));
+  std::array<Tile, 3> boosts;
+  for (std::size_t i = 0; i < kPowerUpTiles.size(); ++i) {
+    boosts[i] = RewardTile(engine, panel, kPowerUpTiles[i], 40.0f + 390.0f * static_cast<float>(i),
+                           120, 360, 220);
+  }
+  K::ButtonWithLabel(engine, "GrenadeButton", panel, 1210, 120, 350, 220, "Grenades", 36)
+      ->onClick.add(
+          engine::Callback<>::bind<&PowerUpReferences::EnablePowerPopUp>(powerUps.tryGet()));
+  std::array<Tile, 3> pistols;
+  std::array<Tile, 3> rifles;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const float x = 40.0f + 540.0f * static_cast<float>(i);
+    pistols[i] = RewardTile(engine, panel, kPistolTiles[i], x, 380, 440, 220);
+    rifles[i] = RewardTile(engine, panel, kRifleTiles[i], x, 640, 440, 220);
+  }
+  // The unlock buttons' labels follow the caller-ID partnership each time
+  // the panel opens.
+  auto weaponLabels = weapons->addComponent<SyncMeWeaponUI>();
+  for (const std::array<Tile, 3>* group : {&pistols, &rifles}) {
+    for (const Tile& tile : *group) {
+      if (!tile.adText) continue;
+      weaponLabels->_adText.push_back(tile.adText);
+      weaponLabels->_adIcon.push_back(tile.adIcon);
+    }
+  }
+
+  // The grenade offer, above the panel: the request page with its reward
+  // button, then the page telling that the grenades were received.
+  Ref<GameObject> grenade =
+      K::Backdrop(engine, "GrenadePopUp", top, 560, 240, 800, 600, K::kPanel, false);
+  Ref<GameObject> request = K::Panel(engine, "RequestPage", grenade.tryGet(), 0, 0, 800, 600);
+  K::Label(engine, "Text", request.tryGet(), 0, 30, 800, 80, "Grenades for today's stages?", 44);
+  RewardTile(engine, request.tryGet(), kGrenadeTile, 200, 150, 400, 220);
+  K::ButtonWithLabel(engine, "NoThanks", request.tryGet(), 250, 450, 300, 90, "No thanks")
+      ->onClick.add(
+          engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
+  Ref<GameObject> received =
+      K::Panel(engine, "ReceivedPage", grenade.tryGet(), 0, 0, 800, 600, false);
+  K::Label(engine, "Text", received.tryGet(), 0, 200, 800, 80, "Grenades received!", 48);
+  K::ButtonWithLabel(engine, "Close", received.tryGet(), 250, 450, 300, 90, "Close")
+      ->onClick.add(
+          engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
+
+  // The screen's own loading panel, above everything else on it.
+  Ref<GameObject> loading =
+      K::Backdrop(engine, "Loading", top, 0, 0, kWidth, kHeight, {0.0f, 0.0f, 0.0f, 1.0f}, false);
+  K::Label(engine, "Text", loading.tryGet(), 660, 500, 600, 80, "Loading...", 44);
+
+  loads->loading = loading;
+  loads->weaponPowerupPopup = weapons;
+  loads->grenadePopup = grenade;
+  loads->first6Levels = pages[0];
+  loads->second6Levels = pages[1];
+  loads->arrow1 = ObjectOf(*arrow1);
+  loads->arrow2 = ObjectOf(*arrow2);
+
+  powerUps->extraHealthPowerUp = boosts[0].element;
+  powerUps->speedPowerUp = boosts[1].element;
+  powerUps->extraDamagePowerUp = boosts[2].element;
+  powerUps->pistolDefaultPowerUp = pistols[0].element;
+  powerUps->pistolOnePowerUp = pistols[1].element;
+  powerUps->pistolTwoPowerUp = pistols[2].element;
+  powerUps->rifleDefaultPowerUp = rifles[0].element;
+  powerUps->rifleOnePowerUp = rifles[1].element;
+  powerUps->rifleTwoPowerUp = rifles[2].element;
+  powerUps->grenadePopUp = grenade;
+  powerUps->rewardRequestCanvas = request;
+  powerUps->rewardRecievedCanvas = received;
+}
+
+}  // namespace game
