@@ -1,9 +1,11 @@
 #include "app/GameRunner.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iomanip>
 #include <ostream>
+#include <thread>
 
 #include "ads/ANRSupervisorManager.h"
 #include "ads/GoogleMobAds.h"
@@ -127,6 +129,30 @@ void GameRunner::InstallAdsServices() {
   sdk.privacyFormSucceeds = ads.privacyFormSucceeds;
   adsSdk_ = std::make_shared<adsdk::SimulatedMobileAds>(engine_->sharedDispatcher(), sdk);
   adsdk::MobileAds::install(adsSdk_);
+}
+
+void GameRunner::WaitForServices(std::chrono::milliseconds limit) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + limit;
+  const auto left = [&] {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  };
+  net::HttpClient& http = net::HttpClient::current();
+  // An answer may start more work elsewhere: wait until all are quiet at once.
+  for (int pass = 0; pass < 3 && Clock::now() < deadline; ++pass) {
+    bool quiet = adsSdk_->waitForIdle(std::chrono::milliseconds(0));
+    if (android_)
+      quiet = android_->callerIdSdk().waitForIdle(std::chrono::milliseconds(0)) && quiet;
+    quiet = quiet && http.activeTransfers() == 0;
+    if (quiet) return;
+    adsSdk_->waitForIdle(left());
+    if (android_) android_->callerIdSdk().waitForIdle(left());
+    while (http.activeTransfers() > 0 && Clock::now() < deadline) {
+      http.poll();
+      if (http.activeTransfers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 }
 
 int GameRunner::errorCount() const {

@@ -5,6 +5,7 @@
 // reports what happened in lines a person reads. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 
@@ -55,6 +56,13 @@ class GameRunner {
   LevelRun PlayLevel(Levels level, double maxSeconds, std::ostream& out);
 
   int errorCount() const;
+
+  // Waits, at most `limit` of real time, until the simulated ads SDK, the
+  // simulated caller-ID SDK and the HTTP transfers have nothing pending, so
+  // that their answers reach the game at the start of the next frame. The
+  // fixed-step runs call it after every frame: the same run then gives the
+  // same frames whatever the delays in the settings.
+  void WaitForServices(std::chrono::milliseconds limit);
 
  private:
   class ErrorCounter;

@@ -12,6 +12,13 @@
 
 namespace game {
 
+namespace {
+
+// How close the bot comes to an enemy when it holds its fire.
+constexpr float kHoldFireDistance = 6.0f;
+
+}  // namespace
+
 engine::Ref<engine::GameObject> HeadlessBot::NearestEnemy(const glm::vec3& from) {
   engine::Ref<engine::GameObject> best;
   float bestDistance = 0.0f;
@@ -37,6 +44,31 @@ void HeadlessBot::AimAt(engine::Input& input, const glm::vec3& from, const glm::
   input.setAxis("AimY", aim.y);
 }
 
+bool HeadlessBot::WalkTowards(engine::Input& input, const glm::vec3& from, const glm::vec3& to,
+                              float arrival) {
+  const glm::vec2 flat(to.x - from.x, to.z - from.z);
+  if (glm::length(flat) <= arrival) {
+    input.setAxis("MoveX", 0.0f);
+    input.setAxis("MoveY", 0.0f);
+    return false;
+  }
+  const glm::vec2 way = glm::normalize(flat);
+  input.setAxis("MoveX", way.x);
+  input.setAxis("MoveY", way.y);
+  return true;
+}
+
+void HeadlessBot::walkTo(std::optional<glm::vec3> target, float arrival) {
+  target_ = target;
+  arrival_ = arrival;
+}
+
+void HeadlessBot::Release(engine::Input& input) {
+  input.setButton("Fire", false);
+  input.setAxis("MoveX", 0.0f);
+  input.setAxis("MoveY", 0.0f);
+}
+
 void HeadlessBot::Steer(engine::Engine& engine) {
   engine::Input& input = engine.input();
   if (switchPressed_) {
@@ -46,18 +78,47 @@ void HeadlessBot::Steer(engine::Engine& engine) {
   if (!Locator::Exists()) return;
   auto player = Locator::Get<kit::CharacterDriver>();
   if (!player || !player->isAlive) {
-    input.setButton("Fire", false);
+    Release(input);
     return;
   }
   const glm::vec3 at = player->transform().position();
   engine::Ref<engine::GameObject> enemy = NearestEnemy(at);
+
+  if (target_) {
+    if (!WalkTowards(input, at, *target_, arrival_)) target_.reset();
+  } else if (stance_ == Stance::HoldFire && enemy) {
+    WalkTowards(input, at, enemy->transform().position(), kHoldFireDistance);
+  } else {
+    input.setAxis("MoveX", 0.0f);
+    input.setAxis("MoveY", 0.0f);
+  }
+
   if (!enemy) {
     input.setButton("Fire", false);
     return;
   }
-  AimAt(input, at, enemy->transform().position());
-  input.setButton("Fire", true);
+  switch (stance_) {
+    case Stance::HoldFire:
+      AimAt(input, at, enemy->transform().position());
+      input.setButton("Fire", false);
+      return;
+    case Stance::Spray: {
+      // Away from the enemies: the shots go into the ground behind the player.
+      AimAt(input, enemy->transform().position(), at);
+      auto gun = player->gunInHand();
+      input.setButton("Fire", gun && gun->ammoCount > 0);
+      return;
+    }
+    case Stance::Fight:
+      AimAt(input, at, enemy->transform().position());
+      input.setButton("Fire", true);
+      ReachForLoadedGun(input);
+      return;
+  }
+}
 
+void HeadlessBot::ReachForLoadedGun(engine::Input& input) {
+  auto player = Locator::Get<kit::CharacterDriver>();
   // An empty gun: reach for the pistol or the rifle, whichever still has
   // shots. A rented weapon is put in hand by the rental itself.
   auto gun = player->gunInHand();

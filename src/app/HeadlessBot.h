@@ -1,10 +1,14 @@
-// A stand-in for the player in headless runs: each frame, before the engine's
-// tick, it aims the player's controls at the nearest living enemy, holds the
-// trigger while one is alive, and reaches for its pistol or rifle when the
-// gun in hand has run dry. It stands where the level put it. Main thread only.
+// A stand-in for the player in headless runs. Each frame, before the
+// engine's tick, it sets the player's controls as a person would: it turns
+// the aim stick towards the nearest living enemy and holds the trigger while
+// one is alive, reaches for its pistol or rifle when the gun in hand has run
+// dry, and walks with the move stick when it has somewhere to go. Its stance
+// lets the demo take other roads a person takes: emptying the gun into the
+// ground, or holding fire. Main thread only.
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -15,8 +19,22 @@ namespace game {
 
 class HeadlessBot {
  public:
-  // Sets the input for the coming frame; does nothing without a player.
+  enum class Stance {
+    Fight,     // aim at the nearest enemy, fire, switch guns when one runs dry
+    Spray,     // fire the gun in hand away from the enemies until it is empty
+    HoldFire,  // no shot: close in on the nearest enemy and let it shoot
+  };
+
+  // Sets the input for the coming frame; releases every control without a
+  // living player.
   void Steer(engine::Engine& engine);
+
+  void setStance(Stance stance) { stance_ = stance; }
+  Stance stance() const { return stance_; }
+  // Walks towards `target` on the ground plane until within `arrival` of it
+  // (then stands); nullopt stands still where the bot is.
+  void walkTo(std::optional<glm::vec3> target, float arrival = 0.5f);
+  bool walking() const { return target_.has_value(); }
 
   // How often it reached for another weapon.
   int weaponSwitches() const { return weaponSwitches_; }
@@ -26,8 +44,21 @@ class HeadlessBot {
   // Turns the player's aim stick from `from` towards `to` on the ground
   // plane (left as it is when the two stand on one spot).
   static void AimAt(engine::Input& input, const glm::vec3& from, const glm::vec3& to);
+  // Pushes the move stick fully from `from` towards `to` on the ground plane;
+  // releases it when the two stand within `arrival` of each other. Returns
+  // whether it is still pushed.
+  static bool WalkTowards(engine::Input& input, const glm::vec3& from, const glm::vec3& to,
+                          float arrival);
 
  private:
+  void Release(engine::Input& input);
+  // Presses the weapon key of the pistol or rifle that still has shots when
+  // the gun in hand is empty.
+  void ReachForLoadedGun(engine::Input& input);
+
+  Stance stance_ = Stance::Fight;
+  std::optional<glm::vec3> target_;
+  float arrival_ = 0.5f;
   int weaponSwitches_ = 0;
   bool switchPressed_ = false;
 };

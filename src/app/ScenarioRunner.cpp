@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/GameRunner.h"
+#include "app/ObjectPaths.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/Button.h"
@@ -142,6 +143,7 @@ const std::vector<ScenarioRunner::HandlerEntry>& ScenarioRunner::Handlers() {
       {"expect-no-log", &ScenarioRunner::ExpectNoLog},
       {"expect-event", &ScenarioRunner::ExpectEvent},
       {"expect-opened", &ScenarioRunner::ExpectOpened},
+      {"screenshot", &ScenarioRunner::Screenshot},
   };
   return handlers;
 }
@@ -334,27 +336,7 @@ engine::Engine& ScenarioRunner::Host() {
 }
 
 void ScenarioRunner::Settle() {
-  const Clock::time_point deadline = Clock::now() + kSettleLimit;
-  const auto left = [&] {
-    return std::max(std::chrono::milliseconds(0),
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
-  };
-  net::HttpClient& http = net::HttpClient::current();
-  // An answer may start more work elsewhere: wait until all are quiet at once.
-  for (int pass = 0; pass < 3 && Clock::now() < deadline; ++pass) {
-    bool quiet = runner_->adsSdk().waitForIdle(std::chrono::milliseconds(0));
-    if (AndroidHost* android = runner_->android()) {
-      quiet = android->callerIdSdk().waitForIdle(std::chrono::milliseconds(0)) && quiet;
-    }
-    quiet = quiet && http.activeTransfers() == 0;
-    if (quiet) return;
-    runner_->adsSdk().waitForIdle(left());
-    if (AndroidHost* android = runner_->android()) android->callerIdSdk().waitForIdle(left());
-    while (http.activeTransfers() > 0 && Clock::now() < deadline) {
-      http.poll();
-      if (http.activeTransfers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  runner_->WaitForServices(kSettleLimit);
 }
 
 void ScenarioRunner::Step() {
@@ -400,40 +382,7 @@ std::string ScenarioRunner::UntilScene(const Command& command) {
 // ---- input ----
 
 engine::GameObject* ScenarioRunner::Resolve(const std::string& path, std::string& why) {
-  std::vector<std::string> names;
-  for (std::size_t start = 0;;) {
-    const std::size_t slash = path.find('/', start);
-    names.push_back(path.substr(start, slash - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  std::vector<engine::Scene> scenes = Host().scenes().loadedScenes();
-  const engine::Scene kept = Host().scenes().keptScene();
-  if (kept.isValid() && std::find(scenes.begin(), scenes.end(), kept) == scenes.end()) {
-    scenes.push_back(kept);
-  }
-  std::string deepest;
-  std::size_t deepestLevel = 0;
-  for (const engine::Scene& scene : scenes) {
-    for (const engine::Ref<engine::GameObject>& root : Host().rootObjects(scene)) {
-      if (!root || root->name() != names.front()) continue;
-      engine::GameObject* at = root.tryGet();
-      std::size_t level = 1;
-      for (; level < names.size(); ++level) {
-        engine::Ref<engine::GameObject> child = at->findChild(names[level]);
-        if (!child) break;
-        at = child.tryGet();
-      }
-      if (level == names.size()) return at;
-      if (level >= deepestLevel) {
-        deepestLevel = level;
-        deepest = Quoted(at->name()) + " has no child " + Quoted(names[level]);
-      }
-    }
-  }
-  why = "no object at " + path + ": " +
-        (deepest.empty() ? "no scene root is called " + Quoted(names.front()) : deepest);
-  return nullptr;
+  return ObjectPaths::Find(Host(), path, &why);
 }
 
 kit::CharacterDriver* ScenarioRunner::Player() {
@@ -733,6 +682,13 @@ std::string ScenarioRunner::ExpectOpened(const Command& command) {
   std::string found = "the addresses opened were:";
   for (const std::string& address : opened) found += " " + Quoted(address);
   return found;
+}
+
+// ---- pictures ----
+
+std::string ScenarioRunner::Screenshot(const Command& command) {
+  if (!screenshotTaker_) return "";
+  return screenshotTaker_(command.arg(0), *runner_);
 }
 
 }  // namespace game

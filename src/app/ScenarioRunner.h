@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -60,6 +61,12 @@ class ScenarioRunner {
   // the result to `out`: a summary, or "NAME:LINE: COMMAND" and what was
   // found instead.
   Outcome Run(const ScenarioScript& script, std::ostream& out, std::string_view name = "scenario");
+
+  // Takes the picture a `screenshot NAME` line asks for, from the running
+  // game; returns "" when it was saved, else what went wrong. Without one
+  // (the headless runner) the line is accepted and nothing is drawn.
+  using ScreenshotTaker = std::function<std::string(const std::string& name, GameRunner& game)>;
+  void setScreenshotTaker(ScreenshotTaker taker) { screenshotTaker_ = std::move(taker); }
 
  private:
   using Command = ScenarioScript::Command;
@@ -114,6 +121,8 @@ class ScenarioRunner {
   std::string ExpectNoLog(const Command& command);
   std::string ExpectEvent(const Command& command);
   std::string ExpectOpened(const Command& command);
+  // ---- pictures ----
+  std::string Screenshot(const Command& command);
 
   // Records a settings value and checks the settings still load.
   std::string Set(int line, std::string key, ScenarioScript::Word value);
@@ -149,6 +158,7 @@ class ScenarioRunner {
   std::size_t logCursor_ = 0;    // log entries before it were matched or passed over
   std::size_t eventCursor_ = 0;  // the same for the events
   bool ran_ = false;
+  ScreenshotTaker screenshotTaker_;
 };
 
 }  // namespace game

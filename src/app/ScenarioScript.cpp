@@ -1,5 +1,6 @@
 #include "app/ScenarioScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -29,6 +30,7 @@ enum class Kind {
   Stored,    // a 32-bit whole number or "absent"
   Pair,      // NAME=WHOLE-NUMBER
   Value,     // anything: the settings file decides
+  FileName,  // letters, digits, "-" and "_": a file name without its extension
 };
 
 struct Arg {
@@ -88,6 +90,7 @@ const std::vector<Entry>& Table() {
       {{"expect-event", Phase::Play, "expect-event NAME [PARAM=VALUE ...]"},
        {{{{Kind::Word}, {Kind::Pair}}, true}}},
       {{"expect-opened", Phase::Play, "expect-opened \"ADDRESS\""}, {{{{Kind::Text}}}}},
+      {{"screenshot", Phase::Play, "screenshot NAME"}, {{{{Kind::FileName}}}}},
   };
   return table;
 }
@@ -128,6 +131,14 @@ std::string Misfit(const Word& word, const Arg& arg) {
   long long whole = 0;
   double number = 0.0;
   switch (arg.kind) {
+    case Kind::FileName: {
+      if (word.text.empty()) return "an empty file name";
+      const bool plain = std::all_of(word.text.begin(), word.text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+      });
+      return plain ? "" : "a file name of letters, digits, '-' and '_'";
+    }
     case Kind::Word:
     case Kind::Value:
       return word.text.empty() && arg.kind == Kind::Word ? "an empty name" : "";

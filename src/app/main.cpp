@@ -2,17 +2,27 @@
 //
 //   stagestrike [--frames N] [--no-play] [--settings FILE] [--save FILE] [--quiet]
 //   stagestrike [--settings FILE] [--quiet] run SCENARIO
+//   stagestrike [--settings FILE] demo [--levels A-B] [--seed N] [--realtime] [--log]
+//               [--data-dir DIR]
 //
 // Without a subcommand: boots the host, runs the start-up sequence and N
 // frames of the menu headless, then presses Play and lets the headless bot
 // fight the first level to its end, and prints what it did.
 //
+// `demo`: the game's main job (GameDemo): the bot plays the levels through
+// the player's controls and the interface, taking every road on its way, and
+// prints a table per level; exits 0 when every level was won, 1 otherwise.
+//
 // `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
 // exits 0 when every check in it holds, 1 on the first one that does not or
 // on a malformed script.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
-#include <iostream>
 
+#include <iostream>
+#include <sstream>
+
+#include "app/GameDemo.h"
 #include "app/GameRunner.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
@@ -35,6 +45,24 @@ int RunScenario(const std::string& scenarioFile, const std::string& settingsFile
   return passed ? 0 : 1;
 }
 
+// "A-B" (or a single "A") into the demo's level range.
+bool ParseLevelRange(const std::string& text, game::DemoOptions& options) {
+  int first = 0;
+  int last = 0;
+  char dash = 0;
+  std::istringstream in(text);
+  in >> first;
+  if (in.peek() == '-') {
+    in >> dash >> last;
+  } else {
+    last = first;
+  }
+  if (!in || !in.eof() || first < 1 || last > 12 || first > last) return false;
+  options.firstLevel = first;
+  options.lastLevel = last;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,11 +82,33 @@ int main(int argc, char** argv) {
   cli.fallthrough();  // the options above also work after "run"
   CLI::App* run = cli.add_subcommand("run", "play a scenario script headless and check it");
   run->add_option("SCENARIO", scenarioFile, "the scenario script")->required();
+  game::DemoOptions demoOptions;
+  std::string demoLevels = "1-12";
+  std::string dataDir;
+  CLI::App* demo =
+      cli.add_subcommand("demo", "let the bot play the whole game, taking every road on its way");
+  demo->add_option("--levels", demoLevels, "the levels to play, A-B (1-12)");
+  demo->add_option("--seed", demoOptions.seed, "the random seed of the run");
+  demo->add_flag("--realtime", demoOptions.realtime, "play at the speed of the clock");
+  demo->add_flag("--log", demoOptions.log, "print the game's own log lines");
+  demo->add_option("--data-dir", dataDir, "keep the save and the logs in DIR (default: new temp)");
   cli.require_subcommand(0, 1);
   CLI11_PARSE(cli, argc, argv);
 
   try {
     if (run->parsed()) return RunScenario(scenarioFile, settingsFile, quiet);
+    if (demo->parsed()) {
+      if (!ParseLevelRange(demoLevels, demoOptions)) {
+        std::cerr << "stagestrike demo: --levels takes A-B with 1 <= A <= B <= 12, not '"
+                  << demoLevels << "'\n";
+        return 2;
+      }
+      demoOptions.settings = settingsFile;
+      demoOptions.dataDir = dataDir;
+      demoOptions.liveLine = isatty(STDOUT_FILENO) != 0;
+      game::GameDemo game(demoOptions, std::cout);
+      return game.Run();
+    }
 
     game::Settings settings = game::Settings::Load(settingsFile);
     if (!saveFile.empty()) settings.saveFile = saveFile;

@@ -100,6 +100,7 @@ engine::TimedRoutine RateUsButtons::GoodReviewRoutine() {
   ratingRoutine_ = 0;
   SendGoodEmail();
   HidePanel();
+  BackToRatingPage();
 }
 
 engine::TimedRoutine RateUsButtons::BadReviewRoutine() {
@@ -107,6 +108,14 @@ engine::TimedRoutine RateUsButtons::BadReviewRoutine() {
   ratingRoutine_ = 0;
   SendBadEmail();
   HidePanel();
+  BackToRatingPage();
+}
+
+void RateUsButtons::BackToRatingPage() {
+  // The next offer opens on the stars again, not on a page without buttons.
+  review->setActive(true);
+  badReview->setActive(false);
+  goodReview->setActive(false);
 }
 
 void RateUsButtons::Skip() {

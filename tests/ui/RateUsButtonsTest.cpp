@@ -150,6 +150,10 @@ TEST_F(RateUsButtonsTest, ARatingShowsItsPageAndOpensTheStoreOrTheMailAfterTheWa
     }
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(game::StoredKeys::RateUs.Read(), 0) << "a rating never dismisses for good";
+    // Offered again after the next level, the panel opens on the stars.
+    EXPECT_TRUE(review->activeSelf());
+    EXPECT_FALSE(goodReview->activeSelf());
+    EXPECT_FALSE(badReview->activeSelf());
     host->runFor(c.secondsToWait + 1.0);
     EXPECT_EQ(opened().size(), before + 1);
     host->destroyImmediate(panel.get());

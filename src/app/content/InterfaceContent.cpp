@@ -509,9 +509,15 @@ void InterfaceContent::RegisterMusic(engine::Engine& engine) {
 
 void InterfaceContent::BuildServices(engine::Engine& engine) {
   // The locator first: everything created after it registers or looks up.
-  Ref<GameObject> services = engine.createObject("Services");
-  services->addComponent<Locator>();
-  services->addComponent<AnalyticsManager>();
+  // It is kept across loads with the analytics counters beside it, so a
+  // later load of this scene makes none: a second copy would destroy itself
+  // only at the end of the frame, after its counters had taken over as the
+  // instance the levels report to.
+  if (!Locator::Exists()) {
+    Ref<GameObject> services = engine.createObject("Services");
+    services->addComponent<Locator>();
+    services->addComponent<AnalyticsManager>();
+  }
   // The ads-off controller of the caller-ID partnership, for the whole run.
   // It has no guard against a second copy, so a later load of this scene
   // (back from the level select) must not make one.

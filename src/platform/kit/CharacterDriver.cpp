@@ -16,6 +16,15 @@
 
 namespace kit {
 
+bool CharacterDriver::IsFallenBody(const engine::GameObject& object) {
+  for (const engine::GameObject* at = &object; at != nullptr; at = at->parent().tryGet()) {
+    if (engine::Ref<CharacterDriver> driver = at->getComponent<CharacterDriver>()) {
+      return !driver->isAlive;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // A footstep every this many world units walked.

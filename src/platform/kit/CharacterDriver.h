@@ -34,6 +34,10 @@ class CharacterDriver final : public engine::Component {
   int grenades = 0;  // grenades carried (the grenade power-up)
   std::vector<WeaponSlot> weapons;
 
+  // Whether `object` belongs to a fallen character: it or an ancestor carries
+  // a driver that is not alive. Shots and sight lines go through such bodies.
+  static bool IsFallenBody(const engine::GameObject& object);
+
   // The weapon number in hand (0: none).
   int currentWeapon() const { return currentWeapon_; }
   // Asks for weapon number `number`; see the opening comment.

@@ -140,7 +140,8 @@ bool EnemyBrain::seesTarget(const CharacterDriver& driver, const glm::vec3& goal
   const glm::vec3 toward{goal.x - eye.x, 0.0f, goal.z - eye.z};
   const float distance = glm::length(toward);
   if (distance < 1e-4f) return true;
-  const auto hit = world->raycast(eye, toward, distance, &gameObject());
+  const auto hit =
+      world->raycast(eye, toward, distance, &gameObject(), &CharacterDriver::IsFallenBody);
   if (!hit || !hit->collider) return true;
   const engine::GameObject& struck = hit->collider->gameObject();
   const engine::GameObject& wanted = target_->gameObject();

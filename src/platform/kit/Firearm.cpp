@@ -89,7 +89,8 @@ bool Firearm::tryFire() {
   aim.origin = muzzlePosition();
   aim.direction = aimedDirection(holder);
   if (const auto* world = dynamic_cast<const PhysicsWorld*>(engine().physicsSystem())) {
-    aim.hit = world->raycast(aim.origin, aim.direction, range, &holder.gameObject());
+    aim.hit = world->raycast(aim.origin, aim.direction, range, &holder.gameObject(),
+                             &CharacterDriver::IsFallenBody);
   }
 
   if (engine::Ref<FirearmEffects> effects = getComponent<FirearmEffects>()) {

@@ -198,8 +198,12 @@ class TriggerProbe final : public b2QueryCallback {
 class RayProbe final : public b2RayCastCallback {
  public:
   RayProbe(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-           const engine::GameObject* ignore)
-      : origin_(origin), direction_(direction), maxDistance_(maxDistance), ignore_(ignore) {}
+           const engine::GameObject* ignore, const PhysicsWorld::PassThrough& passThrough)
+      : origin_(origin),
+        direction_(direction),
+        maxDistance_(maxDistance),
+        ignore_(ignore),
+        passThrough_(passThrough) {}
 
   float ReportFixture(b2Fixture* fixture, const b2Vec2& /*point*/, const b2Vec2& normal,
                       float fraction) override {
@@ -208,6 +212,7 @@ class RayProbe final : public b2RayCastCallback {
     if (!isLive(entry)) return -1.0f;
     const engine::GameObject& object = entry.collider->gameObject();
     if (ignore_ != nullptr && (&object == ignore_ || object.isChildOf(*ignore_))) return -1.0f;
+    if (passThrough_ && passThrough_(object)) return -1.0f;
     const float distance = fraction * maxDistance_;
     const float y = origin_.y + direction_.y * distance;
     const float bottom = object.transform().position().y + entry.center().y;
@@ -233,6 +238,7 @@ class RayProbe final : public b2RayCastCallback {
   glm::vec3 direction_;
   float maxDistance_;
   const engine::GameObject* ignore_;
+  const PhysicsWorld::PassThrough& passThrough_;
   float fraction_ = 2.0f;
   b2Vec2 normal_{0.0f, 0.0f};
   const Entry* struck_ = nullptr;
@@ -635,8 +641,8 @@ void PhysicsWorld::rigidbodyAdded() {
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance,
-                                                const engine::GameObject* ignore) const {
+                                                float maxDistance, const engine::GameObject* ignore,
+                                                const PassThrough& passThrough) const {
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
   const glm::vec3 unit = direction / length;
@@ -645,7 +651,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
   const b2Vec2 from(origin.x, origin.z);
   const b2Vec2 to(origin.x + unit.x * maxDistance, origin.z + unit.z * maxDistance);
   if (!((to - from).LengthSquared() > 0.0f)) return std::nullopt;
-  RayProbe probe(origin, unit, maxDistance, ignore);
+  RayProbe probe(origin, unit, maxDistance, ignore, passThrough);
   impl_->world.RayCast(&probe, from, to);
   return probe.result();
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,14 +41,18 @@ class PhysicsWorld final : public engine::PhysicsSystem {
 
   void step(float seconds) override;
 
+  // Whether a ray goes on through the collider of this object.
+  using PassThrough = std::function<bool(const engine::GameObject&)>;
+
   // The first non-trigger collider struck by a ray from `origin` along
   // `direction` (need not be normalised) within `maxDistance`, skipping the
-  // colliders of `ignore` and everything below it. The ray is cast on the
+  // colliders of `ignore` and everything below it, and those whose object
+  // `passThrough` (when given) lets the ray through. The ray is cast on the
   // ground plane; a collider is struck only when the ray's height at the hit
   // lies within the collider's height.
   std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                    float maxDistance,
-                                    const engine::GameObject* ignore = nullptr) const;
+                                    float maxDistance, const engine::GameObject* ignore = nullptr,
+                                    const PassThrough& passThrough = {}) const;
 
   // Colliders whose area contains the point on the ground plane (triggers too).
   std::vector<engine::Ref<engine::Collider>> overlapPoint(const glm::vec3& point) const;

@@ -118,6 +118,26 @@ TEST_F(FirearmTest, APlainShotTakesFromClipAndAmmunitionAndHitsTheStruckCharacte
   EXPECT_EQ(&aim.hit->collider->gameObject(), dummy.object.tryGet());
 }
 
+TEST_F(FirearmTest, AShotGoesThroughAFallenBodyButNotThroughALivingOne) {
+  // A second character stands halfway between the hero and the dummy.
+  kit_testing::Character between = character("Between", {0.0f, 0.0f, 5.0f}, false);
+  gun->damage = 10.0f;
+  for (const bool fallen : {true, false}) {
+    SCOPED_TRACE(fallen ? "fallen" : "alive");
+    between.driver->isAlive = !fallen;
+    const float dummyBefore = dummy.vitality->health;
+    const float betweenBefore = between.vitality->health;
+    EXPECT_EQ(shotsOver(1), 1);
+    ASSERT_FALSE(hooks->aims.empty());
+    ASSERT_TRUE(hooks->aims.back().hit.has_value());
+    const engine::GameObject& struck = hooks->aims.back().hit->collider->gameObject();
+    EXPECT_EQ(&struck, fallen ? dummy.object.tryGet() : between.object.tryGet());
+    EXPECT_FLOAT_EQ(dummy.vitality->health, dummyBefore - (fallen ? 10.0f : 0.0f));
+    EXPECT_FLOAT_EQ(between.vitality->health, betweenBefore - (fallen ? 0.0f : 10.0f));
+    host->runFrames(30);  // past the gun's cool-down
+  }
+}
+
 TEST_F(FirearmTest, AShotAtNothingHurtsNobody) {
   hero.driver->setAimDirection({-1.0f, 0.0f, 0.0f});
   EXPECT_EQ(shotsOver(1), 1);

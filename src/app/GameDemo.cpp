@@ -1,0 +1,826 @@
+#include "app/GameDemo.h"
+
+#include <stdlib.h>
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ostream>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "ads/GoogleMobAds.h"
+#include "app/GameRunner.h"
+#include "app/ObjectPaths.h"
+#include "app/Settings.h"
+#include "callerid/SyncMeController.h"
+#include "core/Locator.h"
+#include "core/StoredKeys.h"
+#include "level/GameManager.h"
+#include "level/WeaponPickup.h"
+#include "platform/ads/SimulatedMobileAds.h"
+#include "platform/android/CallerIdSdkSimulation.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Toggle.h"
+#include "platform/engine/Transform.h"
+#include "platform/kit/CharacterDriver.h"
+#include "platform/kit/CharacterVitality.h"
+#include "platform/kit/Firearm.h"
+
+namespace game {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A road that did not go as it should, or a level that was not won.
+class DemoFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The longest real time a frame waits for the SDKs' answers.
+constexpr std::chrono::seconds kSettleLimit{10};
+// Game time the demo gives a scene load, an ad and its payout, a setup.
+constexpr double kSceneWait = 20.0;
+constexpr double kRewardWait = 20.0;
+// How long the bot looks at a pop-up before it taps it, and how long it
+// waits before it taps again when nothing came of a tap.
+constexpr double kLookSeconds = 0.6;
+constexpr double kRetrySeconds = 8.0;
+// The live line is rewritten at most this often (real seconds); without a
+// terminal a line is printed every this many seconds of level time.
+constexpr double kLiveLineSeconds = 0.1;
+constexpr double kProgressLineSeconds = 10.0;
+
+// ---- the interface's paths (docs/objects.md) ----
+constexpr std::string_view kMainMenu = "Interface/GameplayCanvas/MainMenu";
+constexpr std::string_view kPlay = "Interface/GameplayCanvas/MainMenu/PlayButton";
+constexpr std::string_view kHowToPlay = "Interface/GameplayCanvas/MainMenu/HowToPlayButton";
+constexpr std::string_view kCallerIdOffer = "Interface/GameplayCanvas/MainMenu/CallerIdOfferButton";
+constexpr std::string_view kSettings = "Interface/GameplayCanvas/Settings";
+constexpr std::string_view kSettingsPanel = "Interface/GameplayCanvas/MainMenu/SettingsPanel";
+constexpr std::string_view kCallerIdOn =
+    "Interface/GameplayCanvas/MainMenu/SettingsPanel/CallerIdSettings/CallerIdOnButton";
+constexpr std::string_view kQuitPanel = "Interface/BackButtonCanvas/QuitPanel";
+constexpr std::string_view kQuitNo = "Interface/BackButtonCanvas/QuitPanel/ContinueButton";
+constexpr std::string_view kPause = "Interface/GameplayCanvas/HUD/PausePopUp";
+constexpr std::string_view kResume = "Interface/GameplayCanvas/HUD/PausePopUp/ResumeButton";
+constexpr std::string_view kPauseToLevelSelect =
+    "Interface/GameplayCanvas/HUD/PausePopUp/LevelSelectButton";
+constexpr std::string_view kLevelComplete = "Interface/GameplayCanvas/LevelComplete";
+constexpr std::string_view kNextLevel = "Interface/GameplayCanvas/LevelComplete/NextLevelButton";
+constexpr std::string_view kCompleteToLevelSelect =
+    "Interface/GameplayCanvas/LevelComplete/LevelSelectButton";
+constexpr std::string_view kRateUs = "Interface/BackButtonCanvas/RateUs";
+constexpr std::string_view kRateLater = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateUsSkip";
+constexpr std::string_view kRateClose = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateUsClose";
+constexpr std::string_view kRateFive = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateStar5";
+constexpr std::string_view kAmmoPopUp = "Interface/AdsCanvas/AdPopUps/AmmoPopUp";
+constexpr std::string_view kAmmoAd = "Interface/AdsCanvas/AdPopUps/AmmoPopUp/AmmoAdButton";
+constexpr std::string_view kDeathPopUp = "Interface/AdsCanvas/AdPopUps/DeathPopUp";
+constexpr std::string_view kRevive = "Interface/AdsCanvas/AdPopUps/DeathPopUp/ReviveButton";
+constexpr std::string_view kRestart = "Interface/AdsCanvas/AdPopUps/DeathPopUp/RestartButton";
+constexpr std::string_view kRentalPopUp = "Interface/AdsCanvas/AdPopUps/RentalPopUp";
+constexpr std::string_view kRent = "Interface/AdsCanvas/AdPopUps/RentalPopUp/RentButton";
+constexpr std::string_view kTutorialScene = "Tutorial";
+constexpr std::string_view kWeaponsButton = "LevelSelect/WeaponsButton";
+constexpr std::string_view kNewBanner = "LevelSelect/WeaponsButton/NewBanner";
+constexpr std::string_view kWeaponsPanel = "LevelSelect/WeaponsPanel";
+constexpr std::string_view kWeaponsClose = "LevelSelect/WeaponsPanel/Close";
+constexpr std::string_view kExtraHealth = "LevelSelect/WeaponsPanel/ExtraHealth";
+constexpr std::string_view kSecondPistol = "LevelSelect/WeaponsPanel/PistolTwo";
+constexpr std::string_view kGrenadeButton = "LevelSelect/WeaponsPanel/GrenadeButton";
+constexpr std::string_view kGrenadePopUp = "LevelSelect/GrenadePopUp";
+constexpr std::string_view kLevelSelectBack = "LevelSelect/BackButton";
+
+int NumberOf(Levels level) {
+  const auto at = std::find(kAllLevels.begin(), kAllLevels.end(), level);
+  return static_cast<int>(at - kAllLevels.begin()) + 1;
+}
+
+Levels LevelNumbered(int number) {
+  return kAllLevels.at(static_cast<std::size_t>(number - 1));
+}
+
+std::string WeaponName(WeaponPickupType kind) {
+  switch (kind) {
+    case WeaponPickupType::EnergyGun:
+      return "energy gun";
+    case WeaponPickupType::VoidGun:
+      return "void gun";
+    case WeaponPickupType::LaserSniper:
+      return "laser sniper";
+    case WeaponPickupType::None:
+      break;
+  }
+  return "special weapon";
+}
+
+bool RewardsWithoutAds() {
+  return SyncMeController::IsSyncMeSetupDone() && !SyncMeController::AdsDisabled();
+}
+
+long long ShotsFired(const kit::CharacterDriver& player) {
+  long long shots = 0;
+  for (const kit::WeaponSlot& slot : player.weapons) {
+    if (auto gun = slot.gun()) shots += gun->shotsFired();
+  }
+  return shots;
+}
+
+}  // namespace
+
+// What comes after a level: the next-level control, or a visit elsewhere
+// that ends on the next level's entry.
+enum class GameDemo::Next {
+  NextLevelButton,
+  LevelSelectShop,  // the power-up and the weapon unlock by ad
+  MenuCallerIdOn,   // the level select's and the menu's back keys, the
+                    // tutorial, the caller-ID setup switching the ads off
+  MenuCallerIdOff,  // the player switches the caller-ID service off again
+};
+
+// The roads of one level.
+struct GameDemo::Plan {
+  bool sprayFirst = false;  // empty the pistol into the ground: the ammunition pop-up
+  bool holdFire = false;    // let the enemies win: the death pop-up and its revive ad
+  bool rent = false;        // walk to the level's special weapon: the rental pop-up
+  bool pause = false;       // the back key two seconds in: the pause panel
+  Next next = Next::NextLevelButton;
+};
+
+const GameDemo::Plan& GameDemo::PlanFor(Levels level) {
+  using N = Next;
+  static const std::array<Plan, 12> kPlan = {{
+      {.sprayFirst = true, .next = N::LevelSelectShop},  // Level1
+      {.pause = true},                                   // Level2
+      {.holdFire = true},                                // Level3
+      {},                                                // Level4
+      {.rent = true},                                    // Level5
+      {.next = N::MenuCallerIdOn},                       // Level6
+      {.sprayFirst = true, .next = N::MenuCallerIdOff},  // Level7: ammunition without an ad
+      {},
+      {},
+      {},
+      {},
+      {},
+  }};
+  return kPlan.at(static_cast<std::size_t>(NumberOf(level) - 1));
+}
+
+GameDemo::GameDemo(DemoOptions options, std::ostream& out)
+    : options_(std::move(options)), out_(out) {}
+
+GameDemo::~GameDemo() {
+  runner_.reset();
+  if (console_) engine::Log::removeSink(console_);
+}
+
+// ---- frames ----
+
+engine::Engine& GameDemo::Host() {
+  return runner_->engine();
+}
+
+void GameDemo::Frame() {
+  const Clock::time_point start = Clock::now();
+  Host().tick();
+  if (!options_.realtime) runner_->WaitForServices(kSettleLimit);
+
+  // The caller-ID setup screens wait for the player; the player answers
+  // them here, on the main thread, as a person's tap would.
+  std::function<void(std::int32_t)> answer;
+  {
+    std::lock_guard lock(setupMutex_);
+    answer = std::move(setupAnswer_);
+    setupAnswer_ = nullptr;
+  }
+  if (answer) {
+    Say(finishSetup_ ? "caller-ID: the setup screens opened; the player goes through them"
+                     : "caller-ID: the setup screens opened; the player leaves them for now");
+    answer(finishSetup_ ? javaside::CallerIdSdkSimulation::kSetupOk
+                        : javaside::CallerIdSdkSimulation::kSetupCanceled);
+  }
+  Progress();
+  if (options_.realtime) {
+    std::this_thread::sleep_until(start +
+                                  std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(Host().config().frameSeconds)));
+  }
+}
+
+void GameDemo::Frames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+void GameDemo::Seconds(double seconds) {
+  Frames(static_cast<int>(seconds / Host().config().frameSeconds + 0.5));
+}
+
+bool GameDemo::RunUntil(const std::function<bool()>& done, double seconds) {
+  const int limit = static_cast<int>(seconds / Host().config().frameSeconds + 0.5);
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    Frame();
+  }
+  return done();
+}
+
+void GameDemo::UntilScene(const std::string& name) {
+  const bool there =
+      RunUntil([&] { return Host().scenes().activeScene().name == name; }, kSceneWait);
+  Expect(there, "\"" + name + "\" did not load; the active scene is \"" +
+                    Host().scenes().activeScene().name + "\"");
+  // The scene's objects have their first frame at the start of the next one.
+  Frame();
+}
+
+// ---- the interface ----
+
+bool GameDemo::Active(std::string_view path) {
+  engine::GameObject* object = ObjectPaths::Find(Host(), path);
+  return object != nullptr && object->activeInHierarchy();
+}
+
+bool GameDemo::AdOnScreen() {
+  return runner_->adsSdk().showing().has_value();
+}
+
+void GameDemo::Tap(std::string_view path) {
+  // Nothing can be tapped through an ad that fills the screen; after it the
+  // player takes a look at the screen before the next tap.
+  if (AdOnScreen()) {
+    Expect(RunUntil([&] { return !AdOnScreen(); }, kRewardWait), "an ad stayed on the screen");
+    Seconds(kLookSeconds);
+  }
+  std::string why;
+  engine::GameObject* object = ObjectPaths::Find(Host(), path, &why);
+  Expect(object != nullptr, why);
+  bool taken = false;
+  if (engine::Ref<engine::Button> button = object->getComponent<engine::Button>()) {
+    Host().guarded([&] { taken = button->click(); }, object->textForm());
+  } else if (engine::Ref<engine::Toggle> toggle = object->getComponent<engine::Toggle>()) {
+    Host().guarded([&] { taken = toggle->click(); }, object->textForm());
+  } else {
+    Expect(false, std::string(path) + " has no button to tap");
+  }
+  Expect(taken, std::string(path) + " did not take the tap (hidden or not interactable)");
+  Frame();
+}
+
+void GameDemo::Back() {
+  Host().input().pressBackKey();
+  Frame();
+}
+
+void GameDemo::Expect(bool holds, const std::string& what) {
+  if (!holds) throw DemoFailure(what);
+}
+
+// ---- the run ----
+
+int GameDemo::Run() {
+  try {
+    Boot();
+    for (int number = options_.firstLevel; number <= options_.lastLevel; ++number) {
+      const Levels level = LevelNumbered(number);
+      if (number == options_.firstLevel) EnterFirstLevel(level);
+      LevelResult result = PlayLevel(level);
+      results_.push_back(result);
+      if (!result.won) {
+        throw DemoFailure(fmt::format("{} was not won: {} enemy(ies) left after {:.0f} s",
+                                      LevelName(level), result.enemies - result.kills,
+                                      options_.levelSecondsLimit));
+      }
+      AnswerRateUs(results_.back());
+      if (number < options_.lastLevel) {
+        GoOn(level, LevelNumbered(number + 1), results_.back());
+      } else if (level == Levels::Level12) {
+        Expect(!Active(kNextLevel), "the next-level control shows after the last stage");
+        Road(results_.back(), "last stage: no next-level control",
+             "the last stage's panel offers no next level");
+      }
+    }
+  } catch (const DemoFailure& failure) {
+    ClearProgress();
+    PrintTable();
+    out_ << "\nThe demo failed: " << failure.what() << "\n";
+    out_ << "The game's log: " << (dataDir_ / "game.log").string() << "\n";
+    return 1;
+  }
+  ClearProgress();
+  PrintTable();
+  const int errors = runner_->errorCount();
+  out_ << "\n" << errors << " error(s) logged by the game";
+  out_ << (errors == 0 ? ".\n" : " (see the game's log).\n");
+  out_ << "Every level won.\n";
+  return 0;
+}
+
+void GameDemo::Boot() {
+  if (options_.dataDir.empty()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "stagestrike-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    dataDir_ = pattern;
+    ownsDataDir_ = true;
+  } else {
+    dataDir_ = options_.dataDir;
+    std::filesystem::create_directories(dataDir_);
+  }
+  Settings settings = Settings::Load(options_.settings);
+  settings.saveFile = dataDir_ / "player.db";
+  settings.eventLog = dataDir_ / "events.jsonl";
+  settings.logFile = dataDir_ / "game.log";
+  settings.engine.randomSeed = options_.seed;
+  // As on a phone: the caller-ID partner and the supervisor paths run.
+  settings.engine.platform = engine::RuntimePlatform::Android;
+
+  console_ = options_.log
+                 ? std::make_shared<engine::ConsoleLogSink>(stdout, engine::LogLevel::Info)
+                 : std::make_shared<engine::ConsoleLogSink>(stderr, engine::LogLevel::Error);
+  engine::Log::addSink(console_);
+
+  out_ << fmt::format("Stage Strike demo: levels {} to {}, seed {}{}\n", options_.firstLevel,
+                      options_.lastLevel, options_.seed,
+                      options_.realtime ? ", at the speed of the clock" : "");
+  out_ << "data folder: " << dataDir_.string() << (ownsDataDir_ ? " (new)" : "") << "\n";
+
+  runner_ = std::make_unique<GameRunner>(std::move(settings));
+  Expect(runner_->android() != nullptr, "the game did not start as an Android app");
+  runner_->android()->callerIdSdk().setSetupScreens(
+      [this](const javaside::CallerIdSdkSimulation::SetupRequest&,
+             std::function<void(std::int32_t)> answer) {
+        std::lock_guard lock(setupMutex_);
+        setupAnswer_ = std::move(answer);
+      });
+  Host().start();
+  Expect(Host().scenes().activeScene().name == "menu", "the game did not open on the menu");
+  // A person looks at the menu for a second while the SDKs start.
+  Seconds(1.0);
+  Say(fmt::format("menu: the ads SDK is {}; the EU check says the device is {}in the EU",
+                  GoogleMobAds::admobInitialized ? "initialised" : "not initialised",
+                  GoogleMobAds::isEU ? "" : "not "));
+}
+
+void GameDemo::EnterFirstLevel(Levels level) {
+  const bool fresh = StoredKeys::FirstTimePlaying.Read() == 0;
+  Tap(kPlay);
+  const bool arrived = RunUntil(
+      [&] {
+        const std::string& scene = Host().scenes().activeScene().name;
+        return scene == "Level1" || scene == "Lvl_Select";
+      },
+      kSceneWait);
+  Expect(arrived, "Play opened neither \"Level1\" nor \"Lvl_Select\"");
+  const std::string scene = Host().scenes().activeScene().name;
+  if (scene == "Level1") {
+    Expect(fresh, "Play went straight to Level1 for a player who has played before");
+    Say("Play on a fresh install: straight to Level1");
+    roadsTaken_.push_back("first Play");
+    roadsBeforeALevel_.push_back("first Play");
+    if (level == Levels::Level1) return;
+    // Another level was asked for: out through the pause panel.
+    Frame();
+    Back();
+    Tap(kPauseToLevelSelect);
+  } else {
+    Expect(!fresh, "Play on a fresh install opened the level select");
+    Say("Play for a returning player: the level select");
+  }
+  UntilScene("Lvl_Select");
+  StartFromLevelSelect(level);
+}
+
+void GameDemo::StartFromLevelSelect(Levels level) {
+  const int number = NumberOf(level);
+  const int page = number <= 6 ? 1 : 2;
+  if (page == 2 && !Active("LevelSelect/Page2")) Tap("LevelSelect/Arrow1");
+  if (page == 1 && !Active("LevelSelect/Page1")) Tap("LevelSelect/Arrow2");
+  Tap(fmt::format("LevelSelect/Page{}/Level{:02}/Start", page, number));
+}
+
+GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
+  const std::string name = LevelName(level);
+  UntilScene(name);
+  engine::Ref<GameManager> manager = Locator::Get<GameManager>();
+  engine::Ref<kit::CharacterDriver> player = Locator::Get<kit::CharacterDriver>();
+  Expect(manager && player, "\"" + name + "\" has no level controller or player");
+  auto vitality = player->gameObject().getComponent<kit::CharacterVitality>();
+
+  LevelResult result;
+  result.level = level;
+  result.roads = std::exchange(roadsBeforeALevel_, {});
+  result.enemies = manager->enemyCount;
+  const int adsBefore = runner_->adsSdk().counters().adsShown;
+  const Plan& plan = PlanFor(level);
+  const double frame = Host().config().frameSeconds;
+  fighting_ = manager;
+  fightingName_ = name;
+  lastProgressGameTime_ = -1.0;
+  Progress(true);
+
+  bot_ = HeadlessBot{};
+  if (plan.holdFire) bot_.setStance(HeadlessBot::Stance::HoldFire);
+  if (plan.sprayFirst) {
+    // The pistol in hand, then every shot into the ground.
+    if (player->currentWeapon() != 1) {
+      Host().input().setButton("Weapon1", true);
+      Frame();
+      Host().input().setButton("Weapon1", false);
+      RunUntil([&] { return player->currentWeapon() == 1; }, 2.0);
+    }
+    bot_.setStance(HeadlessBot::Stance::Spray);
+  }
+  std::string rented = "a special weapon";
+  if (plan.rent) {
+    const auto pickups = Host().findObjectsOfType<WeaponPickup>();
+    Expect(!pickups.empty(), name + " has no special weapon to rent");
+    // Right into the pickup: its trigger offers the weapon.
+    bot_.walkTo(pickups.front()->transform().position(), 0.0f);
+    rented = WeaponName(pickups.front()->weapontToAdd);
+  }
+
+  bool paused = !plan.pause;
+  double elapsed = 0.0;  // frames run in this level, in seconds
+  double ammoSince = -1.0, deathSince = -1.0, rentalSince = -1.0;
+  double lastTap = -kRetrySeconds;
+  bool ammoTapped = false;
+  bool sprayed = false;  // the ammunition road of this level is done
+  int deathTaps = 0;
+  long long shotsAtRental = 0;
+  const auto looked = [&](double since) {
+    return elapsed - since >= kLookSeconds && elapsed - lastTap >= kRetrySeconds;
+  };
+
+  while (!Active(kLevelComplete) && manager->timer < options_.levelSecondsLimit) {
+    // ---- an ad on the screen: the player watches it ----
+    if (AdOnScreen()) {
+      Host().input().setButton("Fire", false);
+      Host().input().setAxis("MoveX", 0.0f);
+      Host().input().setAxis("MoveY", 0.0f);
+      Frame();
+      elapsed += frame;
+      continue;
+    }
+    // ---- the death pop-up: revive by ad, or start over when no ad comes ----
+    if (Active(kDeathPopUp)) {
+      if (deathSince < 0.0) {
+        deathSince = elapsed;
+        Say(fmt::format("{}: the player fell at {:.1f} s; the death pop-up offers a revive", name,
+                        manager->timer));
+      }
+      if (looked(deathSince)) {
+        lastTap = elapsed;
+        Tap(++deathTaps <= 3 ? kRevive : kRestart);
+      } else {
+        Frame();
+      }
+      elapsed += frame;
+      continue;
+    }
+    if (deathSince >= 0.0) {
+      deathSince = -1.0;
+      Expect(player && player->isAlive, name + ": the death pop-up closed on a dead player");
+      ++result.revives;
+      Road(result, "death and revive",
+           fmt::format("{}: revived {}with {:.0f} health, invincible for a while", name,
+                       RewardsWithoutAds() ? "without an ad " : "after the ad ",
+                       vitality ? vitality->health : 0.0f));
+      deathTaps = 0;
+      // Back to what the player was doing; holding fire was for the fall.
+      bot_.setStance(sprayed || !plan.sprayFirst ? HeadlessBot::Stance::Fight
+                                                 : HeadlessBot::Stance::Spray);
+    }
+
+    // ---- the rental pop-up: rent the weapon ----
+    if (Active(kRentalPopUp)) {
+      if (rentalSince < 0.0) rentalSince = elapsed;
+      if (looked(rentalSince)) {
+        lastTap = elapsed;
+        shotsAtRental = ShotsFired(*player);
+        Tap(kRent);
+      } else {
+        Frame();
+      }
+      elapsed += frame;
+      continue;
+    }
+    if (rentalSince >= 0.0) {
+      rentalSince = -1.0;
+      bot_.walkTo(std::nullopt);
+      // The rented weapon comes to hand over the weapon switch.
+      RunUntil([&] { return player->gunInHand() && player->gunInHand()->isRental; }, 2.0);
+      auto gun = player->gunInHand();
+      Expect(gun && gun->isRental, name + ": the rental pop-up closed without a rented weapon");
+      Road(result, "weapon rental",
+           fmt::format("{}: rented the {} {}: {} shots in hand", name, rented,
+                       RewardsWithoutAds() ? "without an ad" : "for an ad", gun->ammoCount));
+    }
+
+    // ---- the ammunition pop-up: the ad for more shots ----
+    if (Active(kAmmoPopUp)) {
+      if (ammoSince < 0.0) ammoSince = elapsed;
+      if (looked(ammoSince)) {
+        lastTap = elapsed;
+        ammoTapped = true;
+        Tap(kAmmoAd);
+        elapsed += frame;
+        continue;
+      }
+    } else if (ammoSince >= 0.0) {
+      ammoSince = -1.0;
+      if (ammoTapped) {
+        ammoTapped = false;
+        auto gun = player->gunInHand();
+        Road(result, RewardsWithoutAds() ? "ammunition without an ad" : "ammunition ad",
+             fmt::format("{}: out of ammunition; the pop-up's {} brought {} shots", name,
+                         RewardsWithoutAds() ? "button (caller-ID on, no ad)" : "ad",
+                         gun ? gun->ammoCount : 0));
+        sprayed = true;
+        if (bot_.stance() == HeadlessBot::Stance::Spray) {
+          bot_.setStance(HeadlessBot::Stance::Fight);
+        }
+      }
+    }
+
+    // ---- the back key in the level: the pause panel ----
+    if (!paused && manager->timer >= 2.0f) {
+      paused = true;
+      Back();
+      Expect(Active(kPause), name + ": the back key did not open the pause panel");
+      const float stoppedAt = manager->timer;
+      Seconds(1.0);
+      Expect(manager->timer == stoppedAt, name + ": the level clock ran on in the pause");
+      Tap(kResume);
+      Expect(!Active(kPause), name + ": the pause panel stayed after Resume");
+      Road(result, "back key and pause",
+           fmt::format("{}: the back key paused the level at {:.2f} s; the clock stood still "
+                       "until Resume",
+                       name, stoppedAt));
+      continue;
+    }
+
+    if (plan.rent && !bot_.walking() && bot_.stance() == HeadlessBot::Stance::Fight &&
+        player->gunInHand() && !player->gunInHand()->isRental && shotsAtRental > 0) {
+      // The rental ran dry: the player's own guns are back.
+      Say(fmt::format("{}: the rented weapon ran dry after {} shots; the own guns are back", name,
+                      ShotsFired(*player) - shotsAtRental));
+      shotsAtRental = 0;
+    }
+    bot_.Steer(Host());
+    Frame();
+    elapsed += frame;
+    if (manager->enemyCount == 0 && result.clearSeconds == 0.0f) {
+      result.clearSeconds = manager->timer;
+    }
+  }
+  Host().input().setButton("Fire", false);
+
+  result.won = Active(kLevelComplete);
+  result.kills = result.enemies - manager->enemyCount;
+  result.shots = ShotsFired(*player);
+  result.adsWatched = runner_->adsSdk().counters().adsShown - adsBefore;
+  if (result.won) {
+    result.stars = GameManager::StarsForTime(result.clearSeconds, manager->threeStarsTime,
+                                             manager->twoStarsTime);
+  }
+  fighting_ = engine::Ref<GameManager>();
+  ClearProgress();
+  out_ << fmt::format(
+      "{:<8} {} in {:.2f} s, {} star(s); {} of {} enemies, {} shots, health {:.0f}\n", name,
+      result.won ? "won" : "NOT WON", result.clearSeconds, result.stars, result.kills,
+      result.enemies, result.shots, vitality ? vitality->health : 0.0f);
+  return result;
+}
+
+void GameDemo::AnswerRateUs(LevelResult& result) {
+  // The panel shows with the last kill; the level-complete panel follows.
+  Seconds(0.5);
+  if (!Active(kRateUs)) return;
+  switch (rateUsAnswers_++) {
+    case 0:
+      Tap(kRateLater);
+      Road(result, "rate-us later", "rate-us panel: \"Later\"; it asks again after a level");
+      break;
+    case 1: {
+      const std::size_t opened = Host().application().openedUrls().size();
+      Tap(kRateFive);
+      const bool store =
+          RunUntil([&] { return Host().application().openedUrls().size() > opened; }, 10.0);
+      Expect(store, "five stars on the rate-us panel opened no store page");
+      Road(result, "rate-us five stars",
+           "rate-us panel: five stars; the store page opened: " +
+               Host().application().openedUrls().back());
+      break;
+    }
+    default:
+      Tap(kRateClose);
+      Expect(StoredKeys::RateUs.Read() == 1, "\"Close\" on the rate-us panel was not kept");
+      Road(result, "rate-us closed", "rate-us panel: \"Close\"; it never asks again");
+      break;
+  }
+  Expect(!Active(kRateUs), "the rate-us panel stayed open");
+}
+
+void GameDemo::GoOn(Levels finished, Levels next, LevelResult& result) {
+  Expect(RunUntil([&] { return Active(kLevelComplete); }, 5.0),
+         "the level-complete panel is not shown");
+  switch (PlanFor(finished).next) {
+    case Next::NextLevelButton:
+      Expect(Active(kNextLevel), "the level-complete panel offers no next level");
+      Tap(kNextLevel);
+      return;
+    case Next::LevelSelectShop:
+      Tap(kCompleteToLevelSelect);
+      UntilScene("Lvl_Select");
+      ShopInLevelSelect(result);
+      StartFromLevelSelect(next);
+      return;
+    case Next::MenuCallerIdOn:
+      Tap(kCompleteToLevelSelect);
+      UntilScene("Lvl_Select");
+      LevelSelectBackChain(result);
+      MenuTour(result);
+      TurnCallerIdOn(result);
+      break;
+    case Next::MenuCallerIdOff:
+      Tap(kCompleteToLevelSelect);
+      UntilScene("Lvl_Select");
+      Tap(kLevelSelectBack);
+      UntilScene("menu");
+      TurnCallerIdOff(result);
+      break;
+  }
+  Tap(kPlay);
+  UntilScene("Lvl_Select");
+  StartFromLevelSelect(next);
+}
+
+void GameDemo::ShopInLevelSelect(LevelResult& result) {
+  Tap(kWeaponsButton);
+  Expect(Active(kWeaponsPanel), "the weapons button did not open the weapons panel");
+  // The "new" banner goes for good: the next visit shows none.
+  Expect(StoredKeys::NewBanner.Read() == 1, "opening the panel did not retire the \"new\" banner");
+  if (StoredKeys::ExtraHealthEnabled.Read() == 0) {
+    Tap(kExtraHealth);
+    Expect(RunUntil([] { return StoredKeys::ExtraHealthEnabled.Read() == 1; }, kRewardWait),
+           "the extra-health power-up did not come");
+    Road(result, "power-up by ad", "level select: extra health for today, for an ad");
+  }
+  if (StoredKeys::SecondPistolUnlocked.Read() == 0) {
+    Tap(kSecondPistol);
+    Expect(RunUntil([] { return StoredKeys::SecondPistolUnlocked.Read() == 1; }, kRewardWait),
+           "the second pistol was not unlocked");
+    Road(result, "weapon unlock by ad",
+         fmt::format("level select: the second pistol unlocked for an ad (pistol {} equipped)",
+                     StoredKeys::CurrentEquippedPistol.Read() + 1));
+  }
+  Tap(kWeaponsClose);
+  Expect(!Active(kWeaponsPanel), "the weapons panel stayed open");
+}
+
+void GameDemo::LevelSelectBackChain(LevelResult& result) {
+  Expect(!Active(kNewBanner), "the \"new\" banner shows again after the panel was opened");
+  Tap(kWeaponsButton);
+  Tap(kGrenadeButton);
+  Expect(Active(kGrenadePopUp), "the grenade button opened no offer");
+  Back();
+  Expect(!Active(kGrenadePopUp) && Active(kWeaponsPanel),
+         "the back key did not close the grenade offer alone");
+  Back();
+  Expect(!Active(kWeaponsPanel), "the back key did not close the weapons panel");
+  Back();
+  UntilScene("menu");
+  Road(result, "level select back key",
+       "level select: the back key closed the grenade offer, the panel, then went to the menu");
+}
+
+void GameDemo::MenuTour(LevelResult& result) {
+  Tap(kHowToPlay);
+  UntilScene(std::string(kTutorialScene));
+  Seconds(1.0);
+  Back();
+  UntilScene("menu");
+  Expect(Active(kMainMenu), "the main menu is not shown after the tutorial");
+  Road(result, "tutorial", "menu: the tutorial, and the back key back to the menu");
+
+  Tap(kSettings);
+  Expect(Active(kSettingsPanel), "the settings button did not open the settings");
+  Back();
+  Expect(!Active(kSettingsPanel), "the back key did not close the settings");
+  Back();
+  Expect(Active(kQuitPanel), "the back key in the menu did not open the quit panel");
+  Tap(kQuitNo);
+  Expect(!Active(kQuitPanel), "\"No\" did not close the quit panel");
+  Road(result, "menu back key",
+       "menu: the back key closed the settings, then opened the quit panel; \"No\" stays");
+}
+
+void GameDemo::TurnCallerIdOn(LevelResult& result) {
+  Expect(Active(kCallerIdOffer), "the menu shows no caller-ID offer");
+  finishSetup_ = true;
+  Tap(kCallerIdOffer);
+  const bool done = RunUntil([] { return SyncMeController::IsSyncMeSetupDone(); }, kRewardWait);
+  finishSetup_ = false;
+  Expect(done, "the caller-ID setup did not finish");
+  Expect(RewardsWithoutAds(), "the caller-ID setup finished but rewards still need ads");
+  Frame();
+  Expect(!Active(kCallerIdOffer), "the caller-ID offer stayed after the setup");
+  Road(result, "caller-ID on", "menu: the caller-ID setup finished; rewards come without ads");
+}
+
+void GameDemo::TurnCallerIdOff(LevelResult& result) {
+  Tap(kSettings);
+  Expect(Active(kCallerIdOn), "the settings show no caller-ID switch that is on");
+  Tap(kCallerIdOn);
+  const bool off = RunUntil([] { return !SyncMeController::IsSyncMeSetupDone(); }, kRewardWait);
+  Expect(off, "the caller-ID service stayed on");
+  Tap(kSettings);
+  Road(result, "caller-ID off", "menu settings: the player turned caller-ID off; ads again");
+}
+
+void GameDemo::Road(LevelResult& result, std::string name, const std::string& said) {
+  Say(said);
+  result.roads.push_back(name);
+  if (std::find(roadsTaken_.begin(), roadsTaken_.end(), name) == roadsTaken_.end()) {
+    roadsTaken_.push_back(std::move(name));
+  }
+}
+
+void GameDemo::Say(const std::string& line) {
+  ClearProgress();
+  out_ << "  " << line << "\n";
+  out_.flush();
+}
+
+// ---- reporting ----
+
+void GameDemo::Progress(bool force) {
+  if (!fighting_ || options_.log) return;
+  const double gameTime = fighting_->timer;
+  const double realTime = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+  if (options_.liveLine) {
+    if (!force && realTime - lastProgressRealTime_ < kLiveLineSeconds) return;
+  } else if (!force && gameTime - lastProgressGameTime_ < kProgressLineSeconds) {
+    return;
+  }
+  lastProgressRealTime_ = realTime;
+  lastProgressGameTime_ = gameTime;
+  float health = 0.0f;
+  if (engine::Ref<kit::CharacterDriver> player = Locator::Get<kit::CharacterDriver>()) {
+    if (auto vitality = player->gameObject().getComponent<kit::CharacterVitality>()) {
+      health = vitality->health;
+    }
+  }
+  const std::string line = fmt::format("{:<8} {:6.1f} s   enemies left {:2}   health {:3.0f}",
+                                       fightingName_, gameTime, fighting_->enemyCount, health);
+  if (options_.liveLine) {
+    out_ << "\r\033[K" << line << std::flush;
+    progressShown_ = true;
+  } else {
+    out_ << "  .. " << line << "\n";
+  }
+}
+
+void GameDemo::ClearProgress() {
+  if (!progressShown_) return;
+  out_ << "\r\033[K" << std::flush;
+  progressShown_ = false;
+}
+
+void GameDemo::PrintTable() {
+  if (results_.empty()) return;
+  out_ << "\n"
+       << fmt::format("{:<8} {:>6} {:>8} {:>5} {:>7} {:>6} {:>4} {:>7}  {}\n", "level", "result",
+                      "time", "stars", "kills", "shots", "ads", "revives", "roads");
+  int ads = 0;
+  for (const LevelResult& r : results_) {
+    std::string roads;
+    for (const std::string& road : r.roads) {
+      if (!roads.empty()) roads.append(", ");
+      roads.append(road);
+    }
+    out_ << fmt::format("{:<8} {:>6} {:>7.2f}s {:>5} {:>3}/{:<3} {:>6} {:>4} {:>7}  {}\n",
+                        LevelName(r.level), r.won ? "won" : "lost", r.clearSeconds,
+                        std::string(static_cast<std::size_t>(r.stars), '*'), r.kills, r.enemies,
+                        r.shots, r.adsWatched, r.revives, roads);
+    ads += r.adsWatched;
+  }
+  const int total = runner_ ? runner_->adsSdk().counters().adsShown : ads;
+  out_ << fmt::format("\n{} ad(s) watched in the levels, {} in the level select and the menu.\n",
+                      ads, total - ads);
+  out_ << roadsTaken_.size() << " road(s) taken:";
+  for (const std::string& road : roadsTaken_) out_ << " [" << road << "]";
+  out_ << "\n";
+  out_ << "save database:       " << (dataDir_ / "player.db").string() << "\n";
+  out_ << "analytics event log: " << (dataDir_ / "events.jsonl").string() << "\n";
+  out_ << "game log:            " << (dataDir_ / "game.log").string() << "\n";
+}
+
+}  // namespace game

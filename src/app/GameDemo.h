@@ -1,0 +1,165 @@
+// The game's main job, `stagestrike demo`: boots the game as on a phone, on
+// a fresh save in a new temporary folder (or a kept one), presses Play and
+// lets the headless bot play the chosen levels in order. The bot plays
+// through the player's own controls and taps the interface's buttons as a
+// person does; nothing takes a shortcut through the game's state.
+//
+// On its way the demo takes every road a player can take at least once: the
+// first Play of a fresh install, the ammunition pop-up and its ad, a death
+// and a revive by ad, a weapon rental, the level select's power-up and
+// weapon unlock by ad, the rate-us panel, the back key in the level select,
+// the menu and the tutorial, the pause, and the caller-ID setup switching
+// the ads off and the player switching it off again (see kPlan in the
+// source for which level takes which road).
+//
+// It prints one live progress line while it runs, what each road did, a
+// table per level and where the save database, the analytics event log and
+// the game's log are. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/HeadlessBot.h"
+#include "core/Levels.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class ConsoleLogSink;
+class Engine;
+}  // namespace engine
+
+namespace game {
+
+class GameManager;
+class GameRunner;
+
+struct DemoOptions {
+  int firstLevel = 1;  // 1 … 12
+  int lastLevel = 12;  // firstLevel … 12
+  std::uint32_t seed = 1;
+  bool realtime = false;             // frames at the speed of the clock
+  bool log = false;                  // the game's own log lines on the console
+  bool liveLine = false;             // rewrite one progress line in place (a terminal)
+  std::filesystem::path dataDir;     // empty: a new temporary folder
+  std::filesystem::path settings;    // the settings the run starts from
+  double levelSecondsLimit = 300.0;  // level time before a level counts as lost
+};
+
+class GameDemo {
+ public:
+  // How one level went.
+  struct LevelResult {
+    Levels level = Levels::Level1;
+    bool won = false;
+    float clearSeconds = 0.0f;  // level time at the last kill
+    int stars = 0;              // what that time earns
+    int kills = 0;
+    int enemies = 0;
+    long long shots = 0;
+    int adsWatched = 0;
+    int revives = 0;
+    std::vector<std::string> roads;  // the roads taken in and after the level
+  };
+
+  GameDemo(DemoOptions options, std::ostream& out);
+  ~GameDemo();
+  GameDemo(const GameDemo&) = delete;
+  GameDemo& operator=(const GameDemo&) = delete;
+
+  // Plays the demo; 0 when every level was won and every road went as it
+  // should, 1 otherwise (with the reason printed).
+  int Run();
+
+  const std::vector<LevelResult>& results() const { return results_; }
+  // The roads taken, in order, each once.
+  const std::vector<std::string>& roadsTaken() const { return roadsTaken_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  enum class Next;
+  struct Plan;
+  static const Plan& PlanFor(Levels level);
+
+  // ---- frames ----
+  engine::Engine& Host();
+  // One frame: the engine's tick, the wait for the SDKs' answers (or the
+  // clock in real-time runs), the setup screens, the ad counter, progress.
+  void Frame();
+  void Frames(int count);
+  void Seconds(double seconds);
+  // Frames until `done`, at most `seconds` of game time; false on time-out.
+  bool RunUntil(const std::function<bool()>& done, double seconds);
+  void UntilScene(const std::string& name);
+
+  // ---- the interface, as a person uses it ----
+  bool Active(std::string_view path);
+  // Whether a rewarded ad fills the screen.
+  bool AdOnScreen();
+  // Taps the button or toggle at `path`, then runs a frame; fails the demo
+  // when it is missing or does not take the tap.
+  void Tap(std::string_view path);
+  // The back key for one frame.
+  void Back();
+  // Fails the demo with `what` unless `holds`.
+  static void Expect(bool holds, const std::string& what);
+
+  // ---- the run ----
+  void Boot();
+  // Presses Play and goes on to `level`, through the level select if Play
+  // opens it.
+  void EnterFirstLevel(Levels level);
+  // Taps the level's entry on the level select (turning the page first).
+  void StartFromLevelSelect(Levels level);
+  LevelResult PlayLevel(Levels level);
+  // The rate-us panel, when the level's end shows it.
+  void AnswerRateUs(LevelResult& result);
+  // From the level-complete panel on to `next`, by the way the plan says.
+  void GoOn(Levels finished, Levels next, LevelResult& result);
+  void ShopInLevelSelect(LevelResult& result);
+  void LevelSelectBackChain(LevelResult& result);
+  void MenuTour(LevelResult& result);
+  void TurnCallerIdOn(LevelResult& result);
+  void TurnCallerIdOff(LevelResult& result);
+  void Road(LevelResult& result, std::string name, const std::string& said);
+  void Say(const std::string& line);
+
+  // ---- reporting ----
+  void Progress(bool force = false);
+  void ClearProgress();
+  void PrintTable();
+
+  DemoOptions options_;
+  std::ostream& out_;
+  std::filesystem::path dataDir_;
+  bool ownsDataDir_ = false;
+  std::shared_ptr<engine::ConsoleLogSink> console_;
+  std::unique_ptr<GameRunner> runner_;
+  HeadlessBot bot_;
+
+  // The caller-ID setup screens: open until the player answers them, from
+  // the main thread, on the next frame.
+  std::mutex setupMutex_;
+  std::function<void(std::int32_t)> setupAnswer_;
+  bool finishSetup_ = false;  // the player finishes the screens (else leaves them)
+
+  std::vector<LevelResult> results_;
+  std::vector<std::string> roadsTaken_;
+  std::vector<std::string> roadsBeforeALevel_;  // taken before the first level
+  int rateUsAnswers_ = 0;
+  // The live line's level and when it was last written.
+  engine::Ref<GameManager> fighting_;
+  std::string fightingName_;
+  double lastProgressGameTime_ = -1.0;
+  double lastProgressRealTime_ = 0.0;
+  bool progressShown_ = false;
+};
+
+}  // namespace game

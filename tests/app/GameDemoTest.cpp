@@ -1,0 +1,104 @@
+// The demo in-process, on a fresh save in a test folder, with the simulated
+// SDKs answering at once: the roads each stretch of levels takes, what the
+// save keeps afterwards, and how a lost level ends the run.
+#include "app/GameDemo.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/storage/SqliteIntStore.h"
+#include "support/TempDir.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+
+namespace {
+
+class GameDemoTest : public ::testing::Test {
+ protected:
+  GameDemoTest() {
+    std::ofstream(settingsFile) << "[callerid]\nanswer_delay_seconds = 0.0\n"
+                                   "[ads.sdk]\ninit_delay_seconds = 0.0\n"
+                                   "load_latency_seconds = 0.0\n";
+  }
+
+  game::DemoOptions Options(int first, int last) const {
+    game::DemoOptions options;
+    options.firstLevel = first;
+    options.lastLevel = last;
+    options.settings = settingsFile;
+    options.dataDir = dir.path() / "data";
+    return options;
+  }
+
+  std::int32_t Stored(const std::string& key) {
+    engine::SqliteIntStore store(dir.path() / "data" / "player.db");
+    return store.getInt(key, -1);
+  }
+
+  testing_support::TempDir dir;
+  std::filesystem::path settingsFile = dir.path() / "settings.toml";
+  std::ostringstream out;
+};
+
+TEST_F(GameDemoTest, TheFirstTwoLevelsTakeThePlayAmmunitionShopRateUsAndPauseRoads) {
+  game::GameDemo demo(Options(1, 2), out);
+  ASSERT_EQ(demo.Run(), 0) << out.str();
+
+  ASSERT_EQ(demo.results().size(), 2u);
+  for (const game::GameDemo::LevelResult& result : demo.results()) {
+    EXPECT_TRUE(result.won);
+    EXPECT_EQ(result.kills, result.enemies);
+    EXPECT_GT(result.shots, result.kills);
+    EXPECT_GE(result.stars, 1);
+    EXPECT_GT(result.clearSeconds, 0.0f);
+  }
+  // The pistol emptied into the ground, then its ad.
+  EXPECT_GE(demo.results()[0].adsWatched, 1);
+  EXPECT_THAT(demo.roadsTaken(),
+              IsSupersetOf({"first Play", "ammunition ad", "rate-us later", "power-up by ad",
+                            "weapon unlock by ad", "back key and pause", "rate-us five stars"}));
+  EXPECT_THAT(demo.results()[1].roads, Contains("back key and pause"));
+
+  // What the player earned stays in the save.
+  EXPECT_EQ(Stored("firsTimePlaying"), 1);
+  EXPECT_EQ(Stored("ExtraHealthEnabled"), 1);
+  EXPECT_EQ(Stored("SecondPistolUnlocked"), 1);
+  EXPECT_GE(Stored("Level1"), 1);
+
+  const std::string report = out.str();
+  EXPECT_THAT(report, HasSubstr("Play on a fresh install: straight to Level1"));
+  EXPECT_THAT(report, HasSubstr("level    result"));
+  EXPECT_THAT(report, HasSubstr((dir.path() / "data" / "player.db").string()));
+  EXPECT_THAT(report, HasSubstr((dir.path() / "data" / "events.jsonl").string()));
+  EXPECT_THAT(report, HasSubstr("Every level won."));
+}
+
+TEST_F(GameDemoTest, AStretchFromALaterLevelLeavesLevelOneThroughThePausePanel) {
+  game::GameDemo demo(Options(3, 3), out);
+  ASSERT_EQ(demo.Run(), 0) << out.str();
+  ASSERT_EQ(demo.results().size(), 1u);
+  EXPECT_EQ(demo.results()[0].level, game::Levels::Level3);
+  // Holding fire in Level3 lets the enemies win once; the ad revives.
+  EXPECT_EQ(demo.results()[0].revives, 1);
+  EXPECT_GE(demo.results()[0].adsWatched, 1);
+  EXPECT_THAT(demo.roadsTaken(), IsSupersetOf({"first Play", "death and revive"}));
+}
+
+TEST_F(GameDemoTest, ALevelNotWonInTimeEndsTheRunWithItsReason) {
+  game::DemoOptions options = Options(1, 1);
+  options.levelSecondsLimit = 1.0;
+  game::GameDemo demo(options, out);
+  EXPECT_EQ(demo.Run(), 1);
+  ASSERT_EQ(demo.results().size(), 1u);
+  EXPECT_FALSE(demo.results()[0].won);
+  EXPECT_THAT(out.str(), HasSubstr("The demo failed: Level1 was not won"));
+}
+
+}  // namespace
