@@ -1,0 +1,100 @@
+// A layout's values reaching the built level scene: the enemies' guns and
+// brains, the pools, the radar and the arena.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/content/LevelContent.h"
+#include "level/NewRadarScript.h"
+#include "level/PoolingManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/kit/CharacterDriver.h"
+#include "platform/kit/CharacterVitality.h"
+#include "platform/kit/EnemyBrain.h"
+#include "platform/kit/Firearm.h"
+#include "support/EngineTest.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+using game::LevelLayout;
+
+class LevelContentTest : public testing_support::EngineTest {};
+
+TEST_F(LevelContentTest, TheLayoutsEnemyGunsBrainsPoolsAndRadarReachTheScene) {
+  LevelLayout layout;
+  layout.arenaHalfSize = 20.0f;
+  LevelLayout::Enemy enemy;
+  enemy.position = {3.0f, 0.0f, 5.0f};
+  enemy.health = 140.0f;
+  enemy.moveSpeed = 3.5f;
+  enemy.gun = {.damage = 11.0f,
+               .fireRate = 2.75f,
+               .range = 33.0f,
+               .clipSize = 25,
+               .spreadDegrees = 0.5f,
+               .reloadSeconds = 2.0f};
+  enemy.brain = {.sightRange = 31.0f,
+                 .attackRange = 21.0f,
+                 .preferredDistance = 6.0f,
+                 .aimErrorDegrees = 3.0f,
+                 .burstSeconds = 1.1f,
+                 .pauseSeconds = 0.7f};
+  layout.enemies = {enemy};
+  layout.pools.bullet = 33;
+  layout.pools.hit = 3;
+  layout.radar = {.distance = 44,
+                  .mapRotation = true,
+                  .shouldEdge = true,
+                  .arrowsSize = 1.5f,
+                  .bufferSeconds = 0.25f};
+  game::LevelContent::Build(*host, layout);
+
+  engine::Ref<engine::GameObject> body = host->findObject("Enemy1");
+  ASSERT_TRUE(body.exists());
+  EXPECT_FLOAT_EQ(body->getComponent<kit::CharacterVitality>()->maxHealth, 140.0f);
+  EXPECT_FLOAT_EQ(body->getComponent<kit::CharacterDriver>()->moveSpeed, 3.5f);
+  auto gun = body->getComponent<kit::CharacterDriver>()->weapons.at(0).gun();
+  ASSERT_TRUE(gun.exists());
+  EXPECT_FLOAT_EQ(gun->damage, 11.0f);
+  EXPECT_FLOAT_EQ(gun->fireRate, 2.75f);
+  EXPECT_FLOAT_EQ(gun->range, 33.0f);
+  EXPECT_EQ(gun->clipSize, 25);
+  EXPECT_EQ(gun->clip, 25);
+  EXPECT_FLOAT_EQ(gun->spreadDegrees, 0.5f);
+  EXPECT_FLOAT_EQ(gun->reloadSeconds, 2.0f);
+  auto brain = body->getComponent<kit::EnemyBrain>();
+  EXPECT_FLOAT_EQ(brain->sightRange, 31.0f);
+  EXPECT_FLOAT_EQ(brain->attackRange, 21.0f);
+  EXPECT_FLOAT_EQ(brain->preferredDistance, 6.0f);
+  EXPECT_FLOAT_EQ(brain->aimErrorDegrees, 3.0f);
+  EXPECT_FLOAT_EQ(brain->burstSeconds, 1.1f);
+  EXPECT_FLOAT_EQ(brain->pauseSeconds, 0.7f);
+
+  auto pools = host->findObject("Pools")->getComponent<game::PoolingManager>();
+  EXPECT_EQ(pools->bulletPoolAmount, 33);
+  EXPECT_EQ(pools->hitPoolAmount, 3);
+  EXPECT_EQ(pools->heavyBulletPoolAmount, 30) << "unchanged amounts keep their defaults";
+
+  auto radar = host->findObject("Radar")->getComponent<game::NewRadarScript>();
+  EXPECT_EQ(radar->Distance(), 44);
+  EXPECT_TRUE(radar->mapRotation);
+  EXPECT_TRUE(radar->shouldEdge);
+  EXPECT_FLOAT_EQ(radar->arrowsSize, 1.5f);
+  EXPECT_FLOAT_EQ(radar->radarBufferTime, 0.25f);
+  EXPECT_EQ(host->findObject("Ground")->transform().localScale(), glm::vec3(40.0f, 1.0f, 40.0f));
+}
+
+TEST_F(LevelContentTest, WithoutARadarDistanceTheRadarReachesAcrossTheArena) {
+  LevelLayout layout;
+  layout.arenaHalfSize = 25.0f;
+  layout.enemies = {LevelLayout::Enemy{}};
+  game::LevelContent::Build(*host, layout);
+  EXPECT_EQ(host->findObject("Radar")->getComponent<game::NewRadarScript>()->Distance(), 50);
+}
+
+}  // namespace
