@@ -56,6 +56,8 @@ constexpr double kRetrySeconds = 8.0;
 // terminal a line is printed every this many seconds of level time.
 constexpr double kLiveLineSeconds = 0.1;
 constexpr double kProgressLineSeconds = 10.0;
+// The bot goes for a health pickup below this share of its health.
+constexpr float kFetchHealthBelow = 0.5f;
 
 // ---- the interface's paths (docs/objects.md) ----
 constexpr std::string_view kMainMenu = "Interface/GameplayCanvas/MainMenu";
@@ -426,6 +428,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
   Progress(true);
 
   bot_ = HeadlessBot{};
+  bot_.fetchHealthBelow(kFetchHealthBelow);
   if (plan.holdFire) bot_.setStance(HeadlessBot::Stance::HoldFire);
   if (plan.sprayFirst) {
     // The pistol in hand, then every shot into the ground.
@@ -593,9 +596,11 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
   fighting_ = engine::Ref<GameManager>();
   ClearProgress();
   out_ << fmt::format(
-      "{:<8} {} in {:.2f} s, {} star(s); {} of {} enemies, {} shots, health {:.0f}\n", name,
-      result.won ? "won" : "NOT WON", result.clearSeconds, result.stars, result.kills,
-      result.enemies, result.shots, vitality ? vitality->health : 0.0f);
+      "{:<8} {} in {:.2f} s, {} star(s); {} of {} enemies, {} shots, {} reload(s), {} health "
+      "pickup(s), health {:.0f}\n",
+      name, result.won ? "won" : "NOT WON", result.clearSeconds, result.stars, result.kills,
+      result.enemies, result.shots, bot_.reloads(), bot_.pickupsSought(),
+      vitality ? vitality->health : 0.0f);
   return result;
 }
 
@@ -730,8 +735,10 @@ void GameDemo::TurnCallerIdOn(LevelResult& result) {
   finishSetup_ = false;
   Expect(done, "the caller-ID setup did not finish");
   Expect(RewardsWithoutAds(), "the caller-ID setup finished but rewards still need ads");
-  Frame();
-  Expect(!Active(kCallerIdOffer), "the caller-ID offer stayed after the setup");
+  // The SDK keeps its state on its own thread: the answer reaches the menu
+  // in the frame after the state says the setup is done.
+  Expect(RunUntil([&] { return !Active(kCallerIdOffer); }, 2.0),
+         "the caller-ID offer stayed after the setup");
   Road(result, "caller-ID on", "menu: the caller-ID setup finished; rewards come without ads");
 }
 

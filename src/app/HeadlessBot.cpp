@@ -5,8 +5,10 @@
 #include <string>
 
 #include "core/Locator.h"
+#include "level/HealthPickup.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/CharacterDriver.h"
+#include "platform/kit/CharacterVitality.h"
 #include "platform/kit/CombatActor.h"
 #include "platform/kit/Firearm.h"
 
@@ -16,6 +18,10 @@ namespace {
 
 // How close the bot comes to an enemy when it holds its fire.
 constexpr float kHoldFireDistance = 6.0f;
+// No enemy nearer than this: time to reload a clip running low.
+constexpr float kCalmDistance = 15.0f;
+// Close enough to stand on a pickup.
+constexpr float kOnTheSpot = 0.3f;
 
 }  // namespace
 
@@ -75,6 +81,10 @@ void HeadlessBot::Steer(engine::Engine& engine) {
     for (int n = 1; n <= 3; ++n) input.setButton("Weapon" + std::to_string(n), false);
     switchPressed_ = false;
   }
+  if (reloadPressed_) {
+    input.setButton("Reload", false);
+    reloadPressed_ = false;
+  }
   if (!Locator::Exists()) return;
   auto player = Locator::Get<kit::CharacterDriver>();
   if (!player || !player->isAlive) {
@@ -83,6 +93,9 @@ void HeadlessBot::Steer(engine::Engine& engine) {
   }
   const glm::vec3 at = player->transform().position();
   engine::Ref<engine::GameObject> enemy = NearestEnemy(at);
+  if (auto vitality = player->gameObject().getComponent<kit::CharacterVitality>()) {
+    SeekHealth(at, vitality->health, vitality->maxHealth);
+  }
 
   if (target_) {
     if (!WalkTowards(input, at, *target_, arrival_)) target_.reset();
@@ -113,8 +126,38 @@ void HeadlessBot::Steer(engine::Engine& engine) {
       AimAt(input, at, enemy->transform().position());
       input.setButton("Fire", true);
       ReachForLoadedGun(input);
+      ReloadWhenLow(input, glm::length(enemy->transform().position() - at));
       return;
   }
+}
+
+void HeadlessBot::ReloadWhenLow(engine::Input& input, float enemyDistance) {
+  auto gun = Locator::Get<kit::CharacterDriver>()->gunInHand();
+  if (!gun || switchPressed_ || gun->reloading()) return;
+  // In a lull only: with an enemy close by the clip is fired out first.
+  if (enemyDistance < kCalmDistance) return;
+  if (gun->clip > gun->clipSize / 4 || gun->ammoCount <= gun->clip) return;
+  input.setButton("Reload", true);
+  reloadPressed_ = true;
+  ++reloads_;
+}
+
+void HeadlessBot::SeekHealth(const glm::vec3& at, float health, float maxHealth) {
+  if (target_ || stance_ != Stance::Fight || health >= fetchHealthBelow_ * maxHealth) return;
+  engine::Ref<HealthPickup> nearest;
+  float nearestDistance = 0.0f;
+  for (const engine::Ref<HealthPickup>& pickup :
+       engine::Engine::current().findObjectsOfType<HealthPickup>()) {
+    const float distance = glm::length(pickup->transform().position() - at);
+    if (!nearest || distance < nearestDistance) {
+      nearest = pickup;
+      nearestDistance = distance;
+    }
+  }
+  if (!nearest) return;
+  // Onto it: its trigger hands the health over.
+  walkTo(nearest->transform().position(), kOnTheSpot);
+  ++pickupsSought_;
 }
 
 void HeadlessBot::ReachForLoadedGun(engine::Input& input) {

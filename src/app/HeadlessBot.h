@@ -1,10 +1,11 @@
 // A stand-in for the player in headless runs. Each frame, before the
 // engine's tick, it sets the player's controls as a person would: it turns
 // the aim stick towards the nearest living enemy and holds the trigger while
-// one is alive, reaches for its pistol or rifle when the gun in hand has run
-// dry, and walks with the move stick when it has somewhere to go. Its stance
-// lets the demo take other roads a person takes: emptying the gun into the
-// ground, or holding fire. Main thread only.
+// one is alive, reloads a clip running low when no enemy is close, reaches for its pistol or
+// rifle when the gun in hand has run dry, and walks with the move stick when
+// it has somewhere to go (and, when told to, to a health pickup when hurt).
+// Its stance lets the demo take other roads a person takes: emptying the gun
+// into the ground, or holding fire. Main thread only.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -35,6 +36,13 @@ class HeadlessBot {
   // (then stands); nullopt stands still where the bot is.
   void walkTo(std::optional<glm::vec3> target, float arrival = 0.5f);
   bool walking() const { return target_.has_value(); }
+  // Below this share of its health the bot walks to the nearest health
+  // pickup while it fights; 0 (the balance runs' bot) never does.
+  void fetchHealthBelow(float share) { fetchHealthBelow_ = share; }
+
+  // How often it reloaded, and how many pickups it went for.
+  int reloads() const { return reloads_; }
+  int pickupsSought() const { return pickupsSought_; }
 
   // How often it reached for another weapon.
   int weaponSwitches() const { return weaponSwitches_; }
@@ -55,12 +63,21 @@ class HeadlessBot {
   // Presses the weapon key of the pistol or rifle that still has shots when
   // the gun in hand is empty.
   void ReachForLoadedGun(engine::Input& input);
+  // Presses the reload key when the clip is down to a quarter, more shots
+  // are carried and the nearest enemy is `enemyDistance` away, far enough.
+  void ReloadWhenLow(engine::Input& input, float enemyDistance);
+  // Sets off to the nearest health pickup when hurt enough.
+  void SeekHealth(const glm::vec3& at, float health, float maxHealth);
 
   Stance stance_ = Stance::Fight;
   std::optional<glm::vec3> target_;
   float arrival_ = 0.5f;
+  float fetchHealthBelow_ = 0.0f;
   int weaponSwitches_ = 0;
+  int reloads_ = 0;
+  int pickupsSought_ = 0;
   bool switchPressed_ = false;
+  bool reloadPressed_ = false;
 };
 
 }  // namespace game

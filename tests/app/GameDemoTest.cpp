@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/storage/SqliteIntStore.h"
+#include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/TempDir.h"
 
 using ::testing::Contains;
@@ -22,7 +23,11 @@ namespace {
 
 class GameDemoTest : public ::testing::Test {
  protected:
+  // The supervisor switch lives for the process, as on a phone; each test
+  // is a fresh start of the app.
+  ~GameDemoTest() override { game::ANRSupervisorManagerTestPeer::Reset(); }
   GameDemoTest() {
+    game::ANRSupervisorManagerTestPeer::Reset();
     std::ofstream(settingsFile) << "[callerid]\nanswer_delay_seconds = 0.0\n"
                                    "[ads.sdk]\ninit_delay_seconds = 0.0\n"
                                    "load_latency_seconds = 0.0\n";
