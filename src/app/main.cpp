@@ -4,6 +4,8 @@
 //   stagestrike [--settings FILE] [--quiet] run SCENARIO
 //   stagestrike [--settings FILE] demo [--levels A-B] [--seed N] [--realtime] [--log]
 //               [--data-dir DIR]
+//   stagestrike [--settings FILE] [--save FILE] [--quiet] play [--script FILE]
+//               [--screenshot-dir DIR]
 //
 // Without a subcommand: boots the host, runs the start-up sequence and N
 // frames of the menu headless, then presses Play and lets the headless bot
@@ -12,6 +14,10 @@
 // `demo`: the game's main job (GameDemo): the bot plays the levels through
 // the player's controls and the interface, taking every road on its way, and
 // prints a table per level; exits 0 when every level was won, 1 otherwise.
+//
+// `play`: the desktop client, the game in a window (client/PlayCommand); with
+// `--script` it plays a scenario script without a display instead and saves
+// a picture at each `screenshot NAME` line into the screenshot folder.
 //
 // `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
 // exits 0 when every check in it holds, 1 on the first one that does not or
@@ -27,6 +33,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/Settings.h"
+#include "client/PlayCommand.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -92,11 +99,24 @@ int main(int argc, char** argv) {
   demo->add_flag("--realtime", demoOptions.realtime, "play at the speed of the clock");
   demo->add_flag("--log", demoOptions.log, "print the game's own log lines");
   demo->add_option("--data-dir", dataDir, "keep the save and the logs in DIR (default: new temp)");
+  std::string playScript;
+  std::string screenshotDir;
+  CLI::App* play = cli.add_subcommand("play", "play the game in a window");
+  play->add_option("--script", playScript, "play this scenario script with pictures, no window");
+  play->add_option("--screenshot-dir", screenshotDir, "where `screenshot NAME` saves NAME.png");
   cli.require_subcommand(0, 1);
   CLI11_PARSE(cli, argc, argv);
 
   try {
     if (run->parsed()) return RunScenario(scenarioFile, settingsFile, quiet);
+    if (play->parsed()) {
+      return client::PlayCommand::Run({.settingsFile = settingsFile,
+                                       .saveFile = saveFile,
+                                       .scriptFile = playScript,
+                                       .screenshotDir = screenshotDir,
+                                       .quiet = quiet},
+                                      std::cout);
+    }
     if (demo->parsed()) {
       if (!ParseLevelRange(demoLevels, demoOptions)) {
         std::cerr << "stagestrike demo: --levels takes A-B with 1 <= A <= B <= 12, not '"

@@ -23,12 +23,12 @@ struct ControlLine {
 };
 
 constexpr std::array<ControlLine, 6> kControls = {{
-    {"Move", "Left stick", "Drag it to walk; the further, the faster."},
-    {"Aim", "Right stick", "Drag it to turn and aim; holding it fires."},
-    {"Fire", "Fire", "Hold to keep shooting while the clip lasts."},
-    {"Reload", "Reload", "Refills the clip from the ammunition you carry."},
+    {"Move", "W A S D", "Walk; on a touch screen, drag the left stick."},
+    {"Aim", "Mouse", "Aim at the pointer; touch: right stick, it fires."},
+    {"Fire", "Left button", "Hold to keep shooting while the clip lasts."},
+    {"Reload", "R", "Refills the clip from the ammunition you carry."},
     {"Weapons", "1  2  3", "Pistol, rifle and a rented special weapon."},
-    {"Back", "Back key", "Pauses a stage; here, returns to the menu."},
+    {"Back", "Esc", "Pauses a stage; here, returns to the menu."},
 }};
 
 }  // namespace

@@ -19,7 +19,28 @@ FormError SimulatedConsentService::privacyFormError() {
 }
 
 SimulatedConsentService::SimulatedConsentService(std::shared_ptr<SimulatedAdsCore> core)
-    : core_(std::move(core)), formCompleted_(std::make_shared<std::atomic<bool>>(false)) {}
+    : core_(std::move(core)),
+      formCompleted_(std::make_shared<std::atomic<bool>>(false)),
+      formOnScreen_(std::make_shared<std::atomic<int>>(static_cast<int>(Form::None))) {}
+
+namespace {
+
+// Puts `form` on screen now; the returned step takes it down again (unless
+// another form has replaced it since).
+std::function<void()> ShowForm(const std::shared_ptr<std::atomic<int>>& onScreen,
+                               SimulatedConsentService::Form form) {
+  onScreen->store(static_cast<int>(form));
+  return [onScreen, form] {
+    int shown = static_cast<int>(form);
+    onScreen->compare_exchange_strong(shown, static_cast<int>(SimulatedConsentService::Form::None));
+  };
+}
+
+}  // namespace
+
+SimulatedConsentService::Form SimulatedConsentService::formOnScreen() const {
+  return static_cast<Form>(formOnScreen_->load());
+}
 
 void SimulatedConsentService::requestInfoUpdate(const ConsentRequestParameters& parameters,
                                                 Result done) {
@@ -40,7 +61,10 @@ void SimulatedConsentService::loadAndShowConsentFormIfRequired(Result done) {
     answerLater(std::move(done), consentFormError());
   } else {
     answerLater(std::move(done), std::nullopt,
-                [completed = formCompleted_] { completed->store(true); });
+                [completed = formCompleted_, takeDown = ShowForm(formOnScreen_, Form::Consent)] {
+                  completed->store(true);
+                  takeDown();
+                });
   }
 }
 
@@ -50,9 +74,11 @@ bool SimulatedConsentService::canRequestAds() const {
 }
 
 void SimulatedConsentService::showPrivacyOptionsForm(Result done) {
-  answerLater(std::move(done), core_->options().privacyFormSucceeds
-                                   ? std::nullopt
-                                   : std::optional<FormError>(privacyFormError()));
+  if (!core_->options().privacyFormSucceeds) {
+    answerLater(std::move(done), privacyFormError());
+    return;
+  }
+  answerLater(std::move(done), std::nullopt, ShowForm(formOnScreen_, Form::PrivacyOptions));
 }
 
 std::optional<ConsentRequestParameters> SimulatedConsentService::lastRequestParameters() const {

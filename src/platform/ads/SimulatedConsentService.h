@@ -12,6 +12,9 @@
 // stays false until that form was completed. It does not wait for an
 // information update.
 //
+// Desktop client. While a form is up (from the request until its answer is
+// handed over), `formOnScreen()` says which, so the client can draw it.
+//
 // Made and owned by `SimulatedMobileAds`; results go to the game as the SDK
 // delivers its events. Every member may be called from any thread.
 #pragma once
@@ -41,6 +44,10 @@ class SimulatedConsentService final : public ConsentService {
   bool canRequestAds() const override;
   void showPrivacyOptionsForm(Result done) override;
 
+  enum class Form { None, Consent, PrivacyOptions };
+  // The form on screen now, or None.
+  Form formOnScreen() const;
+
   // The parameters of the last information update asked for, if any.
   std::optional<ConsentRequestParameters> lastRequestParameters() const;
 
@@ -52,6 +59,8 @@ class SimulatedConsentService final : public ConsentService {
   const std::shared_ptr<SimulatedAdsCore> core_;
   // Shared with the SDK task that completes the form.
   const std::shared_ptr<std::atomic<bool>> formCompleted_;
+  // The Form on screen; shared with the SDK task that takes it down.
+  const std::shared_ptr<std::atomic<int>> formOnScreen_;
   mutable std::mutex mutex_;
   std::optional<ConsentRequestParameters> lastParameters_;
 };

@@ -1,0 +1,162 @@
+#include "client/DesktopControls.h"
+
+#include <glm/geometric.hpp>
+
+#include "client/ReferenceViewport.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/UiRect.h"
+#include "platform/kit/TouchStick.h"
+
+namespace client {
+
+namespace {
+
+// The one-shot buttons by key.
+const char* ButtonOf(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_r:
+      return "Reload";
+    case SDLK_1:
+    case SDLK_KP_1:
+      return "Weapon1";
+    case SDLK_2:
+    case SDLK_KP_2:
+      return "Weapon2";
+    case SDLK_3:
+    case SDLK_KP_3:
+      return "Weapon3";
+    default:
+      return nullptr;
+  }
+}
+
+// The shown stick under a reference-canvas point, and its centre and radius.
+engine::Ref<kit::TouchStick> StickAt(engine::Engine& engine, glm::vec2 at) {
+  for (const engine::Ref<kit::TouchStick>& stick : engine.findObjectsOfType<kit::TouchStick>()) {
+    const engine::Ref<engine::UiRect> rect = stick->getComponent<engine::UiRect>();
+    if (rect && rect->worldRect().contains(at.x, at.y)) return stick;
+  }
+  return {};
+}
+
+// Where a point lies on a stick: −1 … 1 each way, up the screen positive.
+glm::vec2 StickOffset(const kit::TouchStick& stick, glm::vec2 at) {
+  const engine::ScreenRect rect = stick.getComponent<engine::UiRect>()->worldRect();
+  const glm::vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
+  const float radius = std::max(1.0f, std::min(rect.width, rect.height) * 0.5f);
+  const glm::vec2 offset = (at - centre) / radius;
+  return {offset.x, -offset.y};
+}
+
+}  // namespace
+
+glm::vec2 DesktopControls::move() const {
+  const auto down = [this](SDL_Keycode a, SDL_Keycode b) {
+    return held_.contains(a) || held_.contains(b) ? 1.0f : 0.0f;
+  };
+  return {down(SDLK_d, SDLK_RIGHT) - down(SDLK_a, SDLK_LEFT),
+          down(SDLK_w, SDLK_UP) - down(SDLK_s, SDLK_DOWN)};
+}
+
+void DesktopControls::key(SDL_Keycode code, bool down, engine::Input& input) {
+  if (down) {
+    held_.insert(code);
+  } else {
+    held_.erase(code);
+  }
+  if (const char* button = ButtonOf(code)) input.setButton(button, down);
+}
+
+DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine::Engine& engine,
+                                                 const ReferenceViewport& viewport,
+                                                 glm::vec2 output, const Tap& tap) {
+  engine::Input& input = engine.input();
+  switch (event.type) {
+    case SDL_QUIT:
+      return Request::Quit;
+    case SDL_KEYDOWN:
+      if (event.key.repeat) return Request::None;
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+        return Request::Back;
+      }
+      key(event.key.keysym.sym, true, input);
+      return Request::None;
+    case SDL_KEYUP:
+      key(event.key.keysym.sym, false, input);
+      return Request::None;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);
+      return Request::None;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return Request::None;
+      pointer_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+      input.setPointerPosition(viewport.toReference(pointer_));
+      return Request::None;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+        return Request::None;
+      }
+      pointer_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      input.setPointerPosition(viewport.toReference(pointer_));
+      // A click on an interface control is only that; anywhere else it fires.
+      firing_ = !tap(pointer_);
+      return Request::None;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) firing_ = false;
+      return Request::None;
+    case SDL_FINGERDOWN: {
+      const glm::vec2 at(event.tfinger.x * output.x, event.tfinger.y * output.y);
+      const glm::vec2 reference = viewport.toReference(at);
+      if (engine::Ref<kit::TouchStick> stick = StickAt(engine, reference)) {
+        stick->touch(StickOffset(*stick, reference));
+        fingers_[event.tfinger.fingerId] = stick;
+      } else {
+        tap(at);
+      }
+      return Request::None;
+    }
+    case SDL_FINGERMOTION: {
+      const auto found = fingers_.find(event.tfinger.fingerId);
+      if (found == fingers_.end() || !found->second) return Request::None;
+      const glm::vec2 at(event.tfinger.x * output.x, event.tfinger.y * output.y);
+      found->second->touch(StickOffset(*found->second, viewport.toReference(at)));
+      return Request::None;
+    }
+    case SDL_FINGERUP: {
+      const auto found = fingers_.find(event.tfinger.fingerId);
+      if (found == fingers_.end()) return Request::None;
+      if (found->second) found->second->release();
+      fingers_.erase(found);
+      return Request::None;
+    }
+    default:
+      return Request::None;
+  }
+}
+
+void DesktopControls::apply(engine::Input& input, std::optional<glm::vec2> player) const {
+  const glm::vec2 walk = move();
+  input.setAxis("MoveX", walk.x);
+  input.setAxis("MoveY", walk.y);
+  glm::vec2 aim(0.0f);
+  if (player) {
+    const glm::vec2 toward = pointer_ - *player;
+    if (glm::length(toward) > 4.0f) aim = glm::normalize(glm::vec2(toward.x, -toward.y));
+  }
+  input.setAxis("AimX", aim.x);
+  input.setAxis("AimY", aim.y);
+  input.setButton("Fire", firing_ && player.has_value());
+}
+
+void DesktopControls::releaseAll(engine::Input& input) {
+  for (const SDL_Keycode code : std::set<SDL_Keycode>(held_)) key(code, false, input);
+  firing_ = false;
+  for (auto& [finger, stick] : fingers_) {
+    if (stick) stick->release();
+  }
+  fingers_.clear();
+  input.setButton("Fire", false);
+}
+
+}  // namespace client

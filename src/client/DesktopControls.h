@@ -1,0 +1,62 @@
+// A person's input on the desktop turned into the game's input: W A S D or
+// the arrow keys walk ("MoveX", "MoveY"), the mouse aims from the player
+// ("AimX", "AimY"), the left button fires ("Fire") unless it tapped an
+// interface control, R reloads ("Reload"), 1 2 3 pick the weapons
+// ("Weapon1" … "Weapon3"), Escape is the back key. Fingers on a touch
+// screen drive the HUD's on-screen sticks where they land on one, and tap
+// elsewhere. Keeps only what is held; main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Engine;
+class Input;
+}  // namespace engine
+namespace kit {
+class TouchStick;
+}
+
+namespace client {
+
+class ReferenceViewport;
+
+class DesktopControls {
+ public:
+  enum class Request { None, Back, Quit };
+  // Taps at an output point; true when something took the tap.
+  using Tap = std::function<bool(glm::vec2 output)>;
+
+  // Takes one event. `output` is the size of the drawn picture in pixels
+  // (finger positions come as shares of it).
+  Request handle(const SDL_Event& event, engine::Engine& engine, const ReferenceViewport& viewport,
+                 glm::vec2 output, const Tap& tap);
+  // Writes the held controls into `input` before a frame; `player` is the
+  // player's place on the output, when a level is played.
+  void apply(engine::Input& input, std::optional<glm::vec2> player) const;
+  // Lets go of everything (the window lost focus, an SDK screen came up).
+  void releaseAll(engine::Input& input);
+
+  glm::vec2 move() const;
+  bool firing() const { return firing_; }
+  glm::vec2 pointer() const { return pointer_; }
+
+ private:
+  void key(SDL_Keycode code, bool down, engine::Input& input);
+
+  std::set<SDL_Keycode> held_;
+  glm::vec2 pointer_{0.0f};
+  bool firing_ = false;
+  std::map<SDL_FingerID, engine::Ref<kit::TouchStick>> fingers_;
+};
+
+}  // namespace client

@@ -1,0 +1,71 @@
+// The window's loop on SDL's dummy video and audio drivers: the game starts,
+// frames run and are drawn and presented, and the window's close ends the
+// run.
+#include "client/ClientApp.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "support/TempDir.h"
+
+namespace client {
+namespace {
+
+// The shipped settings on the desktop, with a save file of the test's own.
+game::Settings DesktopSettings(const testing_support::TempDir& folder) {
+  game::Settings settings =
+      game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
+  settings.saveFile = folder.path() / "player.db";
+  settings.engine.platform = engine::RuntimePlatform::Desktop;
+  return settings;
+}
+
+TEST(ClientAppTest, PlaysItsFramesWithKeysPressedWithoutErrors) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::TempDir folder;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  // A walk and the back key (the quit panel in the menu) wait in the queue.
+  for (SDL_Keycode key : {SDLK_w, SDLK_ESCAPE}) {
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = key;
+    SDL_PushEvent(&press);
+  }
+  std::ostringstream out;
+  int code = -1;
+  {
+    ClientApp app(DesktopSettings(folder), 640, 360, 20);
+    code = app.run(out);
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  EXPECT_EQ(code, 0) << out.str();
+  EXPECT_NE(out.str().find("W A S D move"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("closed after 20 frame(s); 0 error(s) logged"), std::string::npos)
+      << out.str();
+}
+
+TEST(ClientAppTest, TheWindowsCloseEndsTheRun) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::TempDir folder;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  std::ostringstream out;
+  int code = -1;
+  {
+    ClientApp app(DesktopSettings(folder), 640, 360, 100000);
+    code = app.run(out);
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  EXPECT_EQ(code, 0) << out.str();
+  EXPECT_NE(out.str().find("closed after 0 frame(s)"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace client
