@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/storage/SqliteIntStore.h"
 #include "support/TempDir.h"
 
 namespace client {
@@ -46,6 +47,40 @@ TEST(ClientAppTest, PlaysItsFramesWithKeysPressedWithoutErrors) {
   EXPECT_NE(out.str().find("W A S D move"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("closed after 20 frame(s); 0 error(s) logged"), std::string::npos)
       << out.str();
+}
+
+TEST(ClientAppTest, AClickOnTheMenusPlayButtonPressesIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  // Play lies at (810, 495) 300 x 105 on the reference canvas: a third of
+  // that in a 640 x 360 window. A click beside it presses nothing.
+  const struct {
+    int x;
+    int y;
+    bool pressesPlay;
+  } cases[] = {{320, 182, true}, {60, 330, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "click at " << c.x << "," << c.y);
+    testing_support::TempDir run;
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event click{};
+      click.type = type;
+      click.button.button = SDL_BUTTON_LEFT;
+      click.button.x = c.x;
+      click.button.y = c.y;
+      SDL_PushEvent(&click);
+    }
+    std::ostringstream out;
+    {
+      ClientApp app(DesktopSettings(run), 640, 360, 10);
+      EXPECT_EQ(app.run(out), 0) << out.str();
+    }
+    // Play on a fresh install marks the first play in the save at once.
+    engine::SqliteIntStore save(run.path() / "player.db");
+    EXPECT_EQ(save.getInt("firsTimePlaying", 0), c.pressesPlay ? 1 : 0);
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST(ClientAppTest, TheWindowsCloseEndsTheRun) {
