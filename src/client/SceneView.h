@@ -20,8 +20,9 @@ class SpritePainter;
 
 class SceneView {
  public:
-  // Reference-canvas pixels per world unit.
-  static constexpr float kPixelsPerUnit = 44.0f;
+  // Reference-canvas pixels per world unit: the screen spans about 64 by 36
+  // units, so an enemy that can see the player is mostly on the screen too.
+  static constexpr float kPixelsPerUnit = 30.0f;
 
   // Moves the camera to the living player, if the active scenes hold one;
   // `hasWorld` says whether they hold a level to draw.
