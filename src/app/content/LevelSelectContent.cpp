@@ -98,7 +98,7 @@ LevelStars LevelEntry(engine::Engine& engine, GameObject* page, Levels level, in
 }
 
 // The reward buttons of the weapons and power-ups panel.
-struct TileSpec {
+struct TileDesign {
   const char* name;
   const char* caption;
   const char* sprite;
@@ -109,14 +109,14 @@ struct TileSpec {
   bool weapon;    // a pistol or rifle variant, with its "equipped" label
 };
 
-constexpr std::array<TileSpec, 3> kPowerUpTiles = {{
+constexpr std::array<TileDesign, 3> kPowerUpTiles = {{
     {"ExtraHealth", "Extra health", "Heart", PowerUps::ExtraHealth, AdType::PowerUp, true, true,
      false},
     {"Speed", "Speed", "Speed", PowerUps::Speed, AdType::PowerUp, true, true, false},
     {"ExtraDamage", "Extra damage", "Damage", PowerUps::ExtraDamage, AdType::PowerUp, true, true,
      false},
 }};
-constexpr std::array<TileSpec, 3> kPistolTiles = {{
+constexpr std::array<TileDesign, 3> kPistolTiles = {{
     {"PistolDefault", "Pistol", "PistolDefault", PowerUps::DefaultPistol, AdType::Weapon, false,
      false, true},
     {"PistolTwo", "Second pistol", "PistolTwo", PowerUps::SecondPistol, AdType::Weapon, true, true,
@@ -124,7 +124,7 @@ constexpr std::array<TileSpec, 3> kPistolTiles = {{
     {"PistolThree", "Third pistol", "PistolThree", PowerUps::ThirdPistol, AdType::Weapon, true,
      true, true},
 }};
-constexpr std::array<TileSpec, 3> kRifleTiles = {{
+constexpr std::array<TileDesign, 3> kRifleTiles = {{
     {"RifleDefault", "Rifle", "RifleDefault", PowerUps::DefaultRifle, AdType::Weapon, false, false,
      true},
     {"RifleTwo", "Second rifle", "RifleTwo", PowerUps::SecondRifle, AdType::Weapon, true, true,
@@ -132,8 +132,9 @@ constexpr std::array<TileSpec, 3> kRifleTiles = {{
     {"RifleThree", "Third rifle", "RifleThree", PowerUps::ThirdRifle, AdType::Weapon, true, true,
      true},
 }};
-constexpr TileSpec kGrenadeTile = {"GrenadeAdButton", "Get grenades", "Grenade", PowerUps::Grenade,
-                                   AdType::Grenade,   false,          true,      false};
+constexpr TileDesign kGrenadeTile = {
+    "GrenadeAdButton", "Get grenades", "Grenade", PowerUps::Grenade,
+    AdType::Grenade,   false,          true,      false};
 
 struct Tile {
   Ref<PowerUpElement> element;
@@ -144,31 +145,31 @@ struct Tile {
 // A reward button: its face pays through its dispatcher; the element says
 // what it grants. Power-up and grenade buttons show their own ad label; the
 // weapon buttons' labels are kept by the panel's weapon label controller.
-Tile RewardTile(engine::Engine& engine, GameObject* parent, const TileSpec& spec, float x, float y,
-                float w, float h) {
-  Ref<GameObject> face = K::Backdrop(engine, spec.name, parent, x, y, w, h, K::kButton);
+Tile RewardTile(engine::Engine& engine, GameObject* parent, const TileDesign& design, float x,
+                float y, float w, float h) {
+  Ref<GameObject> face = K::Backdrop(engine, design.name, parent, x, y, w, h, K::kButton);
   GameObject* f = face.tryGet();
-  K::Picture(engine, "Icon", f, 20, 20, 120, 120, spec.sprite);
-  K::Label(engine, "Caption", f, 150, 20, w - 170, 60, spec.caption, 34);
+  K::Picture(engine, "Icon", f, 20, 20, 120, 120, design.sprite);
+  K::Label(engine, "Caption", f, 150, 20, w - 170, 60, design.caption, 34);
   Tile tile;
   Ref<GameObject> lock;
   Ref<GameObject> equipped;
-  if (spec.lockable) lock = ObjectOf(*K::Picture(engine, "Lock", f, w - 84, 84, 64, 64, "Lock"));
-  if (spec.weapon) {
+  if (design.lockable) lock = ObjectOf(*K::Picture(engine, "Lock", f, w - 84, 84, 64, 64, "Lock"));
+  if (design.weapon) {
     equipped = ObjectOf(*K::Label(engine, "Equipped", f, 150, 90, w - 250, 44, "EQUIPPED", 26));
     equipped->setActive(false);
   }
-  if (spec.adLabel) {
+  if (design.adLabel) {
     tile.adText = K::Label(engine, "AdLabel", f, 20, h - 64, w - 100, 48, "Watch an ad", 24);
     tile.adIcon = ObjectOf(*K::Picture(engine, "AdIcon", f, w - 72, h - 64, 48, 48, "AdIcon"));
   }
   Ref<engine::Button> button = face->addComponent<engine::Button>();
-  K::RewardButton<&AdsManager::ShowAd>(button, spec.reward);
+  K::RewardButton<&AdsManager::ShowAd>(button, design.reward);
   tile.element = face->addComponent<PowerUpElement>();
-  tile.element->powerUpType = spec.item;
+  tile.element->powerUpType = design.item;
   tile.element->powerUpImage = lock;
   tile.element->equipedObject = equipped;
-  if (spec.adLabel && !spec.weapon) {
+  if (design.adLabel && !design.weapon) {
     auto adLabels = face->addComponent<SyncMeUIController>();
     adLabels->_adText = ObjectOf(*tile.adText);
     adLabels->_adIcon = tile.adIcon;
