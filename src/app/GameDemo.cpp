@@ -52,6 +52,8 @@ constexpr double kRewardWait = 20.0;
 // waits before it taps again when nothing came of a tap.
 constexpr double kLookSeconds = 0.6;
 constexpr double kRetrySeconds = 8.0;
+// Revive taps without a revive before the player restarts the level.
+constexpr int kReviveTries = 3;
 // The live line is rewritten at most this often (real seconds); without a
 // terminal a line is printed every this many seconds of level time.
 constexpr double kLiveLineSeconds = 0.1;
@@ -249,6 +251,17 @@ bool GameDemo::Active(std::string_view path) {
   return object != nullptr && object->activeInHierarchy();
 }
 
+int GameDemo::AdsShown() {
+  return runner_->adsSdk().counters().adsShown;
+}
+
+std::string GameDemo::PaidHow(int adsBefore) {
+  if (AdsShown() > adsBefore) return "for an ad";
+  if (RewardsWithoutAds()) return "without an ad (caller-ID on)";
+  // The reward does not wait for the ad, nor for whether one was loaded.
+  return "with no ad to show";
+}
+
 bool GameDemo::AdOnScreen() {
   return runner_->adsSdk().showing().has_value();
 }
@@ -419,7 +432,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
   result.level = level;
   result.roads = std::exchange(roadsBeforeALevel_, {});
   result.enemies = manager->enemyCount;
-  const int adsBefore = runner_->adsSdk().counters().adsShown;
+  const int adsBefore = AdsShown();
   const Plan& plan = PlanFor(level);
   const double frame = Host().config().frameSeconds;
   fighting_ = manager;
@@ -457,6 +470,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
   bool sprayed = false;  // the ammunition road of this level is done
   int deathTaps = 0;
   long long shotsAtRental = 0;
+  int adsBeforeTap = 0;  // ads shown before the last reward tap
   const auto looked = [&](double since) {
     return elapsed - since >= kLookSeconds && elapsed - lastTap >= kRetrySeconds;
   };
@@ -478,9 +492,21 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
         Say(fmt::format("{}: the player fell at {:.1f} s; the death pop-up offers a revive", name,
                         manager->timer));
       }
+      if (looked(deathSince) && deathTaps >= kReviveTries) {
+        // No ad came for the revive: the level starts over, a new fight.
+        Say(name + ": no revive came; the player restarts the level");
+        Tap(kRestart);
+        fighting_ = engine::Ref<GameManager>();
+        LevelResult again = PlayLevel(level);
+        again.roads.insert(again.roads.begin(), result.roads.begin(), result.roads.end());
+        again.revives += result.revives;
+        return again;
+      }
       if (looked(deathSince)) {
         lastTap = elapsed;
-        Tap(++deathTaps <= 3 ? kRevive : kRestart);
+        ++deathTaps;
+        adsBeforeTap = AdsShown();
+        Tap(kRevive);
       } else {
         Frame();
       }
@@ -492,9 +518,8 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
       Expect(player && player->isAlive, name + ": the death pop-up closed on a dead player");
       ++result.revives;
       Road(result, "death and revive",
-           fmt::format("{}: revived {}with {:.0f} health, invincible for a while", name,
-                       RewardsWithoutAds() ? "without an ad " : "after the ad ",
-                       vitality ? vitality->health : 0.0f));
+           fmt::format("{}: revived {} with {:.0f} health, invincible for a while", name,
+                       PaidHow(adsBeforeTap), vitality ? vitality->health : 0.0f));
       deathTaps = 0;
       // Back to what the player was doing; holding fire was for the fall.
       bot_.setStance(sprayed || !plan.sprayFirst ? HeadlessBot::Stance::Fight
@@ -507,6 +532,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
       if (looked(rentalSince)) {
         lastTap = elapsed;
         shotsAtRental = ShotsFired(*player);
+        adsBeforeTap = AdsShown();
         Tap(kRent);
       } else {
         Frame();
@@ -523,7 +549,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
       Expect(gun && gun->isRental, name + ": the rental pop-up closed without a rented weapon");
       Road(result, "weapon rental",
            fmt::format("{}: rented the {} {}: {} shots in hand", name, rented,
-                       RewardsWithoutAds() ? "without an ad" : "for an ad", gun->ammoCount));
+                       PaidHow(adsBeforeTap), gun->ammoCount));
     }
 
     // ---- the ammunition pop-up: the ad for more shots ----
@@ -532,6 +558,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
       if (looked(ammoSince)) {
         lastTap = elapsed;
         ammoTapped = true;
+        adsBeforeTap = AdsShown();
         Tap(kAmmoAd);
         elapsed += frame;
         continue;
@@ -542,9 +569,8 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
         ammoTapped = false;
         auto gun = player->gunInHand();
         Road(result, RewardsWithoutAds() ? "ammunition without an ad" : "ammunition ad",
-             fmt::format("{}: out of ammunition; the pop-up's {} brought {} shots", name,
-                         RewardsWithoutAds() ? "button (caller-ID on, no ad)" : "ad",
-                         gun ? gun->ammoCount : 0));
+             fmt::format("{}: out of ammunition; the pop-up brought {} shots {}", name,
+                         gun ? gun->ammoCount : 0, PaidHow(adsBeforeTap)));
         sprayed = true;
         if (bot_.stance() == HeadlessBot::Stance::Spray) {
           bot_.setStance(HeadlessBot::Stance::Fight);
@@ -588,7 +614,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
   result.won = Active(kLevelComplete);
   result.kills = result.enemies - manager->enemyCount;
   result.shots = ShotsFired(*player);
-  result.adsWatched = runner_->adsSdk().counters().adsShown - adsBefore;
+  result.adsWatched = AdsShown() - adsBefore;
   if (result.won) {
     result.stars = GameManager::StarsForTime(result.clearSeconds, manager->threeStarsTime,
                                              manager->twoStarsTime);
@@ -673,18 +699,20 @@ void GameDemo::ShopInLevelSelect(LevelResult& result) {
   // The "new" banner goes for good: the next visit shows none.
   Expect(StoredKeys::NewBanner.Read() == 1, "opening the panel did not retire the \"new\" banner");
   if (StoredKeys::ExtraHealthEnabled.Read() == 0) {
+    const int adsBefore = AdsShown();
     Tap(kExtraHealth);
     Expect(RunUntil([] { return StoredKeys::ExtraHealthEnabled.Read() == 1; }, kRewardWait),
            "the extra-health power-up did not come");
-    Road(result, "power-up by ad", "level select: extra health for today, for an ad");
+    Road(result, "power-up by ad", "level select: extra health for today, " + PaidHow(adsBefore));
   }
   if (StoredKeys::SecondPistolUnlocked.Read() == 0) {
+    const int adsBefore = AdsShown();
     Tap(kSecondPistol);
     Expect(RunUntil([] { return StoredKeys::SecondPistolUnlocked.Read() == 1; }, kRewardWait),
            "the second pistol was not unlocked");
     Road(result, "weapon unlock by ad",
-         fmt::format("level select: the second pistol unlocked for an ad (pistol {} equipped)",
-                     StoredKeys::CurrentEquippedPistol.Read() + 1));
+         fmt::format("level select: the second pistol unlocked {} (pistol {} equipped)",
+                     PaidHow(adsBefore), StoredKeys::CurrentEquippedPistol.Read() + 1));
   }
   Tap(kWeaponsClose);
   Expect(!Active(kWeaponsPanel), "the weapons panel stayed open");

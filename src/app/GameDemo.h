@@ -103,6 +103,10 @@ class GameDemo {
   bool Active(std::string_view path);
   // Whether a rewarded ad fills the screen.
   bool AdOnScreen();
+  // Ads shown since boot, and how a reward tapped for when `adsBefore` had
+  // been shown was paid: "for an ad", without one, or with none to show.
+  int AdsShown();
+  std::string PaidHow(int adsBefore);
   // Taps the button or toggle at `path`, then runs a frame; fails the demo
   // when it is missing or does not take the tap.
   void Tap(std::string_view path);

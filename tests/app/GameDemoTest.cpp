@@ -96,6 +96,15 @@ TEST_F(GameDemoTest, AStretchFromALaterLevelLeavesLevelOneThroughThePausePanel) 
   EXPECT_THAT(demo.roadsTaken(), IsSupersetOf({"first Play", "death and revive"}));
 }
 
+TEST_F(GameDemoTest, WithNoAdToShowTheRewardsStillComeAndTheReportSaysSo) {
+  std::ofstream(settingsFile, std::ios::app) << "fill_rate = 0.0\n";  // under [ads.sdk]
+  game::GameDemo demo(Options(1, 1), out);
+  ASSERT_EQ(demo.Run(), 0) << out.str();
+  EXPECT_EQ(demo.results()[0].adsWatched, 0);
+  EXPECT_THAT(out.str(), HasSubstr("the pop-up brought 15 shots with no ad to show"));
+  EXPECT_THAT(out.str(), HasSubstr("0 ad(s) watched in the levels"));
+}
+
 TEST_F(GameDemoTest, ALevelNotWonInTimeEndsTheRunWithItsReason) {
   game::DemoOptions options = Options(1, 1);
   options.levelSecondsLimit = 1.0;
