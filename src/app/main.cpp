@@ -5,7 +5,7 @@
 //   stagestrike [--settings FILE] demo [--levels A-B] [--seed N] [--realtime] [--log]
 //               [--data-dir DIR]
 //   stagestrike [--settings FILE] [--save FILE] [--quiet] play [--script FILE]
-//               [--screenshot-dir DIR]
+//               [--screenshot-dir DIR] [--width W] [--height H]
 //
 // Without a subcommand: boots the host, runs the start-up sequence and N
 // frames of the menu headless, then presses Play and lets the headless bot
@@ -104,6 +104,12 @@ int main(int argc, char** argv) {
   CLI::App* play = cli.add_subcommand("play", "play the game in a window");
   play->add_option("--script", playScript, "play this scenario script with pictures, no window");
   play->add_option("--screenshot-dir", screenshotDir, "where `screenshot NAME` saves NAME.png");
+  int playWidth = 1280;
+  int playHeight = 720;
+  play->add_option("--width", playWidth, "the window's (or the pictures') width")
+      ->check(CLI::Range(320, 7680));
+  play->add_option("--height", playHeight, "the window's (or the pictures') height")
+      ->check(CLI::Range(200, 4320));
   cli.require_subcommand(0, 1);
   CLI11_PARSE(cli, argc, argv);
 
@@ -114,6 +120,8 @@ int main(int argc, char** argv) {
                                        .saveFile = saveFile,
                                        .scriptFile = playScript,
                                        .screenshotDir = screenshotDir,
+                                       .width = playWidth,
+                                       .height = playHeight,
                                        .quiet = quiet},
                                       std::cout);
     }

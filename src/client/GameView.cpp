@@ -27,6 +27,9 @@ void GameView::draw(game::GameRunner& game) {
   SDL_RenderClear(renderer_);
   painter_.fillRect(view.canvas(), {12, 14, 20, 255});
   engine::Engine& host = game.engine();
+  // The interface lays itself out on the output's shape.
+  host.setInterfaceCanvas(view.size());
+  scene_.setCanvas(view.size());
   scene_.follow(host);
   const SDL_FRect canvas = view.canvas();
   const SDL_Rect clip{static_cast<int>(canvas.x), static_cast<int>(canvas.y),
@@ -41,6 +44,7 @@ void GameView::draw(game::GameRunner& game) {
 
 bool GameView::tap(game::GameRunner& game, glm::vec2 output) {
   const ReferenceViewport view = viewport();
+  game.engine().setInterfaceCanvas(view.size());
   const glm::vec2 at = view.toReference(output);
   if (sdk_.tap(game, at)) return true;
   if (!view.onCanvas(output)) return false;

@@ -1,6 +1,7 @@
 // One whole picture of the game: the level from above, the interface in
 // canvas order over it, and the SDK screens and toasts over everything,
-// fitted to an output of any size with the reference canvas letterboxed.
+// fitted to an output of any size, the interface laid out on the output's
+// shape by its anchors.
 // Also routes a tap at an output point: the SDK screens first, then the
 // interface's own hit test. Owns its painter, text cache and views; the
 // renderer must outlive it. Main thread only.

@@ -145,13 +145,14 @@ void InterfaceView::drawMarkers(const engine::GameObject& object, const Referenc
   const engine::Ref<kit::EnemyMarkerOverlay> overlay =
       object.getComponent<kit::EnemyMarkerOverlay>();
   const float scale = viewport.scale();
-  const glm::vec2 middle(ReferenceViewport::kWidth * 0.5f, ReferenceViewport::kHeight * 0.5f);
+  const glm::vec2 canvas = viewport.size();
+  const glm::vec2 middle = viewport.middle();
   constexpr float kInset = 60.0f;
   for (const kit::EnemyMarkerOverlay::Marker& marker : overlay->markers()) {
     if (!marker.enemy) continue;
     const glm::vec2 at = scene.toReference(marker.enemy->transform().position());
-    const bool inView = at.x > kInset && at.x < ReferenceViewport::kWidth - kInset &&
-                        at.y > kInset && at.y < ReferenceViewport::kHeight - kInset;
+    const bool inView =
+        at.x > kInset && at.x < canvas.x - kInset && at.y > kInset && at.y < canvas.y - kInset;
     const SDL_Color health{static_cast<Uint8>(255 * (1.0f - marker.health * 0.6f)),
                            static_cast<Uint8>(80 + 150 * marker.health), 60, 230};
     if (inView) {
@@ -181,8 +182,9 @@ void InterfaceView::drawRadar(const engine::Engine& engine, const ReferenceViewp
   const engine::Ref<game::NewRadarScript> radar = engine.findObjectOfType<game::NewRadarScript>();
   if (!radar) return;
   const float scale = viewport.scale();
+  const float fromRight = viewport.size().x - ReferenceViewport::kWidth;
   const SDL_FRect face =
-      viewport.toOutput(engine::ScreenRect{kRadarX, kRadarY, kRadarSize, kRadarSize});
+      viewport.toOutput(engine::ScreenRect{kRadarX + fromRight, kRadarY, kRadarSize, kRadarSize});
   const glm::vec2 centre(face.x + face.w * 0.5f, face.y + face.h * 0.5f);
   const float radius = face.w * 0.5f;
   painter_.fillCircle(centre, radius, {10, 30, 20, 190});

@@ -24,7 +24,8 @@ class TextCache;
 
 class InterfaceView {
  public:
-  // The radar's face on the reference canvas, right of the HUD's centre.
+  // The radar's face on the reference layout, right of the HUD's centre; on
+  // a wider canvas it keeps its distance to the right edge.
   static constexpr float kRadarX = 1650.0f;
   static constexpr float kRadarY = 170.0f;
   static constexpr float kRadarSize = 240.0f;

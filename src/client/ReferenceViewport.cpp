@@ -7,18 +7,14 @@ namespace client {
 ReferenceViewport::ReferenceViewport(int width, int height) {
   const float w = static_cast<float>(std::max(width, 1));
   const float h = static_cast<float>(std::max(height, 1));
-  // The side that limits the scale is filled exactly: its bars are 0 wide.
-  if (w / kWidth <= h / kHeight) {
-    scale_ = w / kWidth;
-    origin_ = {0.0f, (h - kHeight * scale_) * 0.5f};
-  } else {
-    scale_ = h / kHeight;
-    origin_ = {(w - kWidth * scale_) * 0.5f, 0.0f};
-  }
+  // The layout fits whole along the side that limits the scale; the
+  // interface's anchors spread it over the room left along the other.
+  scale_ = std::min(w / kWidth, h / kHeight);
+  size_ = {w / scale_, h / scale_};
 }
 
 SDL_FRect ReferenceViewport::canvas() const {
-  return {origin_.x, origin_.y, kWidth * scale_, kHeight * scale_};
+  return {0.0f, 0.0f, size_.x * scale_, size_.y * scale_};
 }
 
 SDL_FRect ReferenceViewport::toOutput(const engine::ScreenRect& reference) const {
@@ -28,7 +24,7 @@ SDL_FRect ReferenceViewport::toOutput(const engine::ScreenRect& reference) const
 
 bool ReferenceViewport::onCanvas(glm::vec2 output) const {
   const glm::vec2 at = toReference(output);
-  return at.x >= 0.0f && at.y >= 0.0f && at.x < kWidth && at.y < kHeight;
+  return at.x >= 0.0f && at.y >= 0.0f && at.x < size_.x && at.y < size_.y;
 }
 
 }  // namespace client

@@ -76,13 +76,13 @@ void SceneView::follow(const engine::Engine& engine) {
 }
 
 glm::vec2 SceneView::toReference(const glm::vec3& world) const {
-  return {ReferenceViewport::kWidth * 0.5f + (world.x - camera_.x) * kPixelsPerUnit,
-          ReferenceViewport::kHeight * 0.5f - (world.z - camera_.y) * kPixelsPerUnit};
+  return {canvas_.x * 0.5f + (world.x - camera_.x) * kPixelsPerUnit,
+          canvas_.y * 0.5f - (world.z - camera_.y) * kPixelsPerUnit};
 }
 
 glm::vec3 SceneView::toWorld(glm::vec2 reference) const {
-  return {camera_.x + (reference.x - ReferenceViewport::kWidth * 0.5f) / kPixelsPerUnit, 0.0f,
-          camera_.y - (reference.y - ReferenceViewport::kHeight * 0.5f) / kPixelsPerUnit};
+  return {camera_.x + (reference.x - canvas_.x * 0.5f) / kPixelsPerUnit, 0.0f,
+          camera_.y - (reference.y - canvas_.y * 0.5f) / kPixelsPerUnit};
 }
 
 void SceneView::draw(const engine::Engine& engine, SpritePainter& painter,

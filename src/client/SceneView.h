@@ -29,6 +29,10 @@ class SceneView {
   void follow(const engine::Engine& engine);
   bool hasWorld() const { return hasWorld_; }
   glm::vec2 camera() const { return camera_; }
+  // The canvas's size in reference pixels (the output's shape); the camera
+  // looks at its middle.
+  void setCanvas(glm::vec2 size) { canvas_ = size; }
+  glm::vec2 canvas() const { return canvas_; }
 
   // A point of the ground plane on the reference canvas, and back.
   glm::vec2 toReference(const glm::vec3& world) const;
@@ -39,6 +43,7 @@ class SceneView {
 
  private:
   glm::vec2 camera_{0.0f};  // world x, z at the canvas's centre
+  glm::vec2 canvas_{1920.0f, 1080.0f};
   bool hasWorld_ = false;
 };
 

@@ -399,6 +399,47 @@ TEST_F(InterfaceContentTest, EveryInterfaceObjectHasARectangleOnTheReferenceCanv
   EXPECT_EQ(game::InterfaceContent::kScreenHeight, 1080.0f);
 }
 
+TEST_F(InterfaceContentTest, OnAWiderScreenCornerControlsKeepToTheirCornersAndTheMenuStaysCentred) {
+  Boot();
+  // How far each object moves along x when the screen is 480 wider.
+  const std::vector<std::pair<std::string, float>> menu = {
+      {"Interface/GameplayCanvas/MainMenu/PlayButton", 240.0f},
+      {"Interface/GameplayCanvas/MainMenu/VersionLabel", 480.0f},
+      {kSettingsButton, 480.0f},
+      {kQuitPanel, 240.0f},
+  };
+  const std::vector<std::pair<std::string, float>> level = {
+      {"Interface/GameplayCanvas/HUD/MoveStick", 0.0f},
+      {"Interface/GameplayCanvas/HUD/HealthBar", 0.0f},
+      {"Interface/GameplayCanvas/HUD/AimStick", 480.0f},
+      {"Interface/GameplayCanvas/HUD/PauseButton", 480.0f},
+      {"Interface/GameplayCanvas/HUD/Timer", 240.0f},
+  };
+  const auto check = [&](const std::vector<std::pair<std::string, float>>& objects) {
+    for (const auto& [path, shift] : objects) {
+      GameObject* object = Find(path);
+      ASSERT_NE(object, nullptr) << path;
+      auto rect = object->getComponent<engine::UiRect>();
+      host->setInterfaceCanvas({1920.0f, 1080.0f});
+      const engine::ScreenRect laidOut = rect->worldRect();
+      host->setInterfaceCanvas({2400.0f, 1080.0f});
+      const engine::ScreenRect wide = rect->worldRect();
+      EXPECT_FLOAT_EQ(wide.x - laidOut.x, shift) << path;
+      EXPECT_FLOAT_EQ(wide.y, laidOut.y) << path;
+      EXPECT_FLOAT_EQ(wide.width, laidOut.width) << path;
+      EXPECT_LE(wide.x + wide.width, 2400.0f) << path;
+    }
+  };
+  check(menu);
+  EXPECT_FLOAT_EQ(
+      Find("Interface/GameplayCanvas/MainMenu")->getComponent<engine::UiRect>()->worldRect().width,
+      2400.0f)
+      << "the menu's backdrop fills the wider screen";
+  LoadLevel1();
+  check(level);
+  host->setInterfaceCanvas({1920.0f, 1080.0f});
+}
+
 TEST_F(InterfaceContentTest, EveryDocumentedPathResolvesInItsScene) {
   Boot();
   const std::vector<std::string> menu = DocumentedPaths("menu");

@@ -356,10 +356,17 @@ TEST_F(PlayCommandScriptTest, SavesEachScreenshotAsAPngOfTheGivenSize) {
     ASSERT_NE(saved, nullptr) << name;
     EXPECT_EQ(saved->w, 640);
     EXPECT_EQ(saved->h, 480);
-    // Letterboxed: the bars above and below the 16:9 canvas are black.
+    // A 4:3 picture: the menu's backdrop stretches to the top edge, and the
+    // Play button, centred in the layout, stays centred in the taller
+    // canvas (1920 x 1440 reference pixels at a third of the size): its
+    // face is at y 242, where the 16:9 layout alone would put it at 182.
     const SDL_Surface* argb = SDL_ConvertSurfaceFormat(saved, SDL_PIXELFORMAT_ARGB8888, 0);
-    EXPECT_TRUE(Near(SoftwareCanvas::PixelOf(argb, 320, 5), {0, 0, 0, 255}, 0));
-    EXPECT_FALSE(Near(SoftwareCanvas::PixelOf(argb, 320, 240), {0, 0, 0, 255}, 0));
+    const SDL_Color top = SoftwareCanvas::PixelOf(argb, 320, 5);
+    EXPECT_FALSE(Near(top, {0, 0, 0, 255}, 0)) << "no bar: " << Describe(top);
+    EXPECT_TRUE(Near(SoftwareCanvas::PixelOf(argb, 320, 182), top, 0))
+        << Describe(SoftwareCanvas::PixelOf(argb, 320, 182));
+    EXPECT_FALSE(Near(SoftwareCanvas::PixelOf(argb, 300, 242), top, 8))
+        << Describe(SoftwareCanvas::PixelOf(argb, 300, 242));
     SDL_FreeSurface(const_cast<SDL_Surface*>(argb));
     SDL_FreeSurface(saved);
   }

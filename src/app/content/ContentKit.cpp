@@ -1,5 +1,8 @@
 #include "app/content/ContentKit.h"
 
+#include <cmath>
+
+#include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/UiRect.h"
@@ -72,6 +75,41 @@ engine::Callback<> ContentKit::Show(const Ref<GameObject>& object) {
 
 engine::Callback<> ContentKit::Hide(const Ref<GameObject>& object) {
   return On(object, "hide", [](GameObject& o) { o.setActive(false); });
+}
+
+namespace {
+
+// One axis of AnchorByPlace: whether it stretches, else its anchor.
+void AnchorAxis(float position, float length, float parentLength, bool& stretch, float& anchor) {
+  constexpr float kSlack = 0.5f;
+  stretch = std::abs(position) <= kSlack && std::abs(length - parentLength) <= kSlack;
+  const float centre = position + length * 0.5f;
+  anchor = centre < parentLength / 3.0f ? 0.0f : centre > parentLength * 2.0f / 3.0f ? 1.0f : 0.5f;
+}
+
+void AnchorUnder(engine::GameObject& object, glm::vec2 parentLayout) {
+  glm::vec2 layout = parentLayout;
+  if (engine::Ref<engine::UiRect> rect = object.getComponent<engine::UiRect>()) {
+    AnchorAxis(rect->position.x, rect->size.x, parentLayout.x, rect->stretchX, rect->anchor.x);
+    AnchorAxis(rect->position.y, rect->size.y, parentLayout.y, rect->stretchY, rect->anchor.y);
+    layout = rect->size;
+  }
+  for (const engine::Ref<engine::GameObject>& child : object.children()) {
+    if (child) AnchorUnder(*child, layout);
+  }
+}
+
+}  // namespace
+
+void ContentKit::AnchorByPlace(engine::Engine& engine, engine::GameObject& root) {
+  glm::vec2 layout = engine.config().interfaceLayout;
+  for (engine::Ref<engine::GameObject> up = root.parent(); up; up = up->parent()) {
+    if (engine::Ref<engine::UiRect> rect = up->getComponent<engine::UiRect>()) {
+      layout = rect->size;
+      break;
+    }
+  }
+  AnchorUnder(root, layout);
 }
 
 }  // namespace game

@@ -55,6 +55,14 @@ class ContentKit {
                                             engine::GameObject* parent, float x, float y, float w,
                                             float h, std::string_view sprite, bool shown = true);
 
+  // Anchors every interface rectangle under `root` (itself included) by where
+  // it lies in its parent's layout, per axis: one that fills its parent
+  // stretches with it; one in the first third keeps to the left or top edge,
+  // in the last third to the right or bottom edge, else to the centre. So a
+  // wider or taller screen keeps the corners' controls in their corners and
+  // the panels in the middle.
+  static void AnchorByPlace(engine::Engine& engine, engine::GameObject& root);
+
   // Adds a plain sprite of that name to the assets unless it is there already.
   static void EnsureSprite(engine::Engine& engine, std::string_view name);
 

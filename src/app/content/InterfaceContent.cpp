@@ -586,6 +586,7 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
   }
 
   BuildBackButtonManager(engine, built);
+  ContentKit::AnchorByPlace(engine, *top);
 
   // The menu's own music: a new track each time the scene loads, at the
   // stored setting's volume.

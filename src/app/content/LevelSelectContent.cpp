@@ -308,6 +308,7 @@ void LevelSelectContent::Build(engine::Engine& engine) {
   powerUps->grenadePopUp = grenade;
   powerUps->rewardRequestCanvas = request;
   powerUps->rewardRecievedCanvas = received;
+  K::AnchorByPlace(engine, *top);
 }
 
 }  // namespace game

@@ -62,6 +62,7 @@ void TutorialContent::Build(engine::Engine& engine) {
       K::Backdrop(engine, "Loading", top, 0, 0, kWidth, kHeight, {0.0f, 0.0f, 0.0f, 1.0f}, false);
   K::Label(engine, "Text", loading.tryGet(), 660, 500, 600, 80, "Loading...", 44);
   screen->loading = loading;
+  K::AnchorByPlace(engine, *top);
 }
 
 }  // namespace game

@@ -70,6 +70,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<IntStore> store)
   }
   currentEngine = this;
   time_.setFixedDeltaTime(config_.physicsStepSeconds);
+  interfaceCanvas_ = config_.interfaceLayout;
 }
 
 Engine::~Engine() {

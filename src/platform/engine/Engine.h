@@ -32,6 +32,7 @@
 
 #include <deque>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,9 @@ struct EngineConfig {
   std::string appIdentifier = "com.stagestrike.game";
   std::string versionName = "1.0.0";
   std::uint32_t randomSeed = 1;
+  // The screen, in interface pixels, that the interface rectangles are laid
+  // out on; the live screen may be larger or smaller (setInterfaceCanvas).
+  glm::vec2 interfaceLayout{1920.0f, 1080.0f};
 };
 
 class Engine {
@@ -81,6 +85,12 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   Time& time() { return time_; }
   Input& input() { return input_; }
+  // The screen the interface is shown on, in interface pixels: the layout's
+  // size unless a renderer with another shape says otherwise. The root
+  // rectangles fill it; see UiRect for how the room beyond the layout is
+  // shared out.
+  glm::vec2 interfaceCanvas() const { return interfaceCanvas_; }
+  void setInterfaceCanvas(glm::vec2 size) { interfaceCanvas_ = size; }
   SceneManager& scenes() { return scenes_; }
   const SceneManager& scenes() const { return scenes_; }
   Application& application() { return application_; }
@@ -229,6 +239,7 @@ class Engine {
   EngineConfig config_;
   Time time_;
   Input input_;
+  glm::vec2 interfaceCanvas_;
   Application application_;
   Assets assets_;
   AudioSystem audio_;

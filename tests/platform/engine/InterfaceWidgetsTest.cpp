@@ -189,6 +189,64 @@ TEST_F(InterfaceWidgetsTest, WorldRectAddsEveryAncestorRectangle) {
   EXPECT_EQ(rect->worldRect(), (engine::ScreenRect{1.0f, 2.0f, 30.0f, 40.0f}));
 }
 
+TEST_F(InterfaceWidgetsTest, OnAScreenOfAnotherShapeAnchorsShareOutTheRoom) {
+  // A full-screen panel that stretches, with three 100 x 50 buttons laid out
+  // on the 1920 x 1080 layout: one kept to the top-left corner, one centred,
+  // one kept to the bottom-right corner.
+  Ref<GameObject> screen = host->createObject("Screen");
+  Ref<engine::UiRect> full = screen->addComponent<engine::UiRect>();
+  full->size = {1920.0f, 1080.0f};
+  full->stretchX = full->stretchY = true;
+  const auto button = [&](const char* name, glm::vec2 at, glm::vec2 anchor) {
+    Ref<GameObject> object = host->createObject(name, screen.tryGet());
+    Ref<engine::UiRect> rect = object->addComponent<engine::UiRect>();
+    rect->position = at;
+    rect->size = {100.0f, 50.0f};
+    rect->anchor = anchor;
+    return rect;
+  };
+  const Ref<engine::UiRect> corner = button("Corner", {20.0f, 10.0f}, {0.0f, 0.0f});
+  const Ref<engine::UiRect> middle = button("Middle", {910.0f, 515.0f}, {0.5f, 0.5f});
+  const Ref<engine::UiRect> far = button("Far", {1800.0f, 1020.0f}, {1.0f, 1.0f});
+
+  struct Case {
+    glm::vec2 canvas;
+    engine::ScreenRect screen, corner, middle, far;
+  };
+  const Case cases[] = {
+      // The layout's own size: every rectangle where it was laid out.
+      {{1920.0f, 1080.0f},
+       {0, 0, 1920, 1080},
+       {20, 10, 100, 50},
+       {910, 515, 100, 50},
+       {1800, 1020, 100, 50}},
+      // A wider phone: 480 more to share along x.
+      {{2400.0f, 1080.0f},
+       {0, 0, 2400, 1080},
+       {20, 10, 100, 50},
+       {1150, 515, 100, 50},
+       {2280, 1020, 100, 50}},
+      // A square window: 840 more along y.
+      {{1920.0f, 1920.0f},
+       {0, 0, 1920, 1920},
+       {20, 10, 100, 50},
+       {910, 935, 100, 50},
+       {1800, 1860, 100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.canvas.x << " x " << c.canvas.y);
+    host->setInterfaceCanvas(c.canvas);
+    EXPECT_EQ(full->worldRect(), c.screen);
+    EXPECT_EQ(corner->worldRect(), c.corner);
+    EXPECT_EQ(middle->worldRect(), c.middle);
+    EXPECT_EQ(far->worldRect(), c.far);
+  }
+  // A point at the far button's new place is in it, its old place is not.
+  host->setInterfaceCanvas({2400.0f, 1080.0f});
+  EXPECT_TRUE(far->worldRect().contains(2300.0f, 1040.0f));
+  EXPECT_FALSE(far->worldRect().contains(1850.0f, 1040.0f));
+}
+
 TEST(ScreenRectTest, ContainsTheLeftAndTopEdgesButNotTheRightAndBottom) {
   const engine::ScreenRect rect{10.0f, 20.0f, 30.0f, 40.0f};
   const struct {
