@@ -251,6 +251,17 @@ bool GameDemo::Active(std::string_view path) {
   return object != nullptr && object->activeInHierarchy();
 }
 
+engine::Ref<engine::GameObject> GameDemo::Object(std::string_view path) {
+  std::string why;
+  engine::GameObject* object = ObjectPaths::Find(Host(), path, &why);
+  Expect(object != nullptr, why);
+  return engine::Ref<engine::GameObject>(object);
+}
+
+bool GameDemo::Shown(const engine::Ref<engine::GameObject>& object) {
+  return object && object->activeInHierarchy();
+}
+
 int GameDemo::AdsShown() {
   return runner_->adsSdk().counters().adsShown;
 }
@@ -475,7 +486,14 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
     return elapsed - since >= kLookSeconds && elapsed - lastTap >= kRetrySeconds;
   };
 
-  while (!Active(kLevelComplete) && manager->timer < options_.levelSecondsLimit) {
+  // The panels the fight watches every frame, found once: they belong to the
+  // interface root, which outlives the level.
+  const engine::Ref<engine::GameObject> complete = Object(kLevelComplete);
+  const engine::Ref<engine::GameObject> deathPopUp = Object(kDeathPopUp);
+  const engine::Ref<engine::GameObject> rentalPopUp = Object(kRentalPopUp);
+  const engine::Ref<engine::GameObject> ammoPopUp = Object(kAmmoPopUp);
+
+  while (!Shown(complete) && manager->timer < options_.levelSecondsLimit) {
     // ---- an ad on the screen: the player watches it ----
     if (AdOnScreen()) {
       Host().input().setButton("Fire", false);
@@ -486,7 +504,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
       continue;
     }
     // ---- the death pop-up: revive by ad, or start over when no ad comes ----
-    if (Active(kDeathPopUp)) {
+    if (Shown(deathPopUp)) {
       if (deathSince < 0.0) {
         deathSince = elapsed;
         Say(fmt::format("{}: the player fell at {:.1f} s; the death pop-up offers a revive", name,
@@ -527,7 +545,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
     }
 
     // ---- the rental pop-up: rent the weapon ----
-    if (Active(kRentalPopUp)) {
+    if (Shown(rentalPopUp)) {
       if (rentalSince < 0.0) rentalSince = elapsed;
       if (looked(rentalSince)) {
         lastTap = elapsed;
@@ -553,7 +571,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
     }
 
     // ---- the ammunition pop-up: the ad for more shots ----
-    if (Active(kAmmoPopUp)) {
+    if (Shown(ammoPopUp)) {
       if (ammoSince < 0.0) ammoSince = elapsed;
       if (looked(ammoSince)) {
         lastTap = elapsed;
@@ -611,7 +629,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
   }
   Host().input().setButton("Fire", false);
 
-  result.won = Active(kLevelComplete);
+  result.won = Shown(complete);
   result.kills = result.enemies - manager->enemyCount;
   result.shots = ShotsFired(*player);
   result.adsWatched = AdsShown() - adsBefore;

@@ -34,6 +34,7 @@
 namespace engine {
 class ConsoleLogSink;
 class Engine;
+class GameObject;
 }  // namespace engine
 
 namespace game {
@@ -81,7 +82,6 @@ class GameDemo {
   const std::vector<LevelResult>& results() const { return results_; }
   // The roads taken, in order, each once.
   const std::vector<std::string>& roadsTaken() const { return roadsTaken_; }
-  const std::filesystem::path& dataDir() const { return dataDir_; }
 
  private:
   enum class Next;
@@ -101,6 +101,9 @@ class GameDemo {
 
   // ---- the interface, as a person uses it ----
   bool Active(std::string_view path);
+  // The object at `path`, which must be there; and whether one is shown.
+  engine::Ref<engine::GameObject> Object(std::string_view path);
+  static bool Shown(const engine::Ref<engine::GameObject>& object);
   // Whether a rewarded ad fills the screen.
   bool AdOnScreen();
   // Ads shown since boot, and how a reward tapped for when `adsBefore` had

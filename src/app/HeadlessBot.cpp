@@ -1,8 +1,8 @@
 #include "app/HeadlessBot.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/geometric.hpp>
-#include <string>
 
 #include "core/Locator.h"
 #include "level/HealthPickup.h"
@@ -20,6 +20,8 @@ namespace {
 constexpr float kHoldFireDistance = 6.0f;
 // No enemy nearer than this: time to reload a clip running low.
 constexpr float kCalmDistance = 15.0f;
+// The weapon keys, by weapon number less one.
+constexpr std::array<const char*, 3> kWeaponKeys = {"Weapon1", "Weapon2", "Weapon3"};
 // Close enough to stand on a pickup.
 constexpr float kOnTheSpot = 0.3f;
 
@@ -78,7 +80,7 @@ void HeadlessBot::Release(engine::Input& input) {
 void HeadlessBot::Steer(engine::Engine& engine) {
   engine::Input& input = engine.input();
   if (switchPressed_) {
-    for (int n = 1; n <= 3; ++n) input.setButton("Weapon" + std::to_string(n), false);
+    for (const char* key : kWeaponKeys) input.setButton(key, false);
     switchPressed_ = false;
   }
   if (reloadPressed_) {
@@ -125,14 +127,15 @@ void HeadlessBot::Steer(engine::Engine& engine) {
     case Stance::Fight:
       AimAt(input, at, enemy->transform().position());
       input.setButton("Fire", true);
-      ReachForLoadedGun(input);
-      ReloadWhenLow(input, glm::length(enemy->transform().position() - at));
+      ReachForLoadedGun(input, *player);
+      ReloadWhenLow(input, *player, glm::length(enemy->transform().position() - at));
       return;
   }
 }
 
-void HeadlessBot::ReloadWhenLow(engine::Input& input, float enemyDistance) {
-  auto gun = Locator::Get<kit::CharacterDriver>()->gunInHand();
+void HeadlessBot::ReloadWhenLow(engine::Input& input, const kit::CharacterDriver& player,
+                                float enemyDistance) {
+  auto gun = player.gunInHand();
   if (!gun || switchPressed_ || gun->reloading()) return;
   // In a lull only: with an enemy close by the clip is fired out first.
   if (enemyDistance < kCalmDistance) return;
@@ -143,7 +146,10 @@ void HeadlessBot::ReloadWhenLow(engine::Input& input, float enemyDistance) {
 }
 
 void HeadlessBot::SeekHealth(const glm::vec3& at, float health, float maxHealth) {
-  if (target_ || stance_ != Stance::Fight || health >= fetchHealthBelow_ * maxHealth) return;
+  if (target_ || noHealthLeft_ || stance_ != Stance::Fight ||
+      health >= fetchHealthBelow_ * maxHealth) {
+    return;
+  }
   engine::Ref<HealthPickup> nearest;
   float nearestDistance = 0.0f;
   for (const engine::Ref<HealthPickup>& pickup :
@@ -154,25 +160,28 @@ void HeadlessBot::SeekHealth(const glm::vec3& at, float health, float maxHealth)
       nearestDistance = distance;
     }
   }
-  if (!nearest) return;
+  if (!nearest) {
+    // Taken pickups are gone for the level: no need to look again.
+    noHealthLeft_ = true;
+    return;
+  }
   // Onto it: its trigger hands the health over.
   walkTo(nearest->transform().position(), kOnTheSpot);
   ++pickupsSought_;
 }
 
-void HeadlessBot::ReachForLoadedGun(engine::Input& input) {
-  auto player = Locator::Get<kit::CharacterDriver>();
+void HeadlessBot::ReachForLoadedGun(engine::Input& input, const kit::CharacterDriver& player) {
   // An empty gun: reach for the pistol or the rifle, whichever still has
   // shots. A rented weapon is put in hand by the rental itself.
-  auto gun = player->gunInHand();
+  auto gun = player.gunInHand();
   if (gun && gun->ammoCount > 0) return;
-  if (player->requestedWeapon() != player->currentWeapon()) return;
-  const std::size_t ownSlots = std::min<std::size_t>(player->weapons.size(), 2);
+  if (player.requestedWeapon() != player.currentWeapon()) return;
+  const std::size_t ownSlots = std::min<std::size_t>(player.weapons.size(), 2);
   for (std::size_t slot = 0; slot < ownSlots; ++slot) {
-    auto candidate = player->weapons[slot].gun();
+    auto candidate = player.weapons[slot].gun();
     if (!candidate || candidate->ammoCount <= 0) continue;
-    if (static_cast<int>(slot) + 1 == player->currentWeapon()) continue;
-    input.setButton("Weapon" + std::to_string(slot + 1), true);
+    if (static_cast<int>(slot) + 1 == player.currentWeapon()) continue;
+    input.setButton(kWeaponKeys[slot], true);
     switchPressed_ = true;
     ++weaponSwitches_;
     return;

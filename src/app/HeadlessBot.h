@@ -16,6 +16,10 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Ref.h"
 
+namespace kit {
+class CharacterDriver;
+}
+
 namespace game {
 
 class HeadlessBot {
@@ -62,10 +66,10 @@ class HeadlessBot {
   void Release(engine::Input& input);
   // Presses the weapon key of the pistol or rifle that still has shots when
   // the gun in hand is empty.
-  void ReachForLoadedGun(engine::Input& input);
+  void ReachForLoadedGun(engine::Input& input, const kit::CharacterDriver& player);
   // Presses the reload key when the clip is down to a quarter, more shots
   // are carried and the nearest enemy is `enemyDistance` away, far enough.
-  void ReloadWhenLow(engine::Input& input, float enemyDistance);
+  void ReloadWhenLow(engine::Input& input, const kit::CharacterDriver& player, float enemyDistance);
   // Sets off to the nearest health pickup when hurt enough.
   void SeekHealth(const glm::vec3& at, float health, float maxHealth);
 
@@ -78,6 +82,7 @@ class HeadlessBot {
   int pickupsSought_ = 0;
   bool switchPressed_ = false;
   bool reloadPressed_ = false;
+  bool noHealthLeft_ = false;  // every health pickup of the level is taken
 };
 
 }  // namespace game
