@@ -2,7 +2,7 @@
 
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
-#include "level/GameManager.h"
+#include "level/LevelPause.h"
 #include "platform/engine/Engine.h"
 #include "weapons/WeaponRentalPopUpReferences.h"
 
@@ -17,21 +17,6 @@ void UIAdManager::onCreated() {
   instance = engine::Ref<UIAdManager>(this);
 }
 
-void UIAdManager::PauseLevel() {
-  // Outside a level there is nothing to pause.
-  if (engine::Ref<GameManager> level = Locator::Get<GameManager>()) {
-    level->SetPauseTimer(true);
-    level->PauseRigidBodies();
-  }
-}
-
-void UIAdManager::ResumeLevel() {
-  if (engine::Ref<GameManager> level = Locator::Get<GameManager>()) {
-    level->SetPauseTimer(false);
-    level->UnpauseRigidBodies();
-  }
-}
-
 void UIAdManager::EnableAmmoPopUp() {
   ammoAdButton->setActive(true);
   adDisplayed = true;
@@ -42,30 +27,30 @@ void UIAdManager::DisableAmmoPopUp() {
   if (!deathAdButton->activeSelf()) adDisplayed = false;
 }
 
+// The death and rental pop-ups hold the level paused while shown (outside a
+// level there is nothing to pause); closing one resumes the level only when
+// nothing else holds it.
+
 void UIAdManager::EnableDeathPopUp() {
-  PauseLevel();
   if (ammoAdButton->activeSelf()) ammoAdButton->setActive(false);
-  deathAdButton->setActive(true);
+  LevelPause::Show(*deathAdButton);
   adDisplayed = true;
 }
 
 void UIAdManager::DisableDeathPopUp() {
-  deathAdButton->setActive(false);
   adDisplayed = false;
-  ResumeLevel();
+  LevelPause::Hide(*deathAdButton);
 }
 
 void UIAdManager::EnableWeaponPickupPopUp(WeaponPickupType kind) {
-  pickupWeaponPopUp->setActive(true);
+  LevelPause::Show(*pickupWeaponPopUp);
   pickupWeaponPopUp->getComponent<WeaponRentalPopUpReferences>()->SetWeaponType(kind);
   adDisplayed = true;
-  PauseLevel();
 }
 
 void UIAdManager::DisableWeaponPickupPopUp() {
-  pickupWeaponPopUp->setActive(false);
   adDisplayed = false;
-  ResumeLevel();
+  LevelPause::Hide(*pickupWeaponPopUp);
 }
 
 void UIAdManager::onFrame() {

@@ -30,11 +30,11 @@ class UIAdManager final : public engine::Component {
   void DisableAmmoPopUp();
   // Pauses the level; replaces the ammunition pop-up.
   void EnableDeathPopUp();
-  // Resumes the level.
+  // Resumes the level unless something else holds it paused.
   void DisableDeathPopUp();
   // Pauses the level and offers `kind` for rent.
   void EnableWeaponPickupPopUp(WeaponPickupType kind);
-  // Resumes the level.
+  // Resumes the level unless something else holds it paused.
   void DisableWeaponPickupPopUp();
 
  protected:
@@ -42,10 +42,6 @@ class UIAdManager final : public engine::Component {
   // The back key closes the rental pop-up, then leaves the death pop-up for
   // the level select.
   void onFrame() override;
-
- private:
-  static void PauseLevel();
-  static void ResumeLevel();
 };
 
 }  // namespace game

@@ -82,7 +82,9 @@ constexpr std::string_view kCompleteToLevelSelect =
     "Interface/GameplayCanvas/LevelComplete/LevelSelectButton";
 constexpr std::string_view kRateUs = "Interface/BackButtonCanvas/RateUs";
 constexpr std::string_view kRateLater = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateUsSkip";
-constexpr std::string_view kRateClose = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateUsClose";
+// After five stars the panel opens again on the thank-you page, with its own "Close".
+constexpr std::string_view kRateClose =
+    "Interface/BackButtonCanvas/RateUs/GoodReviewPage/GoodReviewClose";
 constexpr std::string_view kRateFive = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateStar5";
 constexpr std::string_view kAmmoPopUp = "Interface/AdsCanvas/AdPopUps/AmmoPopUp";
 constexpr std::string_view kAmmoAd = "Interface/AdsCanvas/AdPopUps/AmmoPopUp/AmmoAdButton";
@@ -671,7 +673,8 @@ void GameDemo::AnswerRateUs(LevelResult& result) {
     default:
       Tap(kRateClose);
       Expect(StoredKeys::RateUs.Read() == 1, "\"Close\" on the rate-us panel was not kept");
-      Road(result, "rate-us closed", "rate-us panel: \"Close\"; it never asks again");
+      Road(result, "rate-us closed",
+           "rate-us panel: back on the thank-you page, \"Close\"; it never asks again");
       break;
   }
   Expect(!Active(kRateUs), "the rate-us panel stayed open");

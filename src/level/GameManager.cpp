@@ -127,6 +127,10 @@ void GameManager::SaveStars() {
 
 engine::TimedRoutine GameManager::LevelFinishUI() {
   co_await engine::WaitSeconds{kLevelFinishDelay};
+  // The level is won: a pause or an offer opened in the last two seconds (a
+  // shot already in flight, the back key) closes rather than sit over the
+  // level-complete panel with the level paused behind it.
+  ui->CloseLevelPanels();
   ui->Gameplay()->gameObject().setActive(false);
   ui->LevelComplete()->setActive(true);
 }

@@ -1,10 +1,8 @@
 #include "ui/BackButtonManager.h"
 
-#include "core/Locator.h"
 #include "core/SceneManagement.h"
-#include "level/GameManager.h"
+#include "level/LevelPause.h"
 #include "platform/engine/Engine.h"
-#include "platform/kit/CharacterDriver.h"
 
 namespace game {
 
@@ -29,27 +27,17 @@ void BackButtonManager::onFrame() {
     // As a tap: the button's handlers close the settings and call SettingEnabled().
     if (back) settingsButton->click();
   } else if (BackButtonPanel->activeSelf()) {
-    // Only ContinuePlaying() undoes the pause.
-    if (back) BackButtonPanel->setActive(false);
+    // Hiding the panel lets go of the pause it held, as ContinuePlaying() does.
+    if (back) LevelPause::Hide(*BackButtonPanel);
   } else if (back) {
     OpenQuitPanel();
   }
 }
 
 void BackButtonManager::OpenQuitPanel() {
-  BackButtonPanel->setActive(true);
-  // The menu has neither a player nor a level controller of its own: each
-  // step applies only to what the locator holds.
-  player = nullptr;
-  if (engine::Ref<kit::CharacterDriver> driver = Locator::Get<kit::CharacterDriver>()) {
-    player = driver->getComponent<kit::CharacterVitality>();
-  }
-  gameManager = Locator::Get<GameManager>();
-  if (player) player->takesDamage = false;
-  if (gameManager) {
-    gameManager->PauseRigidBodies();
-    gameManager->SetPauseTimer(true);
-  }
+  // The menu has neither a player nor a level controller of its own: the
+  // pause applies only to what the locator holds.
+  LevelPause::Show(*BackButtonPanel);
 }
 
 void BackButtonManager::SettingEnabled() {
@@ -61,12 +49,7 @@ void BackButtonManager::ExitGame() {
 }
 
 void BackButtonManager::ContinuePlaying() {
-  BackButtonPanel->setActive(false);
-  if (player) player->takesDamage = true;
-  if (gameManager) {
-    gameManager->UnpauseRigidBodies();
-    gameManager->SetPauseTimer(false);
-  }
+  LevelPause::Hide(*BackButtonPanel);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The back key of the main menu: closes the privacy panel, the rate-us panel
-// or the settings, in that order, or else opens the quit panel and pauses.
+// or the settings, in that order, or else opens or closes the quit panel,
+// which holds the level paused while it is shown.
 // Created with the menu scene and kept for the whole run (it does nothing
 // outside "menu"); a later copy destroys its own object at the end of the
 // frame. The quit panel's buttons call ContinuePlaying() and ExitGame().
@@ -10,11 +11,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/kit/CharacterVitality.h"
 
 namespace game {
-
-class GameManager;
 
 class BackButtonManager final : public engine::Component {
  public:
@@ -34,7 +32,7 @@ class BackButtonManager final : public engine::Component {
   void SettingEnabled();
   // Asks the host to quit the application.
   void ExitGame();
-  // Hides the quit panel and undoes the pause its opening applied.
+  // Hides the quit panel and lets go of the pause it held.
   void ContinuePlaying();
 
  protected:
@@ -43,9 +41,6 @@ class BackButtonManager final : public engine::Component {
 
  private:
   void OpenQuitPanel();
-
-  engine::Ref<kit::CharacterVitality> player;
-  engine::Ref<GameManager> gameManager;
 };
 
 }  // namespace game

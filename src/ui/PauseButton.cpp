@@ -1,7 +1,7 @@
 #include "ui/PauseButton.h"
 
 #include "core/Locator.h"
-#include "level/GameManager.h"
+#include "level/LevelPause.h"
 #include "platform/engine/Engine.h"
 #include "platform/kit/CharacterDriver.h"
 
@@ -9,18 +9,14 @@ namespace game {
 
 void PauseButton::Pause() {
   player = Locator::Get<kit::CharacterDriver>()->getComponent<kit::CharacterVitality>();
-  gameManager = Locator::Get<GameManager>();
-  pausePanel->setActive(true);
-  player->takesDamage = false;
-  gameManager->PauseRigidBodies();
-  gameManager->SetPauseTimer(true);
+  // Showing the panel switches the player's damage intake off and pauses the
+  // level (its enemies, then its timer).
+  LevelPause::Show(*pausePanel);
 }
 
 void PauseButton::Unpause() {
-  pausePanel->setActive(false);
-  player->takesDamage = true;
-  gameManager->UnpauseRigidBodies();
-  gameManager->SetPauseTimer(false);
+  // Resumes the level unless a pop-up still holds it.
+  LevelPause::Hide(*pausePanel);
 }
 
 void PauseButton::onFrame() {

@@ -12,8 +12,6 @@
 
 namespace game {
 
-class GameManager;
-
 class PauseButton final : public engine::Component {
  public:
   PauseButton() = default;
@@ -26,14 +24,12 @@ class PauseButton final : public engine::Component {
   // Takes the locator's player and level controller, shows the pause panel,
   // switches the player's damage intake off and pauses the level.
   void Pause();
-  // Hides the pause panel and undoes the last Pause() on what it took.
+  // Hides the pause panel and resumes the level, unless a pop-up or the
+  // quit panel still holds it paused.
   void Unpause();
 
  protected:
   void onFrame() override;
-
- private:
-  engine::Ref<GameManager> gameManager;
 };
 
 }  // namespace game

@@ -100,7 +100,6 @@ engine::TimedRoutine RateUsButtons::GoodReviewRoutine() {
   ratingRoutine_ = 0;
   SendGoodEmail();
   HidePanel();
-  BackToRatingPage();
 }
 
 engine::TimedRoutine RateUsButtons::BadReviewRoutine() {
@@ -108,14 +107,6 @@ engine::TimedRoutine RateUsButtons::BadReviewRoutine() {
   ratingRoutine_ = 0;
   SendBadEmail();
   HidePanel();
-  BackToRatingPage();
-}
-
-void RateUsButtons::BackToRatingPage() {
-  // The next offer opens on the stars again, not on a page without buttons.
-  review->setActive(true);
-  badReview->setActive(false);
-  goodReview->setActive(false);
 }
 
 void RateUsButtons::Skip() {
@@ -123,7 +114,10 @@ void RateUsButtons::Skip() {
 }
 
 void RateUsButtons::Close() {
+  // Back to the rating page for good: the page of a rating goes with it.
   review->setActive(true);
+  badReview->setActive(false);
+  goodReview->setActive(false);
   HidePanel();
   StoredKeys::RateUs.Write(1);
 }

@@ -78,8 +78,6 @@ class RateUsButtons final : public engine::Component {
   engine::TimedRoutine GoodReviewRoutine();
   engine::TimedRoutine BadReviewRoutine();
   void HidePanel();
-  // Shows the rating page again and hides the pages after a rating.
-  void BackToRatingPage();
 
   engine::RoutineId ratingRoutine_ = 0;  // 0: none started
 };

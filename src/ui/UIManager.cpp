@@ -4,10 +4,12 @@
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
 #include "core/StoredKeys.h"
+#include "level/LevelPause.h"
 #include "platform/engine/AsyncLoad.h"
 #include "platform/engine/Callback.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
+#include "ui/BackButtonManager.h"
 #include "ui/GameplayReferences.h"
 #include "ui/LevelCompleteReferences.h"
 #include "ui/LoadingReferences.h"
@@ -80,9 +82,26 @@ engine::TimedRoutine UIManager::LoadYourAsyncScene(std::string sceneName) {
   }
 }
 
+void UIManager::CloseLevelPanels() {
+  if (engine::Ref<engine::GameObject> pause = gameplay->PausePopUp()) LevelPause::Hide(*pause);
+  uiAdManager->DisableAmmoPopUp();
+  uiAdManager->DisableDeathPopUp();
+  uiAdManager->DisableWeaponPickupPopUp();
+}
+
 void UIManager::OnSceneLoaded(engine::Scene scene, engine::LoadMode mode) {
   (void)mode;
   const std::string& name = scene.name;
+
+  // Nothing of the scene before carries over: a panel left open by a back
+  // key or a tap during the load wait would sit over the new scene, holding
+  // a pause of a level that is gone.
+  CloseLevelPanels();
+  if (BackButtonManager::instance.exists()) {
+    if (engine::Ref<engine::GameObject> quit = BackButtonManager::instance->BackButtonPanel) {
+      LevelPause::Hide(*quit);
+    }
+  }
 
   if (name.find("Level") != std::string::npos) {
     loading->setActive(false);
@@ -103,13 +122,9 @@ void UIManager::OnSceneLoaded(engine::Scene scene, engine::LoadMode mode) {
     mainMenu->setActive(true);
     settings->setActive(true);
     gameplay->gameObject().setActive(false);
-    uiAdManager->DisableAmmoPopUp();
-    uiAdManager->DisableDeathPopUp();
   }
 
   if (name == "Lvl_Select") {
-    uiAdManager->DisableAmmoPopUp();
-    uiAdManager->DisableDeathPopUp();
     loading->setActive(false);
     mainMenu->setActive(false);
     levelComplete->setActive(false);

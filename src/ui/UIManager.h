@@ -61,8 +61,13 @@ class UIManager final : public engine::Component {
   // 0 raises the gameplay canvas, 1 the ads canvas, 2 the back-button canvas;
   // other values change nothing.
   void ChangeCanvasOrder(std::int32_t canvas);
-  // Scene-loaded notification while enabled: sets the panels for the scene.
+  // Scene-loaded notification while enabled: every load starts clean (no
+  // pause panel, pop-up or quit panel, nothing holding a pause), then the
+  // panels are set for the scene.
   void OnSceneLoaded(engine::Scene scene, engine::LoadMode mode);
+  // Closes what belongs to a level in play: the pause panel and the three ad
+  // pop-ups; the level resumes unless the quit panel still holds it.
+  void CloseLevelPanels();
 
  protected:
   void onCreated() override;

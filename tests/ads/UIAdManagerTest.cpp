@@ -101,13 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   false,
                   false},
+        // The rental pop-up still holds the level paused after the death one closes.
         PopUpCase{"DeathClosedDuringRental",
                   {EnableRental, EnableDeath, DisableDeath},
                   false,
                   false,
                   true,
                   false,
-                  false}),
+                  true},
+        PopUpCase{"RentalClosedDuringDeath",
+                  {EnableDeath, EnableRental, DisableRental},
+                  false,
+                  true,
+                  false,
+                  false,
+                  true}),
     [](const ::testing::TestParamInfo<PopUpCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UIAdManagerTest, TheRentalPopUpOffersTheWeaponItWasOpenedFor) {

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
             "SettingsOverQuitPanel", false, false, true, true, {true, false, false, false}}),
     [](const testing::TestParamInfo<FirstOpenCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BackButtonManagerTest, QuitPanelPausesWhatTheMenuHoldsAndOnlyContinueResumes) {
+TEST_F(BackButtonManagerTest, QuitPanelHoldsWhatTheMenuHoldsPausedExactlyWhileItIsShown) {
   loadMenu(true);
   pressBack();
   ASSERT_TRUE(menu.quit->activeSelf());
@@ -137,12 +137,16 @@ TEST_F(BackButtonManagerTest, QuitPanelPausesWhatTheMenuHoldsAndOnlyContinueResu
   EXPECT_TRUE(level.controller->PauseTimer());
   EXPECT_TRUE(allFrozen(level, true));
 
+  // The back key hides the panel, and the pause goes with it.
   pressBack();
   EXPECT_FALSE(menu.quit->activeSelf());
-  EXPECT_FALSE(level.player->takesDamage);
-  EXPECT_TRUE(level.controller->PauseTimer());
-  EXPECT_TRUE(allFrozen(level, true));
+  EXPECT_TRUE(level.player->takesDamage);
+  EXPECT_FALSE(level.controller->PauseTimer());
+  EXPECT_TRUE(allFrozen(level, false));
 
+  pressBack();
+  ASSERT_TRUE(menu.quit->activeSelf());
+  EXPECT_TRUE(level.controller->PauseTimer());
   menu.manager->ContinuePlaying();
   EXPECT_FALSE(menu.quit->activeSelf());
   EXPECT_TRUE(level.player->takesDamage);

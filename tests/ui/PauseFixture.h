@@ -19,6 +19,7 @@ using engine::GameObject;
 using engine::Ref;
 
 struct LevelPieces {
+  level_testing::InterfaceRig ui;
   engine::Ref<game::GameManager> controller;
   engine::Ref<kit::CharacterVitality> player;
   std::vector<engine::Ref<engine::GameObject>> enemies;
@@ -29,7 +30,7 @@ class PauseFixture : public level_testing::LevelFixture {
   // To be called inside a scene's content.
   LevelPieces makeLevelPieces() {
     LevelPieces pieces;
-    makeInterface();
+    pieces.ui = makeInterface();
     makeRadar();
     engine::Ref<engine::GameObject> container = make("Enemies");
     for (const char* name : {"EnemyA", "EnemyB"}) {

@@ -150,10 +150,10 @@ TEST_F(RateUsButtonsTest, ARatingShowsItsPageAndOpensTheStoreOrTheMailAfterTheWa
     }
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(game::StoredKeys::RateUs.Read(), 0) << "a rating never dismisses for good";
-    // Offered again after the next level, the panel opens on the stars.
-    EXPECT_TRUE(review->activeSelf());
-    EXPECT_FALSE(goodReview->activeSelf());
-    EXPECT_FALSE(badReview->activeSelf());
+    // Offered again after the next level, the panel opens on that rating's page.
+    EXPECT_FALSE(review->activeSelf());
+    EXPECT_EQ(goodReview->activeSelf(), c.high);
+    EXPECT_EQ(badReview->activeSelf(), !c.high);
     host->runFor(c.secondsToWait + 1.0);
     EXPECT_EQ(opened().size(), before + 1);
     host->destroyImmediate(panel.get());
@@ -189,6 +189,8 @@ TEST_F(RateUsButtonsTest, CloseAndNeverAskAgainDismissForGood) {
   buttons->OnStarClicked(1);
   buttons->Close();
   EXPECT_TRUE(review->activeSelf()) << "next showing starts on the rating page";
+  EXPECT_FALSE(badReview->activeSelf()) << "and on that page alone";
+  EXPECT_FALSE(goodReview->activeSelf());
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(host->store().getInt("RateUs", 0), 1);
   host->runFor(6.0);

@@ -135,6 +135,8 @@ TEST_P(SceneLoadedPanels, SetsThePanelsOfTheLoadedScene) {
         {"rate us", ui.rateUs, c.rateUs},
         {"ammo pop-up", ui.ammoPopUp, c.adPopUps},
         {"death pop-up", ui.deathPopUp, c.adPopUps},
+        {"rental pop-up", ui.rentalPopUp, c.adPopUps},
+        {"pause panel", ui.hud.refs->pausePopUp, c.adPopUps},
     };
     for (const Panel& panel : panels) panel.object->setActive(start);
 
@@ -156,11 +158,12 @@ constexpr After U = After::Unchanged;
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneLoadedPanels,
                          ::testing::Values(
                              //        scene         load main set  rev  hud  done rate ads
-                             LoadCase{"Level1", H, H, H, H, S, H, U, U, "Stage 1"},
-                             LoadCase{"Level12", H, H, H, H, S, H, U, U, "Stage 12"},
+                             // Every load starts clean: no pause panel and no pop-up.
+                             LoadCase{"Level1", H, H, H, H, S, H, U, H, "Stage 1"},
+                             LoadCase{"Level12", H, H, H, H, S, H, U, H, "Stage 12"},
                              LoadCase{"menu", H, S, S, U, H, H, U, H, nullptr},
                              LoadCase{"Lvl_Select", H, H, H, U, H, H, U, H, nullptr},
-                             LoadCase{"Tutorial", U, U, U, U, U, U, U, U, nullptr}),
+                             LoadCase{"Tutorial", U, U, U, U, U, U, U, H, nullptr}),
                          [](const ::testing::TestParamInfo<LoadCase>& info) {
                            return std::string(info.param.scene);
                          });

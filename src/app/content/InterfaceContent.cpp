@@ -13,6 +13,7 @@
 //   the interface root  wiring of everything above
 
 #include <string>
+#include <utility>
 
 #include "ads/AdType.h"
 #include "ads/AdsManager.h"
@@ -352,6 +353,17 @@ void BuildRateUs(engine::Engine& engine, GameObject* layer, Built& built) {
       ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Skip>(rateButtons.tryGet()));
   ContentKit::ButtonWithLabel(engine, "RateUsClose", review.tryGet(), 330, 450, 240, 90, "Close")
       ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Close>(rateButtons.tryGet()));
+  // The panel opens again on the page of the last rating, so each of those
+  // pages has its own way out.
+  for (const auto& [page, prefix] :
+       {std::pair{badReview, "BadReview"}, std::pair{goodReview, "GoodReview"}}) {
+    ContentKit::ButtonWithLabel(engine, std::string(prefix) + "Skip", page.tryGet(), 195, 450, 240,
+                                90, "Later")
+        ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Skip>(rateButtons.tryGet()));
+    ContentKit::ButtonWithLabel(engine, std::string(prefix) + "Close", page.tryGet(), 465, 450, 240,
+                                90, "Close")
+        ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Close>(rateButtons.tryGet()));
+  }
   ContentKit::ButtonWithLabel(engine, "RateUsNever", review.tryGet(), 600, 450, 240, 90,
                               "Never ask")
       ->onClick.add(engine::Callback<>::bind<&RateUsButtons::NeverAskAgain>(rateButtons.tryGet()));

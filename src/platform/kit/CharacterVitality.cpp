@@ -62,9 +62,18 @@ void CharacterVitality::onFirstFrame() {
   CombatHooks::current().vitalityFirstFrame(*this);
 }
 
+void CharacterVitality::onDisabled() {
+  if (!gameObject().activeInHierarchy()) invincibility_ = 0;
+}
+
+void CharacterVitality::holdDamageIntake(bool held) {
+  damageHeld_ = held;
+  takesDamage = !held && !invincible();
+}
+
 engine::TimedRoutine CharacterVitality::Invincibility(float seconds) {
   co_await engine::WaitSeconds{seconds};
-  takesDamage = true;
+  takesDamage = !damageHeld_;
   invincibility_ = 0;
 }
 

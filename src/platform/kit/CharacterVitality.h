@@ -33,8 +33,17 @@ class CharacterVitality final : public engine::Component {
   void takeHit(const HitRecord& hit);
 
   // Starts a routine that waits `seconds` of game time and then switches
-  // damage intake back on. The caller switches it off first.
+  // damage intake back on (unless it is held off). The caller switches it
+  // off first.
   void makeInvincible(float seconds);
+  // Whether a timed invincibility is running.
+  bool invincible() const { return invincibility_ != 0; }
+
+  // Holds the damage intake off while `held`, whatever an invincibility's end
+  // does (the game's pause); letting go switches it back on unless an
+  // invincibility is still running.
+  void holdDamageIntake(bool held);
+  bool damageIntakeHeld() const { return damageHeld_; }
 
   // Delivers a hit to whatever character `struck` belongs to (itself or an
   // ancestor carrying a CharacterVitality); does nothing for anything else.
@@ -42,6 +51,8 @@ class CharacterVitality final : public engine::Component {
 
  protected:
   void onFirstFrame() override;
+  // An inactive object's routines end: so does its invincibility.
+  void onDisabled() override;
 
  private:
   engine::TimedRoutine Invincibility(float seconds);
@@ -53,6 +64,7 @@ class CharacterVitality final : public engine::Component {
   bool deathRaised_ = false;  // the death event was raised for the current life
   bool deadSeen_ = false;     // the dead flag was set after that death
   engine::RoutineId invincibility_ = 0;
+  bool damageHeld_ = false;
 };
 
 }  // namespace kit
