@@ -61,11 +61,12 @@ ShotPools PoolsFor(std::int32_t bulletType) {
   return {&PoolingManager::GetBullet, &PoolingManager::GetBulletSFX};
 }
 
-// Whether `gun` is the weapon its character has asked to hold.
-bool StillRequested(const kit::CharacterDriver& holder, const kit::Firearm& gun) {
-  const int number = holder.requestedWeapon();
-  if (number < 1 || number > static_cast<int>(holder.weapons.size())) return false;
-  return holder.weapons[static_cast<std::size_t>(number - 1)].gun().identity() == &gun;
+// Whether `gun` is the one its character holds. Other guns may be shown too
+// (a rifle variant on the player's back), but only the gun in hand speaks for
+// the ammunition pop-up and the rental.
+bool InHand(const kit::Firearm& gun) {
+  const kit::CharacterDriver* holder = gun.owner().tryGet();
+  return holder != nullptr && holder->gunInHand().identity() == &gun;
 }
 
 // Every gun the player may fire in this level, each once: the weapon list in
@@ -221,7 +222,7 @@ void LevelHooks::reload(kit::Firearm& gun) {
 }
 
 void LevelHooks::firearmLateFrame(kit::Firearm& gun) {
-  if (!gun.isPlayer) return;
+  if (!gun.isPlayer || !InHand(gun)) return;
   engine::Ref<UIAdManager> popUps = gun.uiRoot.as<UIManager>()->UIAdManager();
   if (gun.ammoCount > 0) {
     if (popUps->adDisplayed) popUps->DisableAmmoPopUp();
@@ -230,12 +231,10 @@ void LevelHooks::firearmLateFrame(kit::Firearm& gun) {
   if (popUps->adDisplayed) return;
   if (gun.isRental) {
     // The rented weapon is empty: the player's own weapons come back, then
-    // the weapon held before the rental. Once that weapon is asked for, the
-    // kit carries the change out over the next frames; asking again every
-    // frame would keep restarting it.
-    const kit::CharacterDriver& holder = *gun.owner();
-    if (!StillRequested(holder, gun)) return;
-    engine::Ref<WeaponManager> loadout = holder.getComponent<WeaponManager>();
+    // the weapon held before the rental, even when the player was already
+    // switching away from it. The rental stays in hand until the kit has
+    // carried the change out; asking again meanwhile does not restart it.
+    engine::Ref<WeaponManager> loadout = gun.owner()->getComponent<WeaponManager>();
     loadout->SetUpWeapons();
     loadout->EquipSpecialWeapon(WeaponPickupType::None);
     return;

@@ -1,5 +1,7 @@
 #include "level/NewRadarScript.h"
 
+#include <cstdint>
+
 #include <glm/geometric.hpp>
 
 #include "core/Locator.h"
@@ -20,6 +22,13 @@ constexpr float kShortestEdgeOffset = 0.00001f;
 float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
   const glm::vec3 d = a - b;
   return glm::dot(d, d);
+}
+
+// The square of a range in world units, squared in 64 bits: any 32-bit range
+// fits, however wide.
+float SquaredRange(std::int32_t range) {
+  const std::int64_t wide = range;
+  return static_cast<float>(wide * wide);
 }
 
 engine::Callback<engine::Scene, engine::LoadMode> SceneLoadedHandler(NewRadarScript* radar) {
@@ -102,7 +111,7 @@ glm::vec2 NewRadarScript::GetNavPosition(const glm::vec3& worldPosition) const {
 }
 
 void NewRadarScript::DrawBlips() {
-  const float range = static_cast<float>(distance * distance);
+  const float range = SquaredRange(distance);
   engine::GameObject& face = navRadar->gameObject();
   for (const engine::Ref<engine::GameObject>& enemy : enemyManager->EnemyList()) {
     if (!enemy) continue;
@@ -135,7 +144,7 @@ void NewRadarScript::DrawBlips() {
 }
 
 void NewRadarScript::UpdateBlips() {
-  const float range = static_cast<float>(distance * distance);
+  const float range = SquaredRange(distance);
   const glm::vec3 centre = player->transform().position();
   engine::GameObject& face = navRadar->gameObject();
   const std::size_t count = face.childCount();

@@ -32,11 +32,13 @@
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/CombatHooks.h"
+#include "platform/kit/Firearm.h"
 #include "platform/kit/PhysicsWorld.h"
 #include "support/EngineTest.h"
 #include "support/SimulatedAdsServices.h"
 #include "ui/BackButtonManager.h"
 #include "ui/GameMusic.h"
+#include "ui/GameplayReferences.h"
 
 namespace {
 
@@ -336,6 +338,29 @@ TEST_F(InterfaceContentTest, PauseControlsInALevelPauseResumeAndLeaveForTheLevel
   EXPECT_TRUE(player->takesDamage);
   EXPECT_FALSE(level->PauseTimer());
   EXPECT_TRUE(Shown("Interface/GameplayCanvas/Loading"));
+}
+
+TEST_F(InterfaceContentTest, PistolAndRifleButtonsOnTheHudPutThatGunInHand) {
+  Boot();
+  LoadLevel1();
+  auto player = game::Locator::Get<kit::CharacterDriver>();
+  auto inHand = [&] {
+    host->runFor(0.5);  // the kit's switch
+    auto gun = player->gunInHand();
+    return gun ? gun->gameObject().name() : std::string("nothing");
+  };
+  ASSERT_EQ(inHand(), "Pistol");
+
+  Tap("Interface/GameplayCanvas/HUD/RifleBar");
+  EXPECT_EQ(inHand(), "Rifle");
+  Tap("Interface/GameplayCanvas/HUD/PistolBar");
+  EXPECT_EQ(inHand(), "Pistol");
+
+  // Putting the bars back taps the pistol's button too.
+  Tap("Interface/GameplayCanvas/HUD/RifleBar");
+  ASSERT_EQ(inHand(), "Rifle");
+  At("Interface/GameplayCanvas/HUD").getComponent<game::GameplayReferences>()->ResetEquipWeapons();
+  EXPECT_EQ(inHand(), "Pistol");
 }
 
 const std::string kLevelComplete = "Interface/GameplayCanvas/LevelComplete";

@@ -97,4 +97,27 @@ TEST_F(LevelContentTest, WithoutARadarDistanceTheRadarReachesAcrossTheArena) {
   EXPECT_EQ(host->findObject("Radar")->getComponent<game::NewRadarScript>()->Distance(), 50);
 }
 
+TEST_F(LevelContentTest, ThePlayerStartsWithPistolAndRifleAndNothingInTheSpecialSlot) {
+  LevelLayout layout;
+  layout.enemies = {LevelLayout::Enemy{}};
+  game::LevelContent::Build(*host, layout);
+  auto player = host->findObject("Player")->getComponent<kit::CharacterDriver>();
+  ASSERT_EQ(player->weapons.size(), 3u);
+  ASSERT_TRUE(player->weapons[0].gun().exists());
+  ASSERT_TRUE(player->weapons[1].gun().exists());
+  EXPECT_EQ(player->weapons[0].gun()->gameObject().name(), "Pistol");
+  EXPECT_EQ(player->weapons[1].gun()->gameObject().name(), "Rifle");
+  EXPECT_FALSE(player->weapons[2].weaponObject.exists()) << "only a rental fills it";
+
+  // The third weapon input before any rental: no gun comes to hand.
+  host->runFor(0.5);
+  ASSERT_EQ(player->gunInHand()->gameObject().name(), "Pistol");
+  host->input().setButton("Weapon3", true);
+  host->tick();
+  host->input().setButton("Weapon3", false);
+  host->runFor(0.5);
+  EXPECT_FALSE(player->gunInHand().exists());
+  EXPECT_FALSE(host->findObject("Player")->findChild("EnergyGun")->activeSelf());
+}
+
 }  // namespace

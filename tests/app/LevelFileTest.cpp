@@ -229,6 +229,12 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
       {Minimal(R"("pools": {"bullet": -2})"), "pools.bullet", "at least 0"},
       {Minimal(R"("pools": {"bullets": 2})"), "pools.bullets", "unknown member"},
       {Minimal(R"("radar": {"distance": 1.5})"), "radar.distance", "whole number"},
+      {Minimal(R"("radar": {"distance": 10001})"), "radar.distance",
+       "must be a whole number 0 ... 10000, got 10001"},
+      {Minimal(R"("radar": {"distance": 3000000000})"), "radar.distance",
+       "must be a whole number 0 ... 10000, got 3000000000"},
+      {Minimal(R"("radar": {"distance": -1})"), "radar.distance",
+       "must be a whole number 0 ... 10000, got -1"},
       {Minimal(R"("radar": {"shouldEdge": 1})"), "radar.shouldEdge", "expected true or false"},
   };
   for (const Case& c : cases) {
@@ -242,6 +248,11 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
       EXPECT_THAT(what, HasSubstr(c.problem)) << c.text;
     }
   }
+}
+
+TEST(LevelFileTest, TheRadarReachesUpToItsWidestRange) {
+  TempDir dir;
+  EXPECT_EQ(Read(dir, Minimal(R"("radar": {"distance": 10000})")).radar.distance, 10000);
 }
 
 TEST(LevelFileTest, AMissingFileIsRefusedNamingIt) {

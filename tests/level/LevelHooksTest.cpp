@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -397,6 +398,81 @@ TEST_F(LevelHooksTest, EmptyRentalHandsBackTheLoadoutAndTheWeaponHeldBefore) {
   EXPECT_EQ(driver()->gunInHand()->gameObject().name(), "SecondPistol");
   EXPECT_FALSE(ui.popUps->adDisplayed);
 }
+
+TEST_F(LevelHooksTest, RentalEmptiedWhileSwitchingAwayIsStillHandedBack) {
+  LoadoutRig loadout;
+  loadLevel({kWith, kWith, [&] {
+               player->getComponent<kit::CharacterDriver>()->weapons.clear();
+               loadout = makeLoadout(player);
+             }});
+  driver()->selectWeapon(1);
+  host->runFor(0.5);
+  loadout.manager->EquipSpecialWeapon(game::WeaponPickupType::EnergyGun);
+  host->runFor(0.5);
+  Ref<kit::Firearm> rental = loadout.energyGun->getComponent<kit::Firearm>();
+  ASSERT_EQ(driver()->gunInHand(), rental);
+  ASSERT_TRUE(ui.specialBar->gameObject().activeSelf());
+
+  // The player reaches for the pistol; the last shots go while the rental is
+  // still in hand.
+  driver()->selectWeapon(1);
+  host->tick();
+  ASSERT_EQ(driver()->gunInHand(), rental);
+  rental->ammoCount = 0;
+  host->runFor(0.5);
+  EXPECT_EQ(driver()->gunInHand()->gameObject().name(), "DefaultPistol");
+  EXPECT_FALSE(ui.specialBar->gameObject().activeSelf());
+  EXPECT_FALSE(ui.popUps->adDisplayed);
+}
+
+// A stored rifle variant is shown on the player's back while the pistol is in
+// hand; only the gun in hand speaks for the ammunition pop-up.
+struct GunInHandCase {
+  const char* name;
+  std::int32_t rifleVariant;
+  std::int32_t pistolAmmo;
+  std::int32_t rifleAmmo;
+  bool popUp;
+};
+
+void PrintTo(const GunInHandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AmmoPopUpFollowsTheGunInHand : public LevelHooksTest,
+                                     public ::testing::WithParamInterface<GunInHandCase> {};
+
+TEST_P(AmmoPopUpFollowsTheGunInHand, WhateverTheOtherShownGunsHold) {
+  const GunInHandCase& c = GetParam();
+  LoadoutRig loadout;
+  loadLevel({kWith, kWith, [&] {
+               player->getComponent<kit::CharacterDriver>()->weapons.clear();
+               loadout = makeLoadout(player);
+             }});
+  engine::StoredData::setInt("CurrentEquipedRifle", c.rifleVariant);
+  loadout.manager->SetUpWeapons();
+  driver()->selectWeapon(1);
+  host->runFor(0.5);
+  ASSERT_EQ(driver()->gunInHand(), loadout.defaultPistol->getComponent<kit::Firearm>());
+  const Ref<GameObject>& rifle = c.rifleVariant == 1 ? loadout.secondRifle : loadout.thirdRifle;
+  ASSERT_TRUE(rifle->activeInHierarchy());
+
+  loadout.defaultPistol->getComponent<kit::Firearm>()->ammoCount = c.pistolAmmo;
+  rifle->getComponent<kit::Firearm>()->ammoCount = c.rifleAmmo;
+  for (int frame = 0; frame < 3; ++frame) {
+    host->tick();
+    EXPECT_EQ(ui.popUps->ammoAdButton->activeSelf(), c.popUp) << "frame " << frame;
+    EXPECT_EQ(ui.popUps->adDisplayed, c.popUp) << "frame " << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmmoPopUpFollowsTheGunInHand,
+    ::testing::Values(GunInHandCase{"EmptyPistolSecondRifleLoaded", 1, 0, 150, true},
+                      GunInHandCase{"EmptyPistolThirdRifleLoaded", 2, 0, 100, true},
+                      GunInHandCase{"LoadedPistolSecondRifleEmpty", 1, 30, 0, false},
+                      GunInHandCase{"LoadedPistolThirdRifleEmpty", 2, 30, 0, false}),
+    [](const ::testing::TestParamInfo<GunInHandCase>& info) { return info.param.name; });
 
 TEST_F(LevelHooksTest, EnemyDeathIsCountedOnceAndRebuildsTheRadar) {
   loadLevel();

@@ -191,8 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{
             "PinKeepsTheDirection", 50, {}, {-60, 0, 80}, true, true, {-30, 40, 0}, false},
         PlacementCase{"HeightCountsForTheRange", 46, {}, {45, 10, 0}, false, false, {}, false},
-        PlacementCase{
-            "HeightIgnoredOnTheFace", 50, {}, {30, 12, 0}, false, true, {30, 0, 0}, true}),
+        PlacementCase{"HeightIgnoredOnTheFace", 50, {}, {30, 12, 0}, false, true, {30, 0, 0}, true},
+        // Ranges whose square does not fit in 32 bits.
+        PlacementCase{"WideRange", 50000, {}, {30, 0, 0}, false, true, {30, 0, 0}, true},
+        PlacementCase{"SquareWrapsToZero", 65536, {}, {30, 0, 0}, false, true, {30, 0, 0}, true},
+        PlacementCase{"LargestRange", 2147483647, {}, {0, 0, 900}, false, true, {0, 900, 0}, true}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 TEST_F(NewRadarScriptTest, WithoutMapRotationTheCompassTurnsAgainstThePlayer) {

@@ -88,7 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StarsCase{"Level1IsNotLevel10",
                                 {{Levels::Level1, 1}, {Levels::Level10, 0}},
                                 {{Levels::Level1, 1}}},
-                      StarsCase{"LevelNotShownLightsNothing", {{Levels::Level5, 3}}, {}}),
+                      StarsCase{"LevelNotShownLightsNothing", {{Levels::Level5, 3}}, {}},
+                      // Counts outside 0 ... 3 show clamped; the later levels still light.
+                      StarsCase{"TooManyShowThree",
+                                {{Levels::Level1, 7}, {Levels::Level4, 2}, {Levels::Level12, 4}},
+                                {{Levels::Level1, 3}, {Levels::Level4, 2}, {Levels::Level12, 3}}},
+                      StarsCase{"NegativeShowsNone",
+                                {{Levels::Level1, -2}, {Levels::Level4, 1}},
+                                {{Levels::Level4, 1}}}),
     [](const ::testing::TestParamInfo<StarsCase>& info) { return info.param.name; });
 
 TEST_F(LevelStarsScreenTest, LightsOnceOnTheFirstFrame) {

@@ -37,6 +37,7 @@
 #include "platform/kit/AimStick.h"
 #include "platform/kit/AmmoCounter.h"
 #include "platform/kit/AmmoGauge.h"
+#include "platform/kit/CharacterDriver.h"
 #include "platform/kit/EnemyMarkerOverlay.h"
 #include "platform/kit/GrenadeGauge.h"
 #include "platform/kit/HealthGauge.h"
@@ -277,6 +278,16 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
   gameplay->touchAiming = aimStick->addComponent<kit::AimStick>();
   gameplay->revolverAmmoBar = pistolBar;
   gameplay->rifleAmmoBar = rifleBar;
+  // A touch player switches guns with the bars: each asks the player's
+  // driver for its weapon number (pistol 1, rifle 2), as the weapon keys do.
+  auto selects = [&](const Ref<kit::AmmoGauge>& bar, const char* tag, int weaponNumber) {
+    bar->getComponent<engine::Button>()->onClick.add(
+        ContentKit::On(gameplay, tag, [weaponNumber](GameplayReferences&) {
+          Locator::Get<kit::CharacterDriver>()->selectWeapon(weaponNumber);
+        }));
+  };
+  selects(pistolBar, "selectPistol", 1);
+  selects(rifleBar, "selectRifle", 2);
   gameplay->specialWeaponAmmoBar = specialBar;
   gameplay->enemyDisplayManager = markers->addComponent<kit::EnemyMarkerOverlay>();
   gameplay->grenadeBar = grenades->addComponent<kit::GrenadeGauge>();

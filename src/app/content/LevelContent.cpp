@@ -245,8 +245,8 @@ Ref<GameObject> LevelContent::BuildPlayer(engine::Engine& engine, const LevelLay
   auto driver = player->addComponent<kit::CharacterDriver>();
   driver->isPlayer = true;
   driver->moveSpeed = 5.0f;
-  driver->weapons = {
-      {w.defaultPistol, {}}, {w.defaultRifle, w.defaultRifleHolder}, {w.energyGunWeapon, {}}};
+  // The special weapon's slot stays empty until the player rents one.
+  driver->weapons = {{w.defaultPistol, {}}, {w.defaultRifle, w.defaultRifleHolder}, {}};
   w.motor = driver;
   player->addComponent<kit::TouchInputDriver>();
   driver->selectWeapon(1);

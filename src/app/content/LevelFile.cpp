@@ -17,6 +17,9 @@ namespace {
 
 using engine::JsonValue;
 
+// The radar's widest range in metres, far beyond any arena.
+constexpr int kWidestRadar = 10'000;
+
 std::string Shown(double value) {
   return engine::toText(value);
 }
@@ -90,6 +93,17 @@ class Reader {
     if (value < minimum || value > 1'000'000'000) {
       Fail(PathOf(object, key), "must be a whole number of at least " + std::to_string(minimum) +
                                     ", got " + std::to_string(value));
+    }
+    return static_cast<int>(value);
+  }
+
+  // A whole number member, `fallback` when absent, from `minimum` to `maximum`.
+  int WholeWithin(const JsonValue& object, std::string_view key, int fallback, int minimum,
+                  int maximum) const {
+    const std::int64_t value = object.integer(key, fallback);
+    if (value < minimum || value > maximum) {
+      Fail(PathOf(object, key), "must be a whole number " + std::to_string(minimum) + " ... " +
+                                    std::to_string(maximum) + ", got " + std::to_string(value));
     }
     return static_cast<int>(value);
   }
@@ -239,7 +253,7 @@ void ReadPools(const Reader& reader, const JsonValue& pools, LevelLayout::PoolAm
 
 void ReadRadar(const Reader& reader, const JsonValue& radar, LevelLayout::Radar& r) {
   reader.Only(radar, {"distance", "mapRotation", "shouldEdge", "arrowsSize", "bufferSeconds"});
-  r.distance = reader.Count(radar, "distance", r.distance);
+  r.distance = reader.WholeWithin(radar, "distance", r.distance, 0, kWidestRadar);
   r.mapRotation = radar.boolean("mapRotation", r.mapRotation);
   r.shouldEdge = radar.boolean("shouldEdge", r.shouldEdge);
   r.arrowsSize = reader.Number(radar, "arrowsSize", r.arrowsSize, 0.0, true);
