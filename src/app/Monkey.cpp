@@ -1,5 +1,7 @@
 #include "app/Monkey.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +61,7 @@ const std::vector<std::string>& FastServices() {
   static const std::vector<std::string> lines = {
       "setting ads.sdk.init_delay_seconds 0",
       "setting ads.sdk.load_latency_seconds 0",
+      "setting ads.sdk.consent_delay_seconds 0",
       "setting ads.sdk.show_seconds 2",
       "setting callerid.answer_delay_seconds 0",
   };
@@ -125,6 +128,19 @@ std::string Join(const std::map<std::string, int>& counts) {
   return text.empty() ? "none" : text;
 }
 
+}  // namespace
+
+// Where the runs keep their save files. Every stored value is written
+// through to the disk at once; in memory-backed storage that costs nothing,
+// so the runs (and the many replays of a shrink) go much faster there. The
+// folder changes nothing a run does.
+namespace {
+std::filesystem::path WorkFolder() {
+  std::error_code error;
+  const std::filesystem::path shm = "/dev/shm";
+  if (std::filesystem::is_directory(shm, error) && access(shm.c_str(), W_OK) == 0) return shm;
+  return {};
+}
 }  // namespace
 
 Monkey::Monkey(MonkeyOptions options) : options_(std::move(options)) {}
@@ -244,7 +260,7 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
 Monkey::Result Monkey::Play(std::ostream* progress) {
   Result result;
   result.setUp = SetUpLines();
-  ScenarioRunner runner(options_.settingsFile);
+  ScenarioRunner runner(options_.settingsFile, WorkFolder());
   Prepare(runner);
   int line = 0;
   std::string found;
@@ -331,21 +347,28 @@ Monkey::Result Monkey::Play(std::ostream* progress) {
 std::string Monkey::Replay(const std::vector<std::string>& lines) const {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  ScenarioRunner runner(options_.settingsFile);
+  ScenarioRunner runner(options_.settingsFile, WorkFolder());
   Prepare(runner);
   std::ostringstream ignored;
   return runner.Run(ScenarioScript::Parse(text), ignored, "replay").invariant;
+}
+
+std::string Monkey::ReplayCommand(const std::string& file) const {
+  const std::filesystem::path shipped =
+      std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml";
+  std::error_code ignored;
+  const bool ownSettings = !options_.settingsFile.empty() &&
+                           !std::filesystem::equivalent(options_.settingsFile, shipped, ignored);
+  return "stagestrike " + (ownSettings ? "--settings " + options_.settingsFile.string() + " " : "") +
+         "run " + file;
 }
 
 std::string Monkey::ScriptText(const std::vector<std::string>& lines,
                                const std::string& about) const {
   std::ostringstream text;
   text << "# " << about << "\n";
-  text << "# Written by `stagestrike monkey --seed " << options_.seed << "`";
-  if (!options_.settingsFile.empty()) text << " from the settings " << options_.settingsFile.string();
-  text << ".\n# Replay: stagestrike";
-  if (!options_.settingsFile.empty()) text << " --settings " << options_.settingsFile.string();
-  text << " run FILE\n";
+  text << "# Written by `stagestrike monkey --seed " << options_.seed << "`; replay with `"
+       << ReplayCommand("FILE") << "`.\n";
   for (const std::string& line : lines) text << line << "\n";
   return text.str();
 }
@@ -411,9 +434,7 @@ int Monkey::Run(std::ostream& out) {
   std::ofstream(file) << ScriptText(small, "Breaks the invariant " + result.invariant + ": " + what);
   out << "shrunk to " << shrunk.steps.size() << " of " << result.steps.size() << " steps in "
       << shrunk.tries << " replays" << (shrunk.budgetSpent ? " (the bound stopped it)" : "")
-      << "\nreproduce: stagestrike";
-  if (!options_.settingsFile.empty()) out << " --settings " << options_.settingsFile.string();
-  out << " run " << file.string() << "\n";
+      << "\nreproduce: " << ReplayCommand(file.string()) << "\n";
   return 1;
 }
 

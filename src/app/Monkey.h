@@ -81,6 +81,8 @@ class Monkey {
   // Picks the next step from the game as it stands.
   std::string NextStep(ScenarioRunner& runner, Generator& random) const;
   void Prepare(ScenarioRunner& runner) const;
+  // The command line that replays the script `file`.
+  std::string ReplayCommand(const std::string& file) const;
 
   MonkeyOptions options_;
   std::vector<std::pair<std::string, InvariantChecker::ExtraCheck>> extras_;

@@ -157,10 +157,12 @@ const std::vector<ScenarioRunner::HandlerEntry>& ScenarioRunner::Handlers() {
   return handlers;
 }
 
-ScenarioRunner::ScenarioRunner(std::filesystem::path settingsFile)
+ScenarioRunner::ScenarioRunner(std::filesystem::path settingsFile,
+                               const std::filesystem::path& workParent)
     : settingsFile_(std::move(settingsFile)), capture_(std::make_shared<engine::CaptureLogSink>()) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "stagestrike-run-XXXXXX").string();
+  const std::filesystem::path parent =
+      workParent.empty() ? std::filesystem::temp_directory_path() : workParent;
+  std::string pattern = (parent / "stagestrike-run-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
     throw std::runtime_error("cannot make a temporary folder for the run");
   folder_ = pattern;

@@ -61,7 +61,10 @@ class ScenarioRunner {
 
   // `settingsFile` holds the settings the script's `setting` lines start
   // from; a missing file means every default.
-  explicit ScenarioRunner(std::filesystem::path settingsFile);
+  // The run's temporary folder is made in `workParent` (the system's
+  // temporary folder when empty).
+  explicit ScenarioRunner(std::filesystem::path settingsFile,
+                          const std::filesystem::path& workParent = {});
   ~ScenarioRunner();
   ScenarioRunner(const ScenarioRunner&) = delete;
   ScenarioRunner& operator=(const ScenarioRunner&) = delete;

@@ -8,6 +8,17 @@ ScriptShrinker::Result ScriptShrinker::Shrink(std::vector<std::string> steps,
                                               const StillFails& stillFails, int maxTries,
                                               const Progress& progress) {
   Result result;
+  // First the shortest tail that still fails, trying tails of 1, 2, 4 ...
+  // steps: a fault often needs only the last few steps, and chunks of the
+  // halving below need not fall on the place where the needed ones begin.
+  for (std::size_t tail = 1; tail < steps.size() && result.tries < maxTries; tail *= 2) {
+    std::vector<std::string> last(steps.end() - static_cast<long>(tail), steps.end());
+    ++result.tries;
+    const bool fails = stillFails(last);
+    if (fails) steps = std::move(last);
+    if (progress) progress(result.tries, steps.size());
+    if (fails) break;
+  }
   std::size_t parts = 2;
   while (steps.size() >= 2) {
     const std::size_t chunk = (steps.size() + parts - 1) / parts;

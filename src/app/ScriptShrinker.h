@@ -1,4 +1,5 @@
-// Shrinks a failing list of steps by delta debugging: it drops chunks of
+// Shrinks a failing list of steps by delta debugging: it first keeps the
+// shortest tail of 1, 2, 4 ... steps that still fails, then drops chunks of
 // steps, halving the chunk size down to single steps, and keeps every
 // removal after which the failure still happens. The effort is bounded by a
 // number of tries, so the result is the same for the same input. Stateless
