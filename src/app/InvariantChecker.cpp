@@ -204,6 +204,9 @@ std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
     }
   }
 
+  for (const auto& [name, check] : extras_) {
+    if (std::string found = check(engine_); !found.empty()) return Failure{name, found};
+  }
   if (std::string error = log_->TakeError(); !error.empty()) {
     return Failure{std::string(kNoErrorLogged), "logged " + error};
   }
@@ -218,9 +221,6 @@ std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
   }
   if (std::string found = CheckStuck(); !found.empty()) {
     return Failure{std::string(kNotStuck), found};
-  }
-  for (const auto& [name, check] : extras_) {
-    if (std::string found = check(engine_); !found.empty()) return Failure{name, found};
   }
   return std::nullopt;
 }

@@ -73,7 +73,7 @@ class InvariantChecker {
     std::string message;
   };
 
-  // A rule of a test's own, checked after the built-in ones: "" while it
+  // A rule of a test's own, checked before the built-in ones: "" while it
   // holds, else what was found.
   using ExtraCheck = std::function<std::string(engine::Engine&)>;
 
