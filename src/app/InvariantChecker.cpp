@@ -148,6 +148,13 @@ void InvariantChecker::NoteBack() {
   backTried_ = true;
 }
 
+std::optional<InvariantChecker::Failure> InvariantChecker::LoggedError() {
+  if (std::string error = log_->TakeError(); !error.empty()) {
+    return Failure{std::string(kNoErrorLogged), "logged " + error};
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> InvariantChecker::RecentLog() const {
   return log_->Recent();
 }

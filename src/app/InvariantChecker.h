@@ -100,6 +100,9 @@ class InvariantChecker {
   // broken one, or nothing.
   std::optional<Failure> AfterFrame();
 
+  // An error logged since the last check, outside the frames too (a tap's
+  // handler runs between them).
+  std::optional<Failure> LoggedError();
   // The last lines logged, oldest first, each "level: message".
   std::vector<std::string> RecentLog() const;
 

@@ -181,8 +181,9 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
                                     : random.Between(61, 300);
     return "frames " + std::to_string(frames);
   };
-  // Nothing can be tapped through an ad on the screen.
-  if (game.adsSdk().showing()) return wait();
+  // Nothing can be tapped through an ad on the screen, nor before the first
+  // frame has shown the game.
+  if (game.adsSdk().showing() || game.engine().time().frameCount() == 0) return wait();
 
   std::vector<ReachableControls::Control> controls = ReachableControls::Find(engine);
   std::erase_if(controls, [](const ReachableControls::Control& c) { return c.path == kExitButton; });

@@ -224,8 +224,15 @@ std::string ScenarioRunner::Execute(const Command& command) {
   const auto entry = std::find_if(Handlers().begin(), Handlers().end(),
                                   [&](const HandlerEntry& e) { return e.name == command.name; });
   try {
-    return entry == Handlers().end() ? "not available yet: " + command.name
-                                     : (this->*(entry->handler))(command);
+    std::string found = entry == Handlers().end() ? "not available yet: " + command.name
+                                                  : (this->*(entry->handler))(command);
+    // An error logged by a tap's handler, before any frame runs.
+    if (checking_) {
+      if (std::optional<InvariantChecker::Failure> failure = checker_->LoggedError()) {
+        throw InvariantBroken(failure->invariant, failure->message);
+      }
+    }
+    return found;
   } catch (const InvariantBroken& broken) {
     broken_ = broken.invariant;
     return "invariant " + broken_ + " broken: " + broken.what();

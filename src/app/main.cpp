@@ -31,6 +31,8 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -75,6 +77,19 @@ bool ParseLevelRange(const std::string& text, game::DemoOptions& options) {
   options.firstLevel = first;
   options.lastLevel = last;
   return true;
+}
+
+// A whole number of at least `least` (and within 32 bits for counts).
+CLI::Validator WholeNumber(long long least, const std::string& what) {
+  return CLI::Validator(
+      [least, what](std::string& text) {
+        long long value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool ok = error == std::errc() && end == text.data() + text.size() && value >= least &&
+                        (least == 0 || value <= 2147483647);
+        return ok ? std::string() : "takes " + what + ", not '" + text + "'";
+      },
+      least == 0 ? "N>=0" : "N>=1");
 }
 
 }  // namespace
@@ -122,11 +137,19 @@ int main(int argc, char** argv) {
   CLI::App* monkey = cli.add_subcommand(
       "monkey", "a random player that knows the rules, checking the invariants after every frame");
   monkey->add_option("--seed", monkeyOptions.seed, "the random seed: the same seed, the same run")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumber(0, "a whole number, 0 or more"));
   monkey->add_option("--steps", monkeyOptions.steps, "the steps to take at most (1 or more)")
-      ->check(CLI::PositiveNumber);
+      ->check(WholeNumber(1, "a whole number, 1 or more"));
   monkey->add_option("--minutes", monkeyOptions.minutes, "game time to play at most, in minutes")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            double value = 0.0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool ok = error == std::errc() && end == text.data() + text.size() &&
+                            std::isfinite(value) && value > 0.0;
+            return ok ? std::string() : "takes a number above 0, not '" + text + "'";
+          },
+          "M>0"));
   monkey->add_option("--out", monkeyOut,
                      "where a failing run's scripts go (default: " +
                          game::Monkey::DefaultOutDir().string() + ")");
