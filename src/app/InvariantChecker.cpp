@@ -34,7 +34,8 @@ struct Range {
 const std::vector<Range>& Ranges() {
   static const std::vector<Range> ranges = [] {
     std::vector<Range> list;
-    for (const Levels level : kAllLevels) list.push_back({std::string(StoredKeys::LevelStars(level).name()), 0, 3, true});
+    for (const Levels level : kAllLevels)
+      list.push_back({std::string(StoredKeys::LevelStars(level).name()), 0, 3, true});
     for (const StoredKey& flag :
          {StoredKeys::FirstTimePlaying, StoredKeys::RateUs, StoredKeys::BackgroundMusic,
           StoredKeys::NewBanner, StoredKeys::GrenadeEnabled, StoredKeys::ExtraHealthEnabled,
@@ -341,7 +342,8 @@ std::string InvariantChecker::CheckStuck() {
   std::string panelsText;
   const std::vector<Panel>& panels = Panels();
   for (std::size_t i = 0; i < panels.size(); ++i) {
-    if ((shown_ >> i) & 1u) panelsText += std::string(panelsText.empty() ? "" : ", ") + std::string(panels[i].name);
+    if ((shown_ >> i) & 1u)
+      panelsText += std::string(panelsText.empty() ? "" : ", ") + std::string(panels[i].name);
   }
   found += panelsText.empty() ? "no panel shown" : panelsText + " shown";
   found += ": the back key and " + std::to_string(tried_.size()) +

@@ -59,10 +59,8 @@ constexpr std::string_view kExitButton = "Interface/BackButtonCanvas/QuitPanel/E
 // script so that a replay runs the same frames.
 const std::vector<std::string>& FastServices() {
   static const std::vector<std::string> lines = {
-      "setting ads.sdk.init_delay_seconds 0",
-      "setting ads.sdk.load_latency_seconds 0",
-      "setting ads.sdk.consent_delay_seconds 0",
-      "setting ads.sdk.show_seconds 2",
+      "setting ads.sdk.init_delay_seconds 0",    "setting ads.sdk.load_latency_seconds 0",
+      "setting ads.sdk.consent_delay_seconds 0", "setting ads.sdk.show_seconds 2",
       "setting callerid.answer_delay_seconds 0",
   };
   return lines;
@@ -186,15 +184,16 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
   if (game.adsSdk().showing() || game.engine().time().frameCount() == 0) return wait();
 
   std::vector<ReachableControls::Control> controls = ReachableControls::Find(engine);
-  std::erase_if(controls, [](const ReachableControls::Control& c) { return c.path == kExitButton; });
+  std::erase_if(controls,
+                [](const ReachableControls::Control& c) { return c.path == kExitButton; });
   kit::CharacterDriver* player = Player(engine);
   const bool inLevel = player && engine.scenes().activeScene().name.starts_with("Level");
 
   const auto tap = [&] {
-    const ReachableControls::Control& control =
-        controls[static_cast<std::size_t>(random.Between(0, static_cast<int>(controls.size()) - 1))];
+    const ReachableControls::Control& control = controls[static_cast<std::size_t>(
+        random.Between(0, static_cast<int>(controls.size()) - 1))];
     return "tap " + (control.path.find(' ') == std::string::npos ? control.path
-                                                                  : "\"" + control.path + "\"");
+                                                                 : "\"" + control.path + "\"");
   };
 
   if (!inLevel) {
@@ -232,7 +231,8 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
     double x = random.Between(-100, 100) / 100.0;
     double z = random.Between(-100, 100) / 100.0;
     if (!enemies.empty() && random.Chance(60)) {
-      const glm::vec3 offset = enemies.front().first->transform().position() - player->transform().position();
+      const glm::vec3 offset =
+          enemies.front().first->transform().position() - player->transform().position();
       const glm::vec2 flat(offset.x, offset.z);
       if (glm::length(flat) > 1e-3f) {
         const glm::vec2 way = glm::normalize(flat);
@@ -243,14 +243,17 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
     return "move " + Fixed(x, 2) + " " + Fixed(z, 2) + " " + Fixed(0.25 * random.Between(1, 8), 2);
   }
   if (roll <= 930 && !pickups.empty()) {
-    return "touch " + pickups[static_cast<std::size_t>(random.Between(0, static_cast<int>(pickups.size()) - 1))];
+    return "touch " + pickups[static_cast<std::size_t>(
+                          random.Between(0, static_cast<int>(pickups.size()) - 1))];
   }
   if (roll <= 960) {
     // The test shortcuts, now and then.
     const int which = random.Between(1, 100);
     if (which <= 35 && !enemies.empty()) {
-      return random.Chance(40) ? "kill-enemies"
-                               : "kill-enemies " + std::to_string(random.Between(1, static_cast<int>(enemies.size())));
+      return random.Chance(40)
+                 ? "kill-enemies"
+                 : "kill-enemies " +
+                       std::to_string(random.Between(1, static_cast<int>(enemies.size())));
     }
     if (which <= 70) return "damage-player " + std::to_string(random.Between(5, 60));
     if (player->gunInHand()) return "empty-gun";
@@ -269,7 +272,8 @@ Monkey::Result Monkey::Play(std::ostream* progress) {
     ScenarioScript::Command command = Parse(text, text == "invariants on");
     command.line = ++line;
     found = runner.Execute(command);
-    if (!found.empty()) throw std::runtime_error("the monkey's set-up failed: " + text + ": " + found);
+    if (!found.empty())
+      throw std::runtime_error("the monkey's set-up failed: " + text + ": " + found);
   }
   Generator random(options_.seed);
   InvariantChecker& checker = *runner.invariants();
@@ -328,10 +332,10 @@ Monkey::Result Monkey::Play(std::ostream* progress) {
   std::vector<std::string> keys;
   for (const Levels level : kAllLevels) keys.emplace_back(StoredKeys::LevelStars(level).name());
   for (const StoredKey& key : StoredKeys::PowerUpGroup) keys.emplace_back(key.name());
-  for (const StoredKey& key : {StoredKeys::FirstTimePlaying, StoredKeys::RateUs,
-                               StoredKeys::BackgroundMusic, StoredKeys::NewBanner,
-                               StoredKeys::DeathReviveWatchTotal, StoredKeys::AmmoWatchTotal,
-                               StoredKeys::PowerUpWatchTotal, StoredKeys::SyncMeShowAds}) {
+  for (const StoredKey& key :
+       {StoredKeys::FirstTimePlaying, StoredKeys::RateUs, StoredKeys::BackgroundMusic,
+        StoredKeys::NewBanner, StoredKeys::DeathReviveWatchTotal, StoredKeys::AmmoWatchTotal,
+        StoredKeys::PowerUpWatchTotal, StoredKeys::SyncMeShowAds}) {
     keys.emplace_back(key.name());
   }
   for (const std::string& key : keys) {
@@ -360,8 +364,8 @@ std::string Monkey::ReplayCommand(const std::string& file) const {
   std::error_code ignored;
   const bool ownSettings = !options_.settingsFile.empty() &&
                            !std::filesystem::equivalent(options_.settingsFile, shipped, ignored);
-  return "stagestrike " + (ownSettings ? "--settings " + options_.settingsFile.string() + " " : "") +
-         "run " + file;
+  return "stagestrike " +
+         (ownSettings ? "--settings " + options_.settingsFile.string() + " " : "") + "run " + file;
 }
 
 std::string Monkey::ScriptText(const std::vector<std::string>& lines,
@@ -400,8 +404,8 @@ int Monkey::Run(std::ostream& out) {
   std::vector<std::string> full = result.setUp;
   full.insert(full.end(), result.steps.begin(), result.steps.end());
   const std::filesystem::path fullFile = dir / (stem + "-full.scenario");
-  std::ofstream(fullFile) << ScriptText(full, "Every step the monkey took, up to " +
-                                                  result.invariant + " broken.");
+  std::ofstream(fullFile) << ScriptText(
+      full, "Every step the monkey took, up to " + result.invariant + " broken.");
 
   const std::string again = Replay(full);
   if (again != result.invariant) {
@@ -432,7 +436,8 @@ int Monkey::Run(std::ostream& out) {
   std::string what = result.found.substr(0, result.found.find('\n'));
   const std::string lead = "invariant " + result.invariant + " broken: ";
   if (what.starts_with(lead)) what = what.substr(lead.size());
-  std::ofstream(file) << ScriptText(small, "Breaks the invariant " + result.invariant + ": " + what);
+  std::ofstream(file) << ScriptText(small,
+                                    "Breaks the invariant " + result.invariant + ": " + what);
   out << "shrunk to " << shrunk.steps.size() << " of " << result.steps.size() << " steps in "
       << shrunk.tries << " replays" << (shrunk.budgetSpent ? " (the bound stopped it)" : "")
       << "\nreproduce: " << ReplayCommand(file.string()) << "\n";

@@ -28,8 +28,8 @@ class ScenarioRunner;
 
 struct MonkeyOptions {
   std::uint64_t seed = 1;
-  int steps = 1000;     // steps to take at most
-  double minutes = 0;   // game time to play at most, in minutes; 0: no bound
+  int steps = 1000;                    // steps to take at most
+  double minutes = 0;                  // game time to play at most, in minutes; 0: no bound
   std::filesystem::path settingsFile;  // the settings the run starts from
   std::filesystem::path outDir;        // where failing scripts go
   int shrinkTries = 150;               // replays the shrinking may take

@@ -47,10 +47,10 @@ class ScenarioRunner {
   // What a run came to.
   struct Outcome {
     bool passed = false;
-    int line = 0;          // the failed or malformed line; 0 when the run passed
-    std::string command;   // that line's command as written
-    std::string found;     // what was found instead of what the line expects
-    int checksPassed = 0;  // checks that held before the end or the failure
+    int line = 0;           // the failed or malformed line; 0 when the run passed
+    std::string command;    // that line's command as written
+    std::string found;      // what was found instead of what the line expects
+    int checksPassed = 0;   // checks that held before the end or the failure
     std::string invariant;  // the invariant that failed the run, if one did
   };
 

@@ -85,8 +85,8 @@ CLI::Validator WholeNumber(long long least, const std::string& what) {
       [least, what](std::string& text) {
         long long value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        const bool ok = error == std::errc() && end == text.data() + text.size() && value >= least &&
-                        (least == 0 || value <= 2147483647);
+        const bool ok = error == std::errc() && end == text.data() + text.size() &&
+                        value >= least && (least == 0 || value <= 2147483647);
         return ok ? std::string() : "takes " + what + ", not '" + text + "'";
       },
       least == 0 ? "N>=0" : "N>=1");
@@ -144,15 +144,16 @@ int main(int argc, char** argv) {
       ->check(CLI::Validator(
           [](std::string& text) {
             double value = 0.0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
             const bool ok = error == std::errc() && end == text.data() + text.size() &&
                             std::isfinite(value) && value > 0.0;
             return ok ? std::string() : "takes a number above 0, not '" + text + "'";
           },
           "M>0"));
-  monkey->add_option("--out", monkeyOut,
-                     "where a failing run's scripts go (default: " +
-                         game::Monkey::DefaultOutDir().string() + ")");
+  monkey->add_option(
+      "--out", monkeyOut,
+      "where a failing run's scripts go (default: " + game::Monkey::DefaultOutDir().string() + ")");
   cli.require_subcommand(0, 1);
   try {
     cli.parse(argc, argv);

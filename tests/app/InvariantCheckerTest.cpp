@@ -88,17 +88,16 @@ engine::GameObject& At(engine::Engine& engine, const char* path) {
 TEST_F(InvariantCheckerTest, OrdinaryPlayKeepsEveryInvariant) {
   // Pause and resume by the back key and by the buttons, a fight, a win, the
   // level-complete panel and the way back to the level select.
-  const std::string found =
-      Run(std::string(kSetUp) + kToLevel1, nullptr,
-          "back\nframes 30\nback\nframes 30\n"
-          "tap Interface/GameplayCanvas/HUD/PauseButton\nframes 10\n"
-          "tap Interface/GameplayCanvas/HUD/PausePopUp/ResumeButton\n"
-          "aim-fire Enemies/Enemy1 1\nmove 0.5 0.5 1\n"
-          "kill-enemies\nseconds 3\n"
-          "expect-active Interface/GameplayCanvas/LevelComplete true\n"
-          "tap Interface/BackButtonCanvas/RateUs/ReviewPage/RateUsClose\n"
-          "tap Interface/GameplayCanvas/LevelComplete/LevelSelectButton\n"
-          "until-scene Lvl_Select 10\nframes 30\n");
+  const std::string found = Run(std::string(kSetUp) + kToLevel1, nullptr,
+                                "back\nframes 30\nback\nframes 30\n"
+                                "tap Interface/GameplayCanvas/HUD/PauseButton\nframes 10\n"
+                                "tap Interface/GameplayCanvas/HUD/PausePopUp/ResumeButton\n"
+                                "aim-fire Enemies/Enemy1 1\nmove 0.5 0.5 1\n"
+                                "kill-enemies\nseconds 3\n"
+                                "expect-active Interface/GameplayCanvas/LevelComplete true\n"
+                                "tap Interface/BackButtonCanvas/RateUs/ReviewPage/RateUsClose\n"
+                                "tap Interface/GameplayCanvas/LevelComplete/LevelSelectButton\n"
+                                "until-scene Lvl_Select 10\nframes 30\n");
   EXPECT_EQ(found, "");
   EXPECT_EQ(broken, "");
 }
@@ -116,8 +115,9 @@ class InvariantFaults : public InvariantCheckerTest, public ::testing::WithParam
 
 TEST_P(InvariantFaults, AreCaughtByName) {
   const Fault& fault = GetParam();
-  const std::string found = Run(fault.stored + std::string(kSetUp) + (fault.inLevel ? kToLevel1 : "frames 5\n"),
-                                fault.tamper, "frames 2\n");
+  const std::string found =
+      Run(fault.stored + std::string(kSetUp) + (fault.inLevel ? kToLevel1 : "frames 5\n"),
+          fault.tamper, "frames 2\n");
   EXPECT_EQ(broken, fault.invariant) << found;
   EXPECT_THAT(found, HasSubstr("invariant " + std::string(fault.invariant) + " broken"));
   EXPECT_THAT(found, HasSubstr(fault.mentions));
@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                 At(e, "Interface/AdsCanvas/AdPopUps/DeathPopUp").setActive(true);
               },
               InvariantChecker::kPanelsMatchScene, "death pop-up"},
-        Fault{"StarsOutOfRange", "", false, [](engine::Engine& e) { e.store().setInt("Level3", 4); },
+        Fault{"StarsOutOfRange", "", false,
+              [](engine::Engine& e) { e.store().setInt("Level3", 4); },
               InvariantChecker::kStoredDataInRange, "Level3 holds 4"},
         Fault{"WeaponVariantOutOfRange", "", false,
               [](engine::Engine& e) { e.store().setInt("CurrentEquipedRifle", 3); },
@@ -180,8 +181,10 @@ TEST_F(InvariantCheckerTest, AScreenWithNoWayOutIsStuck) {
   const std::string found = Run(
       std::string(kSetUp) + "frames 5\n",
       [](engine::Engine& e) {
-        for (const auto& button : e.findObjectsOfType<engine::Button>()) button->interactable = false;
-        for (const auto& toggle : e.findObjectsOfType<engine::Toggle>()) toggle->interactable = false;
+        for (const auto& button : e.findObjectsOfType<engine::Button>())
+          button->interactable = false;
+        for (const auto& toggle : e.findObjectsOfType<engine::Toggle>())
+          toggle->interactable = false;
         At(e, "BackButton").setActive(false);
       },
       "back\nseconds 5\n");
@@ -189,8 +192,10 @@ TEST_F(InvariantCheckerTest, AScreenWithNoWayOutIsStuck) {
   const std::string later = Run(
       std::string(kSetUp) + "frames 5\n",
       [](engine::Engine& e) {
-        for (const auto& button : e.findObjectsOfType<engine::Button>()) button->interactable = false;
-        for (const auto& toggle : e.findObjectsOfType<engine::Toggle>()) toggle->interactable = false;
+        for (const auto& button : e.findObjectsOfType<engine::Button>())
+          button->interactable = false;
+        for (const auto& toggle : e.findObjectsOfType<engine::Toggle>())
+          toggle->interactable = false;
         At(e, "BackButton").setActive(false);
       },
       "back\nseconds 8\n");

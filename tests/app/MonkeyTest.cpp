@@ -82,7 +82,8 @@ TEST(MonkeyTest, ABrokenRuleGivesAShrunkScriptThatReproducesIt) {
   EXPECT_THAT(report, HasSubstr("reproduce: stagestrike run "));
 
   const std::filesystem::path shrunk = dir.path() / "monkey-seed-2-tutorial-never-opened.scenario";
-  const std::filesystem::path full = dir.path() / "monkey-seed-2-tutorial-never-opened-full.scenario";
+  const std::filesystem::path full =
+      dir.path() / "monkey-seed-2-tutorial-never-opened-full.scenario";
   ASSERT_TRUE(std::filesystem::exists(shrunk)) << report;
   ASSERT_TRUE(std::filesystem::exists(full)) << report;
   const game::ScenarioScript small = game::ScenarioScript::Load(shrunk);
