@@ -127,6 +127,7 @@ void GameRunner::InstallAdsServices() {
   sdk.formSucceeds = ads.consentFormSucceeds;
   sdk.canRequestAds = ads.canRequestAds;
   sdk.privacyFormSucceeds = ads.privacyFormSucceeds;
+  sdk.callbackDelaySeconds = ads.consentDelaySeconds;
   adsSdk_ = std::make_shared<adsdk::SimulatedMobileAds>(engine_->sharedDispatcher(), sdk);
   adsdk::MobileAds::install(adsSdk_);
 }

@@ -61,4 +61,13 @@ engine::GameObject* ObjectPaths::Find(engine::Engine& engine, std::string_view p
   return nullptr;
 }
 
+std::string ObjectPaths::PathOf(engine::Engine& engine, engine::GameObject& object) {
+  std::string path;
+  for (engine::GameObject* at = &object; at != nullptr; at = at->parentInWalk()) {
+    if (at->name().find('/') != std::string::npos || at->name().empty()) return "";
+    path = path.empty() ? at->name() : at->name() + "/" + path;
+  }
+  return Find(engine, path) == &object ? path : "";
+}
+
 }  // namespace game

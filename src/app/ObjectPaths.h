@@ -21,6 +21,10 @@ class ObjectPaths {
   // path reached.
   static engine::GameObject* Find(engine::Engine& engine, std::string_view path,
                                   std::string* why = nullptr);
+  // The path of `object`: its name and its parents' names up to its root.
+  // Empty when `Find` would not lead back to this object (a name with a
+  // "/" in it, or an earlier sibling of the same name on the way).
+  static std::string PathOf(engine::Engine& engine, engine::GameObject& object);
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 
 #include "app/GameRunner.h"
 #include "app/ObjectPaths.h"
+#include "app/ReachableControls.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/Button.h"
@@ -107,6 +108,13 @@ const char* LevelWord(engine::LogLevel level) {
   return "info";
 }
 
+// An invariant broken during a frame: unwinds the command that ran it.
+struct InvariantBroken : std::runtime_error {
+  InvariantBroken(std::string name, const std::string& message)
+      : std::runtime_error(message), invariant(std::move(name)) {}
+  std::string invariant;
+};
+
 std::string Describe(const engine::LogEntry& entry) {
   return std::string(LevelWord(entry.level)) + " " + Quoted(entry.message);
 }
@@ -143,21 +151,25 @@ const std::vector<ScenarioRunner::HandlerEntry>& ScenarioRunner::Handlers() {
       {"expect-no-log", &ScenarioRunner::ExpectNoLog},
       {"expect-event", &ScenarioRunner::ExpectEvent},
       {"expect-opened", &ScenarioRunner::ExpectOpened},
+      {"invariants", &ScenarioRunner::Invariants},
       {"screenshot", &ScenarioRunner::Screenshot},
   };
   return handlers;
 }
 
-ScenarioRunner::ScenarioRunner(std::filesystem::path settingsFile)
+ScenarioRunner::ScenarioRunner(std::filesystem::path settingsFile,
+                               const std::filesystem::path& workParent)
     : settingsFile_(std::move(settingsFile)), capture_(std::make_shared<engine::CaptureLogSink>()) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "stagestrike-run-XXXXXX").string();
+  const std::filesystem::path parent =
+      workParent.empty() ? std::filesystem::temp_directory_path() : workParent;
+  std::string pattern = (parent / "stagestrike-run-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
     throw std::runtime_error("cannot make a temporary folder for the run");
   folder_ = pattern;
 }
 
 ScenarioRunner::~ScenarioRunner() {
+  checker_.reset();
   runner_.reset();
   engine::Log::removeSink(capture_);
   std::error_code ignored;
@@ -179,23 +191,19 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScenarioScript& script, std::o
     return outcome;
   }
 
-  engine::Log::addSink(capture_);
   for (const Command& command : script.commands()) {
-    const auto entry = std::find_if(Handlers().begin(), Handlers().end(),
-                                    [&](const HandlerEntry& e) { return e.name == command.name; });
-    std::string found;
-    try {
-      found = entry == Handlers().end() ? "not available yet: " + command.name
-                                        : (this->*(entry->handler))(command);
-    } catch (const std::exception& error) {
-      found = error.what();
-    }
+    std::string found = Execute(command);
     if (!found.empty()) {
       outcome.line = command.line;
       outcome.command = command.source;
       outcome.found = std::move(found);
+      outcome.invariant = broken_;
       out << name << ":" << outcome.line << ": " << outcome.command
           << "\n  found: " << outcome.found << "\n";
+      if (!broken_.empty() && checker_) {
+        out << "  the last lines logged:\n";
+        for (const std::string& line : checker_->RecentLog()) out << "    " << line << "\n";
+      }
       return outcome;
     }
     if (command.name.starts_with("expect-")) ++outcome.checksPassed;
@@ -204,6 +212,40 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScenarioScript& script, std::o
   out << name << ": passed, " << outcome.checksPassed << " check(s) held over "
       << script.commands().size() << " command(s)\n";
   return outcome;
+}
+
+std::string ScenarioRunner::Execute(const Command& command) {
+  if (!capturing_) {
+    engine::Log::addSink(capture_);
+    capturing_ = true;
+  }
+  broken_.clear();
+  commandFrames_ = 0;
+  const auto entry = std::find_if(Handlers().begin(), Handlers().end(),
+                                  [&](const HandlerEntry& e) { return e.name == command.name; });
+  try {
+    std::string found = entry == Handlers().end() ? "not available yet: " + command.name
+                                                  : (this->*(entry->handler))(command);
+    // An error logged by a tap's handler, before any frame runs.
+    if (checking_) {
+      if (std::optional<InvariantChecker::Failure> failure = checker_->LoggedError()) {
+        throw InvariantBroken(failure->invariant, failure->message);
+      }
+    }
+    return found;
+  } catch (const InvariantBroken& broken) {
+    broken_ = broken.invariant;
+    return "invariant " + broken_ + " broken: " + broken.what();
+  } catch (const std::exception& error) {
+    if (!checking_) return error.what();
+    broken_ = InvariantChecker::kRunCompletes;
+    return "invariant " + broken_ + " broken: an error escaped the command: " + error.what();
+  }
+}
+
+void ScenarioRunner::addInvariant(std::string name, InvariantChecker::ExtraCheck check) {
+  if (checker_) checker_->AddExtra(name, check);
+  extraInvariants_.emplace_back(std::move(name), std::move(check));
 }
 
 // ---- set-up ----
@@ -342,6 +384,18 @@ void ScenarioRunner::Settle() {
 void ScenarioRunner::Step() {
   Host().tick();
   Settle();
+  ++commandFrames_;
+  if (checking_) {
+    if (commandFrames_ > kMaxCommandFrames) {
+      throw InvariantBroken(std::string(InvariantChecker::kRunCompletes),
+                            "the command ran more than " + std::to_string(kMaxCommandFrames) +
+                                " frames without returning");
+    }
+    if (std::optional<InvariantChecker::Failure> failure = checker_->AfterFrame()) {
+      throw InvariantBroken(failure->invariant, failure->message);
+    }
+  }
+  if (frameObserver_) frameObserver_();
 }
 
 int ScenarioRunner::FramesFor(double seconds) {
@@ -393,10 +447,25 @@ kit::CharacterDriver* ScenarioRunner::Player() {
   return nullptr;
 }
 
+std::string ScenarioRunner::Reachable(engine::GameObject& object, const std::string& path) {
+  if (!checking_) return "";
+  // With the invariants on, a tap is a player's: nothing gets through an
+  // ad on screen or a panel over the control.
+  if (runner_->adsSdk().showing()) return path + " cannot be tapped: an ad is on screen";
+  if (std::string why = ReachableControls::WhyNot(Host(), object); !why.empty()) {
+    return path + " cannot be tapped: " + why;
+  }
+  checker_->NoteTap(path);
+  return "";
+}
+
 std::string ScenarioRunner::Tap(const Command& command) {
   std::string why;
   engine::GameObject* object = Resolve(command.arg(0), why);
   if (!object) return why;
+  if (std::string unreachable = Reachable(*object, command.arg(0)); !unreachable.empty()) {
+    return unreachable;
+  }
   bool taken = false;
   bool tappable = false;
   if (engine::Ref<engine::Button> button = object->getComponent<engine::Button>()) {
@@ -419,6 +488,11 @@ std::string ScenarioRunner::Toggle(const Command& command) {
   engine::Ref<engine::Toggle> toggle = object->getComponent<engine::Toggle>();
   if (!toggle) return command.arg(0) + " has no toggle";
   const bool wanted = command.arg(1) == "on";
+  if (toggle->isOn() != wanted) {
+    if (std::string unreachable = Reachable(*object, command.arg(0)); !unreachable.empty()) {
+      return unreachable;
+    }
+  }
   if (toggle->isOn() != wanted) Host().guarded([&] { toggle->click(); }, object->textForm());
   if (toggle && toggle->isOn() == wanted) return "";
   return command.arg(0) + " stayed " + (wanted ? "off" : "on") +
@@ -426,6 +500,7 @@ std::string ScenarioRunner::Toggle(const Command& command) {
 }
 
 std::string ScenarioRunner::Back(const Command&) {
+  if (checking_) checker_->NoteBack();
   Host().input().pressBackKey();
   Step();
   return "";
@@ -682,6 +757,15 @@ std::string ScenarioRunner::ExpectOpened(const Command& command) {
   std::string found = "the addresses opened were:";
   for (const std::string& address : opened) found += " " + Quoted(address);
   return found;
+}
+
+std::string ScenarioRunner::Invariants(const Command& command) {
+  checking_ = command.arg(0) == "on";
+  if (checking_ && !checker_) {
+    checker_ = std::make_unique<InvariantChecker>(Host(), &runner_->adsSdk());
+    for (const auto& [name, check] : extraInvariants_) checker_->AddExtra(name, check);
+  }
+  return "";
 }
 
 // ---- pictures ----

@@ -9,8 +9,10 @@
 //
 // Owns the run's temporary folder (the save file and the event log of a
 // fresh install, the settings written for the run), removed when the runner
-// goes, and a capture of the host log while a run lasts. One run per runner.
-// Main thread only.
+// goes, a capture of the host log while a run lasts, and the invariant
+// checker once `invariants on` made it. One run per runner: either `Run` a
+// whole script, or feed it one command at a time with `Execute` (the monkey
+// does, reading the game between commands). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/InvariantChecker.h"
 #include "app/ScenarioScript.h"
 
 namespace engine {
@@ -44,15 +47,24 @@ class ScenarioRunner {
   // What a run came to.
   struct Outcome {
     bool passed = false;
-    int line = 0;          // the failed or malformed line; 0 when the run passed
-    std::string command;   // that line's command as written
-    std::string found;     // what was found instead of what the line expects
-    int checksPassed = 0;  // checks that held before the end or the failure
+    int line = 0;           // the failed or malformed line; 0 when the run passed
+    std::string command;    // that line's command as written
+    std::string found;      // what was found instead of what the line expects
+    int checksPassed = 0;   // checks that held before the end or the failure
+    std::string invariant;  // the invariant that failed the run, if one did
   };
+
+  // The most frames one command may run while the invariants are checked:
+  // ten minutes of game time at the usual frame step. A command running
+  // longer breaks run-completes.
+  static constexpr long long kMaxCommandFrames = 36000;
 
   // `settingsFile` holds the settings the script's `setting` lines start
   // from; a missing file means every default.
-  explicit ScenarioRunner(std::filesystem::path settingsFile);
+  // The run's temporary folder is made in `workParent` (the system's
+  // temporary folder when empty).
+  explicit ScenarioRunner(std::filesystem::path settingsFile,
+                          const std::filesystem::path& workParent = {});
   ~ScenarioRunner();
   ScenarioRunner(const ScenarioRunner&) = delete;
   ScenarioRunner& operator=(const ScenarioRunner&) = delete;
@@ -67,6 +79,24 @@ class ScenarioRunner {
   // (the headless runner) the line is accepted and nothing is drawn.
   using ScreenshotTaker = std::function<std::string(const std::string& name, GameRunner& game)>;
   void setScreenshotTaker(ScreenshotTaker taker) { screenshotTaker_ = std::move(taker); }
+
+  // ---- one command at a time ----
+
+  // Carries out one command of a well-formed script, in the order a script
+  // gives them; "" when it did what it says, else what was found instead
+  // (an invariant broken during it included, see `brokenInvariant`).
+  std::string Execute(const ScenarioScript::Command& command);
+  // The invariant the last `Execute` broke; "" when it broke none.
+  const std::string& brokenInvariant() const { return broken_; }
+  // The running game; null before `boot`.
+  GameRunner* game() { return runner_.get(); }
+  // The invariant checker; null before `invariants on`.
+  InvariantChecker* invariants() { return checker_.get(); }
+  // A rule of a test's own, checked with the built-in invariants from
+  // `invariants on` on.
+  void addInvariant(std::string name, InvariantChecker::ExtraCheck check);
+  // Called after every frame (and after the invariants were checked).
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
  private:
   using Command = ScenarioScript::Command;
@@ -121,6 +151,7 @@ class ScenarioRunner {
   std::string ExpectNoLog(const Command& command);
   std::string ExpectEvent(const Command& command);
   std::string ExpectOpened(const Command& command);
+  std::string Invariants(const Command& command);
   // ---- pictures ----
   std::string Screenshot(const Command& command);
 
@@ -139,6 +170,9 @@ class ScenarioRunner {
   // The object at `path` in the loaded scenes or the kept-across-loads
   // scene, active or not; null with `why` set when there is none.
   engine::GameObject* Resolve(const std::string& path, std::string& why);
+  // With the invariants on: "" when a player can tap `object` now (and the
+  // tap is noted), else why not. Always "" with them off.
+  std::string Reachable(engine::GameObject& object, const std::string& path);
   // The player's driver, or null.
   kit::CharacterDriver* Player();
 
@@ -158,7 +192,15 @@ class ScenarioRunner {
   std::size_t logCursor_ = 0;    // log entries before it were matched or passed over
   std::size_t eventCursor_ = 0;  // the same for the events
   bool ran_ = false;
+  bool capturing_ = false;
   ScreenshotTaker screenshotTaker_;
+
+  std::unique_ptr<InvariantChecker> checker_;
+  bool checking_ = false;
+  std::vector<std::pair<std::string, InvariantChecker::ExtraCheck>> extraInvariants_;
+  std::string broken_;
+  long long commandFrames_ = 0;  // frames the current command ran
+  std::function<void()> frameObserver_;
 };
 
 }  // namespace game

@@ -90,6 +90,7 @@ const std::vector<Entry>& Table() {
       {{"expect-event", Phase::Play, "expect-event NAME [PARAM=VALUE ...]"},
        {{{{Kind::Word}, {Kind::Pair}}, true}}},
       {{"expect-opened", Phase::Play, "expect-opened \"ADDRESS\""}, {{{{Kind::Text}}}}},
+      {{"invariants", Phase::Play, "invariants on|off"}, {{{{Kind::Choice, "on|off"}}}}},
       {{"screenshot", Phase::Play, "screenshot NAME"}, {{{{Kind::FileName}}}}},
   };
   return table;

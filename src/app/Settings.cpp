@@ -175,6 +175,8 @@ Settings Settings::Load(const std::filesystem::path& path) {
   ads.loadLatencySeconds =
       ReadNumber(table, path, "ads.sdk.load_latency_seconds", ads.loadLatencySeconds, 0.0, 60.0);
   ads.fillRate = ReadNumber(table, path, "ads.sdk.fill_rate", ads.fillRate, 0.0, 1.0);
+  ads.consentDelaySeconds =
+      ReadNumber(table, path, "ads.sdk.consent_delay_seconds", ads.consentDelaySeconds, 0.0, 60.0);
   ads.showSeconds = ReadNumber(table, path, "ads.sdk.show_seconds", ads.showSeconds, 0.0, 600.0);
   const std::string showClock =
       ReadText(table, path, "ads.sdk.show_clock", ads.showInGameTime ? "game" : "real");

@@ -52,6 +52,7 @@ struct Settings {
     double initDelaySeconds = 0.3;
     double loadLatencySeconds = 0.5;
     double fillRate = 1.0;
+    double consentDelaySeconds = 0.1;  // real time until the consent service answers
     double showSeconds = 5.0;
     bool showInGameTime = true;  // false: real time
     bool adaptersReady = true;

@@ -6,6 +6,7 @@
 //               [--data-dir DIR]
 //   stagestrike [--settings FILE] [--save FILE] [--quiet] play [--script FILE]
 //               [--screenshot-dir DIR] [--width W] [--height H]
+//   stagestrike [--settings FILE] monkey [--seed N] [--steps N] [--minutes M] [--out DIR]
 //
 // Without a subcommand: boots the host, runs the start-up sequence and N
 // frames of the menu headless, then presses Play and lets the headless bot
@@ -19,17 +20,25 @@
 // `--script` it plays a scenario script without a display instead and saves
 // a picture at each `screenshot NAME` line into the screenshot folder.
 //
+// `monkey`: a random player that knows the game's rules (Monkey) takes
+// seeded random steps on a fresh install with every invariant checked after
+// every frame; on a failure it writes a shrunk scenario script that
+// reproduces it. Exits 0 when nothing broke, 1 on a failure, 2 on bad usage.
+//
 // `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
 // exits 0 when every check in it holds, 1 on the first one that does not or
 // on a malformed script.
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
 #include "app/GameDemo.h"
 #include "app/GameRunner.h"
+#include "app/Monkey.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/Settings.h"
@@ -68,6 +77,19 @@ bool ParseLevelRange(const std::string& text, game::DemoOptions& options) {
   options.firstLevel = first;
   options.lastLevel = last;
   return true;
+}
+
+// A whole number of at least `least` (and within 32 bits for counts).
+CLI::Validator WholeNumber(long long least, const std::string& what) {
+  return CLI::Validator(
+      [least, what](std::string& text) {
+        long long value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool ok = error == std::errc() && end == text.data() + text.size() &&
+                        value >= least && (least == 0 || value <= 2147483647);
+        return ok ? std::string() : "takes " + what + ", not '" + text + "'";
+      },
+      least == 0 ? "N>=0" : "N>=1");
 }
 
 }  // namespace
@@ -110,8 +132,36 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(320, 7680));
   play->add_option("--height", playHeight, "the window's (or the pictures') height")
       ->check(CLI::Range(200, 4320));
+  game::MonkeyOptions monkeyOptions;
+  std::string monkeyOut;
+  CLI::App* monkey = cli.add_subcommand(
+      "monkey", "a random player that knows the rules, checking the invariants after every frame");
+  monkey->add_option("--seed", monkeyOptions.seed, "the random seed: the same seed, the same run")
+      ->check(WholeNumber(0, "a whole number, 0 or more"));
+  monkey->add_option("--steps", monkeyOptions.steps, "the steps to take at most (1 or more)")
+      ->check(WholeNumber(1, "a whole number, 1 or more"));
+  monkey->add_option("--minutes", monkeyOptions.minutes, "game time to play at most, in minutes")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            double value = 0.0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool ok = error == std::errc() && end == text.data() + text.size() &&
+                            std::isfinite(value) && value > 0.0;
+            return ok ? std::string() : "takes a number above 0, not '" + text + "'";
+          },
+          "M>0"));
+  monkey->add_option(
+      "--out", monkeyOut,
+      "where a failing run's scripts go (default: " + game::Monkey::DefaultOutDir().string() + ")");
   cli.require_subcommand(0, 1);
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = cli.exit(error);
+    // The monkey's bad usage exits 2, as the demo's does.
+    return status != 0 && monkey->parsed() ? 2 : status;
+  }
 
   try {
     if (run->parsed()) return RunScenario(scenarioFile, settingsFile, quiet);
@@ -124,6 +174,12 @@ int main(int argc, char** argv) {
                                        .height = playHeight,
                                        .quiet = quiet},
                                       std::cout);
+    }
+    if (monkey->parsed()) {
+      monkeyOptions.settingsFile = settingsFile;
+      monkeyOptions.outDir = monkeyOut;
+      monkeyOptions.liveLine = isatty(STDOUT_FILENO) != 0;
+      return game::Monkey(monkeyOptions).Run(std::cout);
     }
     if (demo->parsed()) {
       if (!ParseLevelRange(demoLevels, demoOptions)) {

@@ -1,0 +1,164 @@
+// The rules the game keeps whatever the player does, checked after every
+// frame of a scenario run with `invariants on` and of every monkey run. Each
+// rule has a short stable name that reports use:
+//
+//   no-error-logged       nothing is logged at error level (a missing
+//                         reference, an out-of-range value, an error caught
+//                         at the host's boundary);
+//   pause-follows-panels  in a level, the level controller's pause, its
+//                         enemies' freeze and its timer follow the pausing
+//                         panels (pause panel, death and rental pop-ups, quit
+//                         panel), and the player's damage intake is off
+//                         exactly while the pause or quit panel is shown;
+//   panels-match-scene    the HUD only in a level, the main menu only in
+//                         "menu", no level pop-up outside a level, never the
+//                         quit panel and the pause panel at once;
+//   not-stuck             a screen from which the back key and every control
+//                         a player can reach were tried without leading out;
+//   stored-data-in-range  every stored key within its values; stars and the
+//                         ad-watch totals never go down;
+//   run-completes         a command runs a bounded number of frames and no
+//                         error escapes it (checked by the scenario runner).
+//
+// It also keeps what the monkey's summary counts: scenes entered and panels
+// opened. Made at `invariants on` by the scenario runner, which owns it and
+// tells it of taps and back presses; lives until the run ends. Main thread
+// only, except the log watch, which takes lines from any thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+namespace adsdk {
+class SimulatedMobileAds;
+}
+namespace kit {
+class CharacterVitality;
+}
+
+namespace game {
+
+class GameManager;
+
+class InvariantChecker {
+ public:
+  static constexpr std::string_view kNoErrorLogged = "no-error-logged";
+  static constexpr std::string_view kPauseFollowsPanels = "pause-follows-panels";
+  static constexpr std::string_view kPanelsMatchScene = "panels-match-scene";
+  static constexpr std::string_view kNotStuck = "not-stuck";
+  static constexpr std::string_view kStoredDataInRange = "stored-data-in-range";
+  static constexpr std::string_view kRunCompletes = "run-completes";
+
+  // Game time a screen may stay as it is after the last new way out was
+  // tried: longer than every wait of the game's own (a load, the pause
+  // before the level-complete panel).
+  static constexpr double kStuckSeconds = 6.0;
+
+  struct Failure {
+    std::string invariant;
+    std::string message;
+  };
+
+  // A rule of a test's own, checked before the built-in ones: "" while it
+  // holds, else what was found.
+  using ExtraCheck = std::function<std::string(engine::Engine&)>;
+
+  // The panels the rules and the counts look at, by short name and path.
+  struct Panel {
+    std::string_view name;
+    std::string_view path;
+  };
+  static const std::vector<Panel>& Panels();
+
+  InvariantChecker(engine::Engine& engine, adsdk::SimulatedMobileAds* adsSdk);
+  ~InvariantChecker();
+  InvariantChecker(const InvariantChecker&) = delete;
+  InvariantChecker& operator=(const InvariantChecker&) = delete;
+
+  void AddExtra(std::string name, ExtraCheck check);
+
+  // What a player did before the coming frames: the not-stuck rule counts
+  // the ways out tried on the screen as it stands.
+  void NoteTap(const std::string& path);
+  void NoteBack();
+
+  // Checks every rule against the frame that has just run; the first
+  // broken one, or nothing.
+  std::optional<Failure> AfterFrame();
+
+  // An error logged since the last check, outside the frames too (a tap's
+  // handler runs between them).
+  std::optional<Failure> LoggedError();
+  // The last lines logged, oldest first, each "level: message".
+  std::vector<std::string> RecentLog() const;
+
+  // ---- counts ----
+  long long frames() const { return frames_; }
+  int scenesEntered() const { return scenesEntered_; }
+  int panelsOpened() const { return panelsOpened_; }
+  const std::map<std::string, int>& scenesByName() const { return scenes_; }
+  const std::map<std::string, int>& panelsByName() const { return panels_; }
+
+ private:
+  class LogWatch;
+  using Mask = std::uint32_t;
+
+  // Re-finds the panels, the level controller and the player when the
+  // active scene changed.
+  void Refresh();
+  bool Shown(std::string_view name) const;
+  std::string CheckPause();
+  std::string CheckPanels() const;
+  std::string CheckStore();
+  std::string CheckStuck();
+
+  engine::Engine& engine_;
+  adsdk::SimulatedMobileAds* adsSdk_;
+  std::shared_ptr<LogWatch> log_;
+  std::vector<std::pair<std::string, ExtraCheck>> extras_;
+
+  int sceneHandle_ = -1;
+  std::string sceneName_;
+  std::vector<engine::Ref<engine::GameObject>> panelObjects_;  // same order as Panels()
+  Mask shown_ = 0;
+  engine::Ref<GameManager> level_;
+  engine::Ref<kit::CharacterVitality> player_;
+
+  // The level timer at the previous frame.
+  engine::Ref<GameManager> timedLevel_;
+  float lastTimer_ = 0.0f;
+  bool lastPaused_ = false;
+  double lastGameTime_ = 0.0;
+
+  // The stored values seen so far of the keys that never go down.
+  std::map<std::string, std::int32_t> highest_;
+
+  // The screen as the not-stuck rule sees it, and what was tried on it.
+  std::string signature_;
+  std::set<std::string> tried_;
+  bool backTried_ = false;
+  double lastNewTry_ = 0.0;
+  double nextReachCheck_ = 0.0;
+
+  long long frames_ = 0;
+  int scenesEntered_ = 0;
+  int panelsOpened_ = 0;
+  std::map<std::string, int> scenes_;
+  std::map<std::string, int> panels_;
+};
+
+}  // namespace game
