@@ -241,9 +241,7 @@ std::string InvariantChecker::CheckPause() {
     timedLevel_ = {};
     return "";
   }
-  const bool panelPause = Shown("pause") || Shown("quit");
-  const bool adPause = Shown("death") || Shown("rental");
-  const bool expected = panelPause || adPause;
+  const bool expected = Shown("pause") || Shown("quit") || Shown("death") || Shown("rental");
   std::string shown;
   for (const char* name : {"pause", "quit", "death", "rental"}) {
     if (Shown(name)) shown += std::string(shown.empty() ? "" : ", ") + name;
@@ -254,7 +252,8 @@ std::string InvariantChecker::CheckPause() {
     return panelsText + " but the level controller is " +
            (level.PauseTimer() ? "paused" : "running");
   }
-  if (player_ && !adPause && player_->takesDamage == panelPause) {
+  // Off exactly while paused; on otherwise, but for a revive's invincibility.
+  if (player_ && player_->takesDamage == expected && (expected || !player_->invincible())) {
     return panelsText + " but the player's damage intake is " +
            (player_->takesDamage ? "on" : "off");
   }

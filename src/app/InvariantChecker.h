@@ -9,7 +9,8 @@
 //                         enemies' freeze and its timer follow the pausing
 //                         panels (pause panel, death and rental pop-ups, quit
 //                         panel), and the player's damage intake is off
-//                         exactly while the pause or quit panel is shown;
+//                         exactly while one of them is shown (on otherwise,
+//                         but for a revive's invincibility);
 //   panels-match-scene    the HUD only in a level, the main menu only in
 //                         "menu", no level pop-up outside a level, never the
 //                         quit panel and the pause panel at once;

@@ -226,6 +226,9 @@ std::string ScenarioRunner::Execute(const Command& command) {
   try {
     std::string found = entry == Handlers().end() ? "not available yet: " + command.name
                                                   : (this->*(entry->handler))(command);
+    // A tap may start work on an SDK's thread (the caller-ID setup, an ad):
+    // the next command meets it finished, whatever the threads' timing.
+    if (runner_) Settle();
     // An error logged by a tap's handler, before any frame runs.
     if (checking_) {
       if (std::optional<InvariantChecker::Failure> failure = checker_->LoggedError()) {
