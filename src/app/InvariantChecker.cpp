@@ -66,12 +66,19 @@ bool IsLevel(const std::string& scene) {
 // Keeps the last lines logged and the error lines not yet reported.
 class InvariantChecker::LogWatch final : public engine::LogSink {
  public:
+  // Off Android no app-not-responding supervisor exists, so every ad shown
+  // logs that it is not initialised: an expected line, not a fault.
+  explicit LogWatch(bool android) : android_(android) {}
+
   void write(const engine::LogEntry& entry) override {
     static constexpr const char* kLevels[] = {"info", "warning", "error"};
     std::string line = std::string(kLevels[static_cast<int>(entry.level)]) + ": " + entry.message;
     if (!entry.context.empty()) line += " (" + entry.context + ")";
     std::lock_guard lock(mutex_);
-    if (entry.level == engine::LogLevel::Error && firstError_.empty()) firstError_ = line;
+    const bool expected = !android_ && entry.message == "ANR Supervisor is not initialized";
+    if (entry.level == engine::LogLevel::Error && !expected && firstError_.empty()) {
+      firstError_ = line;
+    }
     recent_.push_back(std::move(line));
     if (recent_.size() > kRecentLines) recent_.pop_front();
   }
@@ -87,6 +94,7 @@ class InvariantChecker::LogWatch final : public engine::LogSink {
   }
 
  private:
+  const bool android_;
   mutable std::mutex mutex_;
   std::deque<std::string> recent_;
   std::string firstError_;
@@ -122,7 +130,9 @@ const std::vector<InvariantChecker::Panel>& InvariantChecker::Panels() {
 }
 
 InvariantChecker::InvariantChecker(engine::Engine& engine, adsdk::SimulatedMobileAds* adsSdk)
-    : engine_(engine), adsSdk_(adsSdk), log_(std::make_shared<LogWatch>()) {
+    : engine_(engine),
+      adsSdk_(adsSdk),
+      log_(std::make_shared<LogWatch>(engine.application().isAndroid())) {
   engine::Log::addSink(log_);
   // The values already stored are the floor the run starts from.
   for (const Range& range : Ranges()) {

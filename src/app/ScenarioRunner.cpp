@@ -224,11 +224,17 @@ std::string ScenarioRunner::Execute(const Command& command) {
   const auto entry = std::find_if(Handlers().begin(), Handlers().end(),
                                   [&](const HandlerEntry& e) { return e.name == command.name; });
   try {
+    const int sceneBefore = runner_ ? Host().scenes().activeScene().handle : -1;
     std::string found = entry == Handlers().end() ? "not available yet: " + command.name
                                                   : (this->*(entry->handler))(command);
-    // A tap may start work on an SDK's thread (the caller-ID setup, an ad):
-    // the next command meets it finished, whatever the threads' timing.
-    if (runner_) Settle();
+    if (runner_) {
+      // A tap may start work on an SDK's thread (the caller-ID setup, an ad):
+      // the next command meets it finished, whatever the threads' timing.
+      Settle();
+      // In the game a tap comes in a frame and the scene it loads has its
+      // first frame before any more input: so here too.
+      if (commandFrames_ == 0 && Host().scenes().activeScene().handle != sceneBefore) Step();
+    }
     // An error logged by a tap's handler, before any frame runs.
     if (checking_) {
       if (std::optional<InvariantChecker::Failure> failure = checker_->LoggedError()) {

@@ -60,6 +60,9 @@ void GameManager::CountEnemies() {
     enemiesList.emplace_back(enemy);
     enemyRigidbody.push_back(enemy.getComponent<kit::Rigidbody>());
   }
+  // Paused before its first frame (a tap that loaded the level, then the
+  // pause button): the enemies counted now are held like the others.
+  if (pauseTimer) PauseRigidBodies();
   ui->Gameplay()->EnemiesLeft()->text = std::to_string(enemyCount);
   radar = Locator::Get<NewRadarScript>();
   radar->StartTheRadar();

@@ -9,6 +9,7 @@
 #include "core/Locator.h"
 #include "core/StoredKeys.h"
 #include "level/GameManager.h"
+#include "level/LevelPause.h"
 #include "level/LevelFixture.h"
 #include "level/NavBlipReference.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -33,9 +34,10 @@ class GameManagerTest : public LevelFixture {
 
   // A level with the interface, the radar, the player holding nothing (a
   // pistol and a rifle in its list) and `enemyCount` enemies under the
-  // container; `more` adds to the scene. Runs the first frame.
+  // container; `more` adds to the scene. Runs the first frame unless told
+  // not to.
   void loadLevel(Levels name = Levels::Level4, int enemyCount = 2,
-                 const std::function<void()>& more = nullptr) {
+                 const std::function<void()>& more = nullptr, bool firstFrame = true) {
     loadScene([&] {
       ui = makeInterface();
       radar = makeRadar();
@@ -54,7 +56,7 @@ class GameManagerTest : public LevelFixture {
       level->twoStarsTime = 120.0f;
       if (more) more();
     });
-    host->tick();
+    if (firstFrame) host->tick();
   }
 
   // The player draws weapon `number` and the switch completes.
@@ -344,6 +346,21 @@ TEST_F(GameManagerTest, RemovingAnEnemyForgetsItAndItsBodyAndRedrawsTheRadar) {
   level->RemoveFromList(*stranger);
   EXPECT_EQ(level->EnemyList().size(), 2u);
   EXPECT_EQ(level->enemyRigidbody.size(), 2u);
+}
+
+TEST_F(GameManagerTest, ALevelPausedBeforeItsFirstFrameFreezesTheEnemiesItCounts) {
+  // The pause panel opened in the frame that loaded the level: nothing is
+  // counted yet, so the pause froze no one.
+  loadLevel(Levels::Level4, 2, nullptr, false);
+  Ref<GameObject> pausePanel = make("PausePanel");
+  game::LevelPause::Show(*pausePanel);
+  ASSERT_TRUE(level->PauseTimer());
+  host->tick();
+  ASSERT_EQ(level->enemiesList.size(), 2u);
+  for (const Ref<GameObject>& enemy : enemies) {
+    EXPECT_FALSE(enemy->getComponent<kit::CharacterDriver>()->enabled()) << enemy->name();
+    EXPECT_TRUE(enemy->getComponent<kit::Rigidbody>()->isKinematic()) << enemy->name();
+  }
 }
 
 TEST_F(GameManagerTest, PauseFreezesListedEnemiesOnlyAndOneResumeUndoesTwoPauses) {
