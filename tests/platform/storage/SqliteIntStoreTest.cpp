@@ -219,8 +219,17 @@ void makeTruncated(const fs::path& path, std::uintmax_t keptBytes) {
   fs::resize_file(path, keptBytes == 0 ? size / 2 : keptBytes);
 }
 
-void makeWithTable(const fs::path& path, const std::string& sql) {
-  StoreFileTest::query(path, sql);
+// A rollback-journal file of several pages with one page after the first
+// filled with garbage: the header reads, the table does not.
+void overwritePage(const fs::path& path, std::size_t page) {
+  StoreFileTest::query(path,
+                       kGoodTable +
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2999) INSERT INTO int_values SELECT 'key' || i, i FROM n;");
+  std::string bytes = StoreFileTest::readBytes(path);
+  ASSERT_GT(bytes.size(), (page + 1) * 4096);
+  bytes.replace((page - 1) * 4096, 4096, randomBytes(4096, 5));
+  StoreFileTest::writeBytes(path, bytes);
 }
 
 void PrintTo(const DamagedFile& damaged, std::ostream* out) {
@@ -266,6 +275,7 @@ TEST_P(SqliteIntStoreDamagedFileTest, IsMovedAsideIntactAndReplacedByAnEmptyWork
 
 INSTANTIATE_TEST_SUITE_P(
     SaveFiles, SqliteIntStoreDamagedFileTest,
+    // A damaged table in a sound file is its store's alone: see SqliteIntStoreTableTest.
     ::testing::Values(
         DamagedFile{
             "OfRandomBytes",
@@ -275,38 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "malformed"},
         DamagedFile{"TruncatedToItsFirstPage",
                     [](const fs::path& path) { makeTruncated(path, 4096); }, "malformed"},
-        DamagedFile{"WithValuesStoredAsText",
-                    [](const fs::path& path) {
-                      makeWithTable(path,
-                                    "CREATE TABLE int_values (key TEXT PRIMARY KEY, value TEXT);"
-                                    "INSERT INTO int_values VALUES ('coins', '5');");
-                    },
-                    "wrong shape: int_values(key TEXT PRIMARY KEY, value TEXT)"},
-        DamagedFile{"WithAnExtraColumn",
-                    [](const fs::path& path) {
-                      makeWithTable(
-                          path,
-                          "CREATE TABLE int_values (key TEXT PRIMARY KEY, value INTEGER,"
-                          " owner TEXT); INSERT INTO int_values VALUES ('coins', 5, 'x');");
-                    },
-                    "wrong shape"},
-        DamagedFile{"WithOnlyUnrelatedTables",
-                    [](const fs::path& path) {
-                      makeWithTable(path, "CREATE TABLE scores (name TEXT, points INTEGER);");
-                    },
-                    "no int_values table, only: scores"},
-        DamagedFile{"WithAValueBeyondThirtyTwoBits",
-                    [](const fs::path& path) {
-                      makeWithTable(
-                          path, kGoodTable + "INSERT INTO int_values VALUES ('gems', 4294967296);");
-                    },
-                    "'gems' is outside the 32-bit range"},
-        DamagedFile{"WithAValueThatIsNotANumber",
-                    [](const fs::path& path) {
-                      makeWithTable(path,
-                                    kGoodTable + "INSERT INTO int_values VALUES ('gems', 'lots');");
-                    },
-                    "'gems' is not an integer"}),
+        DamagedFile{"WithATablePageOverwritten",
+                    [](const fs::path& path) { overwritePage(path, 3); }, "corrupt"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SqliteIntStoreTest, CorruptionsInTheSameSecondAreMovedToNamesThatNeverOverwrite) {
