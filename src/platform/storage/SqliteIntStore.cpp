@@ -125,6 +125,22 @@ std::string tableStamp(std::chrono::system_clock::time_point when) {
   return stamp;
 }
 
+// Whether this process may not create files beside `path` (SQLite's
+// journals live there).
+bool folderIsReadOnly(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  return ::access(folder.c_str(), W_OK) != 0;
+}
+
+// Why this process may not read and write `path` or, when it does not
+// exist, create it: an errno value, or 0 when nothing stands in the way.
+int accessError(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return ::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  return ::access(folder.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 bool pathTaken(const std::string& name) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(name, ec));
@@ -386,9 +402,17 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
   Database db(raw);
   if (db) sqlite3_extended_result_codes(db.get(), 1);
   const auto failed = [&](int rc, std::string_view doing) {
-    problem =
-        fmt::format("{} ({}: {})", describeFailure(rc, db ? sqlite3_system_errno(db.get()) : 0),
-                    doing, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+    int systemError = db ? sqlite3_system_errno(db.get()) : 0;
+    // A failed open reports the last of SQLite's attempts (often "no such
+    // file" after a refused create); the file system knows the first reason.
+    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+      if (const int refused = accessError(path_); refused != 0) systemError = refused;
+    }
+    std::string reason = describeFailure(rc, systemError);
+    if (reason == "permission denied" && folderIsReadOnly(path_))
+      reason = "its folder is read-only";
+    problem = fmt::format("{} ({}: {})", reason, doing,
+                          db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
     return fileExisted && isDamage(rc) ? Opening::Damaged : Opening::Unusable;
   };
   if (openRc != SQLITE_OK) {
