@@ -57,6 +57,7 @@ GameRunner::GameRunner(Settings settings)
   }
   auto store = std::make_unique<engine::SqliteIntStore>(settings_.ResolvedSaveFile());
   durableStore_ = store->isDurable();
+  saveProblem_ = store->problem();
   engine_ = std::make_unique<engine::Engine>(settings_.engine, std::move(store));
   try {
     analytics::AnalyticsService::install(
@@ -166,7 +167,9 @@ int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
   out << "Stage Strike " << app.versionName() << " (" << app.identifier() << ") on "
       << (app.isAndroid() ? "android" : "desktop") << "\n";
   out << "save file: " << settings_.ResolvedSaveFile().string()
-      << (durableStore_ ? "" : " (unusable: this run keeps its data in memory)") << "\n";
+      << (durableStore_ ? ""
+                        : " (unusable: " + saveProblem_ + "; this run keeps its data in memory)")
+      << "\n";
   out << "build list: " << host.scenes().sceneCountInBuild() << " scene(s):";
   for (int i = 0; i < host.scenes().sceneCountInBuild(); ++i) {
     out << " " << i << "=\"" << host.scenes().nameOfBuildIndex(i) << "\"";

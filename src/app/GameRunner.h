@@ -84,6 +84,7 @@ class GameRunner {
   std::unique_ptr<SimulatedWebServices> webServices_;  // null when real addresses are set
   std::shared_ptr<adsdk::SimulatedMobileAds> adsSdk_;
   bool durableStore_ = false;
+  std::string saveProblem_;  // why the save file cannot be used, when it cannot
 };
 
 }  // namespace game

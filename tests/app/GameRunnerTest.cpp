@@ -1,6 +1,7 @@
 // The headless main job and the settings it starts from.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "app/Settings.h"
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
+#include "platform/storage/SqliteIntStore.h"
 #include "support/TempDir.h"
 #include "ui/RateUsButtons.h"
 
@@ -230,6 +232,60 @@ TEST(SettingsTest, FeedbackAddressesOfTheWrongFormStopStartUp) {
       EXPECT_THAT(error.what(), HasSubstr(c.expected)) << c.text;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameRunnerTest, AsAnAndroidAppADamagedSdkTableLeavesTheGamesProgressInTheLiveFile) {
+  TempDir dir;
+  game::Settings settings = game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) /
+                                                 "settings.toml");  // the shipped settings
+  settings.saveFile = dir.path() / "player.db";
+  settings.eventLog = dir.path() / "events.jsonl";
+  settings.callerId.answerDelaySeconds = 0.01;
+  ASSERT_EQ(settings.engine.platform, engine::RuntimePlatform::Android);
+  {
+    engine::SqliteIntStore game(settings.saveFile);
+    game.setInt("Level3", 2);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(settings.saveFile.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE callerid_sdk (key TEXT PRIMARY KEY, value TEXT);"
+                         "INSERT INTO callerid_sdk VALUES ('setup_done', 'yes');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    game::GameRunner runner(settings);
+    EXPECT_EQ(runner.engine().store().getInt("Level3", 0), 2);
+    runner.engine().store().setInt("Level4", 1);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_THAT(entry.path().filename().string(), ::testing::Not(HasSubstr(".corrupt-")));
+  }
+  engine::SqliteIntStore reopened(settings.saveFile);
+  EXPECT_EQ(reopened.getInt("Level3", 0), 2);
+  EXPECT_EQ(reopened.getInt("Level4", 0), 1);
+}
+
+TEST(GameRunnerTest, ASaveFileThatCannotBeUsedIsNamedWithTheReasonAndTheRunPlaysFromMemory) {
+  TempDir dir;
+  game::Settings settings;
+  settings.saveFile = dir.path() / "player.db";
+  std::filesystem::create_directory(settings.saveFile);
+  std::ostringstream out;
+  {
+    game::GameRunner runner(settings);
+    runner.RunHeadless(5, out);
+    runner.engine().store().setInt("Level3", 2);
+    EXPECT_EQ(runner.engine().store().getInt("Level3", 0), 2);
+  }
+  EXPECT_THAT(out.str(), HasSubstr("(unusable: it is not a file: a folder has its name; this run "
+                                   "keeps its data in memory)"));
+  EXPECT_TRUE(std::filesystem::is_directory(settings.saveFile));
 }
 
 }  // namespace

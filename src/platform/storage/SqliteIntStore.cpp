@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -63,17 +64,34 @@ std::string checkedTable(std::string table) {
 // Files SQLite keeps next to a database; they belong to it and move with it.
 constexpr std::array<std::string_view, 3> kCompanions{"-wal", "-shm", "-journal"};
 
-// Failures that say nothing about the file itself: it is left where it is.
-bool isTransient(int resultCode) {
-  switch (resultCode & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
-  }
+// The only failures that mean the file itself is broken. Everything else
+// (no room, no permission, read-only, busy, ...) leaves it where it is.
+bool isDamage(int resultCode) {
+  const int primary = resultCode & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// How often a write is tried at once while the disk is full.
+constexpr int kFullDiskAttempts = 3;
+
+// The save files this process's stores hold open, so that one store never
+// moves a file from under another.
+std::mutex& openFilesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::map<std::string, int>& openFiles() {
+  static std::map<std::string, int> files;
+  return files;
+}
+std::string openFileKey(const fs::path& path) {
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? path.string() : canonical.string();
+}
+bool isOpenElsewhere(const std::string& key) {
+  const std::lock_guard lock(openFilesMutex());
+  return openFiles().contains(key);
 }
 
 std::string columnText(sqlite3_stmt* statement, int column) {
@@ -96,6 +114,31 @@ std::string utcStamp(std::chrono::system_clock::time_point when) {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
   return text;
+}
+
+// A stamp that may be part of a table name.
+std::string tableStamp(std::chrono::system_clock::time_point when) {
+  std::string stamp = utcStamp(when);
+  for (char& c : stamp) {
+    if (c == '-') c = '_';
+  }
+  return stamp;
+}
+
+// Whether this process may not create files beside `path` (SQLite's
+// journals live there).
+bool folderIsReadOnly(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  return ::access(folder.c_str(), W_OK) != 0;
+}
+
+// Why this process may not read and write `path` or, when it does not
+// exist, create it: an errno value, or 0 when nothing stands in the way.
+int accessError(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return ::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  return ::access(folder.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
 bool pathTaken(const std::string& name) {
@@ -146,30 +189,68 @@ SqliteIntStore::SqliteIntStore(std::filesystem::path path, std::string table, Cl
   }
 
   if (result == Opening::Damaged) {
-    Log::error(fmt::format("Save file '{}' is damaged ({}); starting again from an empty store.",
-                           name, problem),
-               name);
-    const fs::path moved = moveAside(problem);
-    if (moved.empty()) {
-      Log::error(fmt::format("Damaged save file '{}' could not be moved aside ({}); values are "
-                             "kept in memory only until the game closes.",
+    const std::string key = openFileKey(path_);
+    if (isOpenElsewhere(key)) {
+      problem = fmt::format(
+          "it is damaged ({}), but another store of the game has it open, so it "
+          "is left where it is",
+          problem);
+      result = Opening::Unusable;
+    } else {
+      Log::error(fmt::format("Save file '{}' is damaged ({}); starting again from an empty store.",
                              name, problem),
                  name);
-      return;
+      const fs::path moved = moveAside(problem);
+      if (moved.empty()) {
+        problem_ = fmt::format("it is damaged and could not be moved aside: {}", problem);
+        Log::error(fmt::format("Damaged save file '{}' could not be moved aside ({}); values are "
+                               "kept in memory only until the game closes.",
+                               name, problem),
+                   name);
+        return;
+      }
+      Log::warning(fmt::format("Moved the damaged save file '{}' to '{}'.", name, moved.string()),
+                   name);
+      result = open(false, problem);
     }
-    Log::warning(fmt::format("Moved the damaged save file '{}' to '{}'.", name, moved.string()),
-                 name);
-    result = open(false, problem);
   }
   if (result == Opening::Unusable) {
-    Log::error(fmt::format("Save file '{}' cannot be used ({}); values are kept in memory only "
-                           "until the game closes.",
+    problem_ = problem;
+    Log::error(fmt::format("Save file '{}' cannot be used ({}); it is left as it is and values "
+                           "are kept in memory only until the game closes.",
                            name, problem),
                name);
+    return;
   }
+  openFileKey_ = openFileKey(path_);
+  const std::lock_guard lock(openFilesMutex());
+  ++openFiles()[openFileKey_];
 }
 
-SqliteIntStore::~SqliteIntStore() = default;
+SqliteIntStore::~SqliteIntStore() {
+  try {
+    if (upsert_ && !heldBack_.empty()) writeHeldBack();
+    const std::string name = path_.string();
+    if (!upsert_) {
+      Log::error(fmt::format("Closing without having saved anything to '{}' ({}): this "
+                             "session's values were kept in memory only.",
+                             name, problem_),
+                 name);
+    } else if (!heldBack_.empty()) {
+      std::string keys;
+      for (const std::string& key : heldBack_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+      Log::error(fmt::format("Closing with {} value(s) not saved to '{}' (the disk is full): {}.",
+                             heldBack_.size(), name, keys),
+                 name);
+    }
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a closing store never throws
+  }
+  if (!openFileKey_.empty()) {
+    const std::lock_guard lock(openFilesMutex());
+    auto entry = openFiles().find(openFileKey_);
+    if (entry != openFiles().end() && --entry->second == 0) openFiles().erase(entry);
+  }
+}
 
 std::int32_t SqliteIntStore::getInt(std::string_view key, std::int32_t fallback) const {
   return values_.getInt(key, fallback);
@@ -191,23 +272,101 @@ const std::string& SqliteIntStore::table() const {
   return table_;
 }
 
+const std::string& SqliteIntStore::problem() const {
+  return problem_;
+}
+
+std::size_t SqliteIntStore::unsavedCount() const {
+  return heldBack_.size();
+}
+
+std::string SqliteIntStore::describeFailure(int resultCode, int systemError) {
+  switch (resultCode & 0xff) {
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_READONLY:
+      return resultCode == SQLITE_READONLY_DIRECTORY ? "its folder is read-only"
+                                                     : "it is read-only";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "permission denied";
+    case SQLITE_NOTADB:
+      return "it is not a database";
+    case SQLITE_CORRUPT:
+      return "it is corrupt";
+    default:
+      break;
+  }
+  // SQLite's I/O and open failures carry the system's reason.
+  switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case EROFS:
+      return "it is read-only (a read-only file system)";
+    case EISDIR:
+      return "it is not a file";
+    default:
+      return sqlite3_errstr(resultCode);
+  }
+}
+
+int SqliteIntStore::writeRow(std::string_view key, std::int32_t value, std::string& failure) {
+  sqlite3_stmt* statement = upsert_.get();
+  // An empty view may carry a null pointer, which SQLite would store as NULL.
+  const char* text = key.empty() ? "" : key.data();
+  int rc = SQLITE_OK;
+  for (int attempt = 0; attempt < kFullDiskAttempts; ++attempt) {
+    rc = sqlite3_bind_text64(statement, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) rc = sqlite3_extended_errcode(db_.get());
+    failure = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.get());
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE && !sqlite3_get_autocommit(db_.get())) {
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if ((rc & 0xff) != SQLITE_FULL) break;
+  }
+  return rc;
+}
+
+void SqliteIntStore::writeHeldBack() {
+  const std::size_t before = heldBack_.size();
+  std::string failure;
+  for (auto key = heldBack_.begin(); key != heldBack_.end();) {
+    if (writeRow(*key, values_.getInt(*key), failure) != SQLITE_DONE) return;
+    key = heldBack_.erase(key);
+  }
+  Log::info(fmt::format("Saved the {} value(s) the full disk had held back to '{}'.", before,
+                        path_.string()),
+            path_.string());
+}
+
 void SqliteIntStore::setInt(std::string_view key, std::int32_t value) {
   values_.setInt(key, value);
   if (!upsert_) return;
 
-  sqlite3_stmt* statement = upsert_.get();
-  // An empty view may carry a null pointer, which SQLite would store as NULL.
-  const char* text = key.empty() ? "" : key.data();
-  int rc = sqlite3_bind_text64(statement, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, value);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  const std::string failure = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_.get());
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  if (failure.empty()) return;
-
-  if (!sqlite3_get_autocommit(db_.get())) {
-    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  // Values a full disk held back go first, so the file never has a newer
+  // value overtaken by an older one.
+  if (!heldBack_.empty()) writeHeldBack();
+  std::string failure;
+  const int rc = writeRow(key, value, failure);
+  if (rc == SQLITE_DONE) {
+    if (const auto held = heldBack_.find(key); held != heldBack_.end()) heldBack_.erase(held);
+    return;
+  }
+  if ((rc & 0xff) == SQLITE_FULL) {
+    heldBack_.emplace(key);
+    Log::error(fmt::format("Could not save '{}' = {} to '{}': the disk is full ({}); the value "
+                           "is kept in memory, not saved, and is written again at the next save.",
+                           key, value, path_.string(), failure),
+               path_.string());
+    return;
   }
   Log::error(fmt::format("Could not save '{}' = {} to '{}': {}; the value is kept in memory only.",
                          key, value, path_.string(), failure),
@@ -219,24 +378,46 @@ int SqliteIntStore::forEachRow(sqlite3* db, const char* sql,
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   Statement statement(raw);
-  if (rc != SQLITE_OK) return rc;
+  if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     if (!onRow(statement.get())) return SQLITE_OK;
   }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
 }
 
 SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& problem) {
+  // A folder (or a device, a socket...) where the file should be.
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_, ec);
+  if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+    problem =
+        fs::is_directory(status) ? "it is not a file: a folder has its name" : "it is not a file";
+    return Opening::Unusable;
+  }
+
   sqlite3* raw = nullptr;
   const int openRc =
       sqlite3_open_v2(path_.c_str(), &raw,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
+  if (db) sqlite3_extended_result_codes(db.get(), 1);
   const auto failed = [&](int rc, std::string_view doing) {
-    problem = fmt::format("{}: {}", doing, db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
-    return fileExisted && !isTransient(rc) ? Opening::Damaged : Opening::Unusable;
+    int systemError = db ? sqlite3_system_errno(db.get()) : 0;
+    // A failed open reports the last of SQLite's attempts (often "no such
+    // file" after a refused create); the file system knows the first reason.
+    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+      if (const int refused = accessError(path_); refused != 0) systemError = refused;
+    }
+    std::string reason = describeFailure(rc, systemError);
+    if (reason == "permission denied" && folderIsReadOnly(path_))
+      reason = "its folder is read-only";
+    problem = fmt::format("{} ({}: {})", reason, doing,
+                          db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+    return fileExisted && isDamage(rc) ? Opening::Damaged : Opening::Unusable;
   };
-  if (openRc != SQLITE_OK) return failed(openRc, "opening it failed");
+  if (openRc != SQLITE_OK) {
+    return failed(db ? sqlite3_extended_errcode(db.get()) : openRc, "opening it failed");
+  }
   // A sibling store on another thread may be writing the same file.
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
@@ -245,13 +426,13 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   std::string verdict;
-  int rc = forEachRow(db.get(), "PRAGMA quick_check", [&](sqlite3_stmt* row) {
+  int rc = forEachRow(db.get(), "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
     verdict = columnText(row, 0);
     return false;
   });
   if (rc != SQLITE_OK) return failed(rc, "reading it failed");
   if (verdict != "ok") {
-    problem = fmt::format("it fails the quick check: {}", verdict);
+    problem = fmt::format("it is corrupt: it fails the integrity check: {}", verdict);
     return Opening::Damaged;
   }
 
@@ -279,41 +460,40 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
       tables += (tables.empty() ? "" : ", ") + name;
     }
     if (!holdsSibling) {
-      problem = fmt::format("it holds no {} table, only: {}", table_, tables);
-      return Opening::Damaged;
+      // Someone else's database: nothing in it is ours to move or change.
+      problem =
+          fmt::format("it is not a save file: it holds no {} table, only: {}", table_, tables);
+      return Opening::Unusable;
     }
   }
 
+  // What is wrong with this store's own table; only that table pays for it.
+  std::string tableProblem;
   MemoryIntStore loaded;
-  if (hasTable) {
-    if (own->second != kExpectedShape) {
-      problem = fmt::format("its table has the wrong shape: {}({})", table_, own->second);
-      return Opening::Damaged;
-    }
-
-    bool badRow = false;
+  if (hasTable && own->second != kExpectedShape) {
+    tableProblem = fmt::format("it has the wrong shape: {}({})", table_, own->second);
+  } else if (hasTable) {
     const std::string select = fmt::format("SELECT key, value FROM \"{}\"", table_);
     rc = forEachRow(db.get(), select.c_str(), [&](sqlite3_stmt* row) {
       if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-        problem = "it holds a key that is not text";
+        tableProblem = "it holds a key that is not text";
       } else if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-        problem = fmt::format("the value of '{}' is not an integer", columnText(row, 0));
+        tableProblem = fmt::format("the value of '{}' is not an integer", columnText(row, 0));
       } else {
         const sqlite3_int64 value = sqlite3_column_int64(row, 1);
         if (value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max()) {
-          problem = fmt::format("the value of '{}' is outside the 32-bit range: {}",
-                                columnText(row, 0), value);
+          tableProblem = fmt::format("the value of '{}' is outside the 32-bit range: {}",
+                                     columnText(row, 0), value);
         } else {
           loaded.setInt(columnText(row, 0), static_cast<std::int32_t>(value));
           return true;
         }
       }
-      badRow = true;
       return false;
     });
     if (rc != SQLITE_OK) return failed(rc, "reading its values failed");
-    if (badRow) return Opening::Damaged;
+    if (!tableProblem.empty()) loaded = MemoryIntStore();
   }
 
   // The file is sound: from here on a failure leaves it untouched and the
@@ -322,6 +502,8 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
     problem = "it is read-only";
+    if (!tableProblem.empty())
+      problem += fmt::format("; its {} table is damaged: {}", table_, tableProblem);
     return Opening::Unusable;
   }
   std::string journal;
@@ -329,32 +511,82 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
     journal = columnText(row, 0);
     return false;
   });
-  if (rc != SQLITE_OK) {
-    problem = fmt::format("switching it to the WAL journal failed: {}", sqlite3_errmsg(db.get()));
-    return Opening::Unusable;
-  }
+  if (rc != SQLITE_OK) return failed(rc, "switching it to the WAL journal failed");
   if (journal != "wal") {
     Log::warning(fmt::format("Save file '{}' keeps the '{}' journal: WAL is not available here.",
                              path_.string(), journal),
                  path_.string());
   }
-  if (sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db.get(), createTableSql(table_).c_str(), nullptr, nullptr, nullptr) !=
-          SQLITE_OK) {
-    problem = fmt::format("preparing it failed: {}", sqlite3_errmsg(db.get()));
-    return Opening::Unusable;
+  if (sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failed(sqlite3_extended_errcode(db.get()), "preparing it failed");
+  }
+  if (!tableProblem.empty()) {
+    const std::string side = setTableAside(db.get(), problem);
+    if (side.empty()) return Opening::Unusable;
+    Log::error(fmt::format("The {} table of save file '{}' is damaged ({}); it is kept in the file "
+                           "as '{}' and {} starts again empty. The file and its other tables are "
+                           "left as they are.",
+                           table_, path_.string(), tableProblem, side, table_),
+               path_.string());
+  }
+  if (sqlite3_exec(db.get(), createTableSql(table_).c_str(), nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
+    return failed(sqlite3_extended_errcode(db.get()), "preparing it failed");
   }
   sqlite3_stmt* upsert = nullptr;
   const std::string upsertText = upsertSql(table_);
   if (sqlite3_prepare_v3(db.get(), upsertText.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &upsert,
                          nullptr) != SQLITE_OK) {
-    problem = fmt::format("preparing its write failed: {}", sqlite3_errmsg(db.get()));
     sqlite3_finalize(upsert);
-    return Opening::Unusable;
+    return failed(sqlite3_extended_errcode(db.get()), "preparing its write failed");
   }
   db_ = std::move(db);
   upsert_.reset(upsert);
   return Opening::Ready;
+}
+
+std::string SqliteIntStore::setTableAside(sqlite3* db, std::string& problem) const {
+  const auto failed = [&](std::string_view doing) {
+    const int rc = sqlite3_extended_errcode(db);
+    problem = fmt::format("{} (setting its damaged {} table aside failed while {}: {})",
+                          describeFailure(rc, sqlite3_system_errno(db)), table_, doing,
+                          sqlite3_errmsg(db));
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return std::string();
+  };
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failed("starting");
+  }
+  const std::string stem = fmt::format(
+      "{}_damaged_{}", table_, tableStamp(clock_ ? clock_() : std::chrono::system_clock::now()));
+  std::string side;
+  for (int n = 0; n < 10000 && side.empty(); ++n) {
+    const std::string name = n == 0 ? stem : fmt::format("{}_{}", stem, n);
+    bool taken = false;
+    const std::string lookup =
+        fmt::format("SELECT 1 FROM sqlite_master WHERE lower(name) = '{}'", name);
+    if (forEachRow(db, lookup.c_str(), [&](sqlite3_stmt*) {
+          taken = true;
+          return false;
+        }) != SQLITE_OK) {
+      return failed("looking for a free name");
+    }
+    if (!taken) side = name;
+  }
+  if (side.empty()) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    problem = fmt::format("every side name for its damaged {} table is taken", table_);
+    return {};
+  }
+  const std::string rename = fmt::format("ALTER TABLE \"{}\" RENAME TO \"{}\"", table_, side);
+  if (sqlite3_exec(db, rename.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db, createTableSql(table_).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failed("renaming it");
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failed("committing");
+  }
+  return side;
 }
 
 std::filesystem::path SqliteIntStore::moveAside(std::string& problem) const {

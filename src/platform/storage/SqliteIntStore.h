@@ -16,21 +16,37 @@
 // (WAL journal, synchronous=FULL), so a write that has returned survives the
 // process being killed at any moment and, in practice, a power loss.
 //
-// A damaged save file (cannot be opened, not a database, fails
-// `PRAGMA quick_check`, wrong table shape, a value outside 32 bits, only
-// tables that are neither ours nor of our shape) is
-// reported as one error and moved aside, together with its -wal, -shm and
-// -journal companions, to `<file>.corrupt-<UTC yyyymmdd-hhmmss>[-n]`: a name
-// that overwrites nothing. It is never deleted. A fresh empty store is then
-// started at the original path.
+// A damaged save file is one SQLite itself finds broken: not a database
+// (SQLITE_NOTADB), corrupt (SQLITE_CORRUPT) or failing
+// `PRAGMA integrity_check`. It is reported as one error and moved aside,
+// together with its -wal, -shm and -journal companions, to
+// `<file>.corrupt-<UTC yyyymmdd-hhmmss>[-n]`: a name that overwrites nothing.
+// It is never deleted, and never moved while another store of this process
+// has it open. A fresh empty store is then started at the original path.
 //
-// When no usable file can be had at all (its folder cannot be created or is
-// not writable, the damaged file cannot be moved aside, ...) the store logs an
-// error and keeps its values in memory only: it goes on working for the
-// process's lifetime but nothing is saved. `isDurable()` then returns false.
+// A damaged table in a sound file (wrong shape, a key that is not text, a
+// value that is not an integer or lies outside 32 bits) concerns only the
+// store that owns it: that table is renamed to
+// `<table>_damaged_<yyyymmdd_hhmmss>[_n]` in the same file, with its rows as
+// they were, and the store starts again with an empty table. The file and
+// every other table in it (the sibling store's) are left as they are.
 //
-// A write that fails at runtime (disk full, ...) keeps the new value in
-// memory and logs an error carrying SQLite's message; nothing throws.
+// Anything else that keeps the file from being used leaves it where it is:
+// a full disk, permission denied, a read-only file or folder, a folder (or
+// anything not a file) at the path, a folder that cannot be created, a sound
+// database holding only tables of other shapes. The store logs an error
+// saying what is wrong, keeps its values in memory only (those it could read
+// included) and goes on working for the process's lifetime; nothing is
+// saved. `isDurable()` then returns false and `problem()` says why.
+//
+// A write that fails for lack of space (SQLITE_FULL) is tried again a few
+// times at once, then held back: the value is served from memory, logged as
+// not saved, and written again before the next write and when the store
+// closes. Any other failed write keeps the new value in memory and logs an
+// error carrying SQLite's message; nothing throws.
+//
+// When the store closes (the game shutting down) with values it could not
+// save, or serving from memory only, it says so again.
 #pragma once
 
 #include <chrono>
@@ -38,6 +54,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -78,6 +95,16 @@ class SqliteIntStore final : public IntStore {
   bool isDurable() const;
   const std::filesystem::path& path() const;
   const std::string& table() const;
+  // Why the store serves from memory only; empty while it is durable.
+  const std::string& problem() const;
+  // Values held back by a full disk, not yet written.
+  std::size_t unsavedCount() const;
+
+  // What a failure reported by SQLite means for the player, in a few words
+  // ("the disk is full", "permission denied", "it is read-only", ...):
+  // `resultCode` is SQLite's extended result code, `systemError` the errno
+  // value behind it (0 when none).
+  static std::string describeFailure(int resultCode, int systemError);
 
  private:
   struct DatabaseCloser {
@@ -97,6 +124,16 @@ class SqliteIntStore final : public IntStore {
   // Moves the file and its companions aside; returns the new name of the
   // file, or an empty path (with `problem` set) when it could not.
   std::filesystem::path moveAside(std::string& problem) const;
+  // Renames this store's table in `db` to a free side name and creates an
+  // empty one in its place, in one transaction; returns the side name, or
+  // an empty string (with `problem` set) when it could not.
+  std::string setTableAside(sqlite3* db, std::string& problem) const;
+  // Writes one row, trying again a few times while the disk is full;
+  // returns SQLite's result code (SQLITE_DONE on success) and sets
+  // `failure` to SQLite's message otherwise.
+  int writeRow(std::string_view key, std::int32_t value, std::string& failure);
+  // Writes the values a full disk held back; stops at the first failure.
+  void writeHeldBack();
   // Runs `sql` and hands each row to `onRow` until it returns false; returns
   // SQLite's result code (SQLITE_OK when the statement ran to its end or was
   // stopped).
@@ -107,8 +144,11 @@ class SqliteIntStore final : public IntStore {
   std::string table_;
   Clock clock_;
   MemoryIntStore values_;
-  Database db_;       // declared before the statement: closed after it
-  Statement upsert_;  // null when serving from memory only
+  std::string problem_;
+  std::set<std::string, std::less<>> heldBack_;  // keys a full disk kept from the file
+  std::string openFileKey_;                      // the file's entry among this process's open files
+  Database db_;                                  // declared before the statement: closed after it
+  Statement upsert_;                             // null when serving from memory only
 };
 
 }  // namespace engine

@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "StoreFileTest.h"
@@ -19,12 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::SqliteIntStore;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
 constexpr const char* kSdkTable = "callerid_sdk";
+
+// 2024-03-05 06:07:08 UTC, so side-table names are known in advance.
+std::chrono::system_clock::time_point fixedMoment() {
+  return std::chrono::system_clock::from_time_t(1709618828);
+}
 
 std::vector<std::string> movedAside(const fs::path& dir) {
   std::vector<std::string> names;
@@ -73,7 +81,7 @@ struct ExistingFile {
   std::string name;
   std::function<void(const fs::path& path)> make;  // empty: no file yet
   std::string table;                               // the store that opens it
-  bool keepsFile;
+  bool isSaveFile;                                 // false: another program's database, left alone
 };
 
 void PrintTo(const ExistingFile& existing, std::ostream* out) {
@@ -83,21 +91,27 @@ void PrintTo(const ExistingFile& existing, std::ostream* out) {
 class SqliteIntStoreSiblingFileTest : public StoreFileTest,
                                       public ::testing::WithParamInterface<ExistingFile> {};
 
-TEST_P(SqliteIntStoreSiblingFileTest, ASoundFileWithASiblingTableIsOursAnythingElseIsMovedAside) {
+TEST_P(SqliteIntStoreSiblingFileTest,
+       ASoundFileWithASiblingTableIsOursAnyOtherDatabaseIsLeftAlone) {
   const fs::path path = file("save.db");
   if (GetParam().make) GetParam().make(path);
+  const std::string before = readBytes(path);
   log().clear();
 
   SqliteIntStore store(path, GetParam().table);
-  EXPECT_TRUE(store.isDurable());
   store.setInt("opened", 1);
-  if (GetParam().keepsFile) {
+  EXPECT_EQ(store.getInt("opened"), 1);
+  EXPECT_THAT(movedAside(dir()), IsEmpty());
+  if (GetParam().isSaveFile) {
+    EXPECT_TRUE(store.isDurable());
     EXPECT_THAT(log().messages(), IsEmpty());
-    EXPECT_THAT(movedAside(dir()), IsEmpty());
   } else {
+    EXPECT_FALSE(store.isDurable());
     EXPECT_THAT(log().messages(LogLevel::Error),
-                ElementsAre(HasSubstr("no " + GetParam().table + " table, only: scores")));
-    EXPECT_THAT(movedAside(dir()), SizeIs(1));
+                ElementsAre(AllOf(HasSubstr("not a save file"),
+                                  HasSubstr("no " + GetParam().table + " table, only: scores"),
+                                  HasSubstr("left as it is"))));
+    EXPECT_EQ(readBytes(path), before);
   }
 }
 
@@ -132,12 +146,161 @@ INSTANTIATE_TEST_SUITE_P(
                        makeWith(path, "CREATE TABLE scores (key TEXT, points INTEGER);");
                      },
                      kSdkTable, false},
+        ExistingFile{"OnlyUnrelatedTablesForTheGame",
+                     [](const fs::path& path) {
+                       makeWith(path, "CREATE TABLE scores (name TEXT, points INTEGER);");
+                     },
+                     "int_values", false},
         ExistingFile{"ATableWithTheRightColumnsButNoKey",
                      [](const fs::path& path) {
                        makeWith(path, "CREATE TABLE scores (key TEXT, value INTEGER);");
                      },
                      "int_values", false}),
     [](const auto& info) { return info.param.name; });
+
+// A store's own table spoilt in one way; `$T` stands for the table's name.
+struct DamagedTable {
+  std::string name;
+  std::string sql;      // makes the damaged table with its rows
+  std::string problem;  // part of what the error must say was wrong
+};
+
+void PrintTo(const DamagedTable& damaged, std::ostream* out) {
+  *out << damaged.name;
+}
+
+std::string forTable(std::string sql, std::string_view table) {
+  for (std::size_t at; (at = sql.find("$T")) != std::string::npos;) sql.replace(at, 2, table);
+  return sql;
+}
+
+const std::string kSoundRows =
+    "CREATE TABLE $T (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+    "NULL) WITHOUT ROWID; INSERT INTO $T VALUES ('old', 5);";
+
+const DamagedTable kDamagedTables[] = {
+    {"ValuesStoredAsText",
+     "CREATE TABLE $T (key TEXT PRIMARY KEY, value TEXT); INSERT INTO $T VALUES ('old', '5');",
+     "wrong shape: $T(key TEXT PRIMARY KEY, value TEXT)"},
+    {"AnExtraColumn",
+     "CREATE TABLE $T (key TEXT PRIMARY KEY, value INTEGER, owner TEXT);"
+     "INSERT INTO $T VALUES ('old', 5, 'x');",
+     "wrong shape"},
+    {"AValueBeyondThirtyTwoBits", kSoundRows + "INSERT INTO $T VALUES ('big', 4294967296);",
+     "'big' is outside the 32-bit range"},
+    {"AValueBelowThirtyTwoBits", kSoundRows + "INSERT INTO $T VALUES ('low', -2147483649);",
+     "'low' is outside the 32-bit range"},
+    {"AValueThatIsNotANumber", kSoundRows + "INSERT INTO $T VALUES ('lots', 'many');",
+     "'lots' is not an integer"},
+    {"AKeyThatIsNotText", kSoundRows + "INSERT INTO $T VALUES (x'00ff', 1);",
+     "a key that is not text"},
+};
+
+// The store whose table is damaged and its sibling, which holds the file open.
+struct TableOwners {
+  std::string damaged;
+  std::string sibling;
+};
+
+void PrintTo(const TableOwners& owners, std::ostream* out) {
+  *out << owners.damaged << " beside " << owners.sibling;
+}
+
+class SqliteIntStoreDamagedTableTest
+    : public StoreFileTest,
+      public ::testing::WithParamInterface<std::tuple<TableOwners, DamagedTable>> {
+ protected:
+  const TableOwners& owners() const { return std::get<0>(GetParam()); }
+  const DamagedTable& damage() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(SqliteIntStoreDamagedTableTest, OnlyTheDamagedTableIsSetAsideTheSiblingsValuesStayLive) {
+  const fs::path path = file("save.db");
+  {
+    SqliteIntStore sibling(path, owners().sibling);
+    sibling.setInt("coins", 50);
+    sibling.setInt("level", 7);
+  }
+  query(path, forTable(damage().sql, owners().damaged));
+  const std::vector<std::string> damagedRows = query(
+      path, forTable("SELECT key || '=' || quote(value) FROM $T ORDER BY key", owners().damaged));
+  log().clear();
+
+  // As in the game: the sibling is open (and writing) while the other opens.
+  SqliteIntStore sibling(path, owners().sibling);
+  SqliteIntStore damaged(path, owners().damaged, &fixedMoment);
+  EXPECT_TRUE(damaged.isDurable());
+  EXPECT_FALSE(damaged.hasKey("old"));
+  const std::string side = owners().damaged + "_damaged_20240305_060708";
+  EXPECT_THAT(log().messages(LogLevel::Error),
+              ElementsAre(AllOf(HasSubstr(path.string()),
+                                HasSubstr(forTable(damage().problem, owners().damaged)),
+                                HasSubstr("'" + side + "'"))));
+  EXPECT_THAT(movedAside(dir()), IsEmpty());
+  // The damaged rows are kept as they were, beside a fresh table.
+  EXPECT_THAT(query(path, "SELECT key || '=' || quote(value) FROM " + side + " ORDER BY key"),
+              ::testing::ContainerEq(damagedRows));
+
+  // Both stores write to the file that is in place.
+  sibling.setInt("coins", 51);
+  damaged.setInt("fresh", 1);
+  EXPECT_THAT(query(path, "SELECT key || '=' || value FROM " + owners().sibling + " ORDER BY key"),
+              ElementsAre("coins=51", "level=7"));
+  EXPECT_THAT(query(path, "SELECT key || '=' || value FROM " + owners().damaged),
+              ElementsAre("fresh=1"));
+  log().clear();
+  SqliteIntStore reopenedSibling(path, owners().sibling);
+  SqliteIntStore reopened(path, owners().damaged);
+  EXPECT_EQ(reopenedSibling.getInt("coins"), 51);
+  EXPECT_EQ(reopenedSibling.getInt("level"), 7);
+  EXPECT_EQ(reopened.getInt("fresh"), 1);
+  EXPECT_THAT(log().messages(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveFiles, SqliteIntStoreDamagedTableTest,
+                         ::testing::Combine(::testing::Values(TableOwners{kSdkTable, "int_values"},
+                                                              TableOwners{"int_values", kSdkTable}),
+                                            ::testing::ValuesIn(kDamagedTables)),
+                         [](const auto& info) {
+                           return (std::get<0>(info.param).damaged == kSdkTable ? "Sdk" : "Game") +
+                                  std::get<1>(info.param).name;
+                         });
+
+TEST_F(SqliteIntStoreTableTest, ASecondDamagedTableInTheSameSecondGetsItsOwnSideName) {
+  const fs::path path = file("save.db");
+  for (int round = 0; round < 2; ++round) {
+    query(path, forTable("DROP TABLE IF EXISTS $T;", kSdkTable) +
+                    forTable(kDamagedTables[0].sql, kSdkTable));
+    SqliteIntStore sdk(path, kSdkTable, &fixedMoment);
+    EXPECT_TRUE(sdk.isDurable());
+  }
+  EXPECT_THAT(query(path,
+                    "SELECT name FROM sqlite_master WHERE name LIKE 'callerid_sdk_%' "
+                    "ORDER BY name"),
+              ElementsAre("callerid_sdk_damaged_20240305_060708",
+                          "callerid_sdk_damaged_20240305_060708_1"));
+}
+
+TEST_F(SqliteIntStoreTableTest, AFileAnotherStoreHoldsOpenIsNeverMovedAside) {
+  const fs::path path = file("save.db");
+  SqliteIntStore game(path);
+  game.setInt("coins", 50);
+  query(path, "PRAGMA wal_checkpoint(TRUNCATE)");  // every page in the file itself
+  // The file is spoilt under the open store: its header no longer reads.
+  std::string bytes = readBytes(path);
+  ASSERT_GE(bytes.size(), 100u);
+  bytes.replace(0, 16, "not a database!!");
+  writeBytes(path, bytes);
+  log().clear();
+
+  SqliteIntStore sdk(path, kSdkTable);
+  EXPECT_FALSE(sdk.isDurable());
+  EXPECT_THAT(log().messages(LogLevel::Error),
+              ElementsAre(AllOf(HasSubstr("damaged"), HasSubstr("another store"),
+                                HasSubstr("left where it is"))));
+  EXPECT_THAT(movedAside(dir()), IsEmpty());
+  EXPECT_TRUE(fs::exists(path));
+}
 
 TEST_F(SqliteIntStoreTableTest, TwoThreadsWritingTheirOwnStoresOnOneFileLoseNothing) {
   constexpr int kWrites = 60;

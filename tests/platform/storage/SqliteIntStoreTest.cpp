@@ -1,10 +1,13 @@
 // The durable store's own behaviour: persistence, damaged files, fallbacks.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FullDiskVfs.h"
 #include "StoreFileTest.h"
 #include "platform/storage/SqliteIntStore.h"
 
@@ -23,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::SqliteIntStore;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -155,6 +160,67 @@ TEST_F(SqliteIntStoreTest, AFailedWriteKeepsTheValueInMemoryAndLogsSqlitesMessag
   EXPECT_EQ(reopened.getInt("gems"), 3);
 }
 
+// The value of `key` in the file itself, or "none".
+std::string savedValue(const fs::path& path, const std::string& key) {
+  const std::vector<std::string> rows =
+      StoreFileTest::query(path, "SELECT value FROM int_values WHERE key = '" + key + "'");
+  return rows.empty() ? "none" : rows[0];
+}
+
+TEST_F(SqliteIntStoreTest, AWriteAFullDiskRefusesIsTriedAgainAndNeverCountedAsSaved) {
+  const fs::path path = file("save.db");
+  FullDiskVfs disk;
+  SqliteIntStore store(path);
+  store.setInt("coins", 1);
+
+  disk.setFull(true);
+  store.setInt("coins", 2);
+  EXPECT_GT(disk.refusedWrites(), 1);  // tried again at once
+  EXPECT_EQ(store.getInt("coins"), 2);
+  EXPECT_EQ(store.unsavedCount(), 1u);
+  EXPECT_THAT(log().messages(LogLevel::Error),
+              ElementsAre(AllOf(HasSubstr("'coins' = 2"), HasSubstr(path.string()),
+                                HasSubstr("the disk is full"), HasSubstr("not saved"))));
+  store.setInt("gems", 3);
+  EXPECT_EQ(store.unsavedCount(), 2u);
+  EXPECT_THAT(log().messages(LogLevel::Error), SizeIs(2));  // one for each value held back
+  EXPECT_EQ(savedValue(path, "coins"), "1");
+  EXPECT_EQ(savedValue(path, "gems"), "none");
+
+  // With room again, the next write brings the held-back values along.
+  disk.setFull(false);
+  store.setInt("level", 4);
+  EXPECT_EQ(store.unsavedCount(), 0u);
+  EXPECT_EQ(savedValue(path, "coins"), "2");
+  EXPECT_EQ(savedValue(path, "gems"), "3");
+  EXPECT_EQ(savedValue(path, "level"), "4");
+  EXPECT_THAT(log().messages(LogLevel::Error), SizeIs(2));
+}
+
+TEST_F(SqliteIntStoreTest, ValuesAFullDiskHeldBackAreWrittenAtCloseOrNamedAsLost) {
+  for (const bool roomAtClose : {true, false}) {
+    SCOPED_TRACE(roomAtClose ? "room at close" : "still full at close");
+    const fs::path path = file(roomAtClose ? "room.db" : "full.db");
+    {
+      FullDiskVfs disk;
+      SqliteIntStore store(path);
+      store.setInt("coins", 1);
+      disk.setFull(true);
+      store.setInt("coins", 2);
+      disk.setFull(!roomAtClose);
+      log().clear();
+    }
+    if (roomAtClose) {
+      EXPECT_THAT(log().messages(LogLevel::Error), IsEmpty());
+    } else {
+      EXPECT_THAT(log().messages(LogLevel::Error),
+                  ElementsAre(AllOf(HasSubstr("1 value(s) not saved"), HasSubstr("'coins'"),
+                                    HasSubstr("the disk is full"))));
+    }
+    EXPECT_EQ(SqliteIntStore(path).getInt("coins"), roomAtClose ? 2 : 1);
+  }
+}
+
 struct UnusablePlace {
   std::string name;
   std::function<fs::path(const fs::path& dir)> prepare;  // returns the store's path
@@ -198,6 +264,146 @@ INSTANTIATE_TEST_SUITE_P(SaveFiles, SqliteIntStoreUnusablePlaceTest,
                                                          }}),
                          [](const auto& info) { return info.param.name; });
 
+// A save file this process cannot use: it is left exactly as it was.
+struct FileLeftAlone {
+  std::string name;
+  bool withSave;  // a save holding coins = 5 is there first
+  std::function<void(const fs::path& dir, const fs::path& save)> prepare;
+  std::string problem;  // what the error must say is wrong
+  bool readsValues;     // whether the saved coins are still served
+};
+
+void PrintTo(const FileLeftAlone& place, std::ostream* out) {
+  *out << place.name;
+}
+
+class SqliteIntStoreFileLeftAloneTest : public StoreFileTest,
+                                        public ::testing::WithParamInterface<FileLeftAlone> {
+ protected:
+  void TearDown() override {
+    fs::permissions(dir(), fs::perms::owner_all);
+    std::error_code ec;
+    fs::permissions(file("save.db"), fs::perms::owner_all, ec);
+    StoreFileTest::TearDown();
+  }
+};
+
+TEST_P(SqliteIntStoreFileLeftAloneTest, SaysWhatIsWrongPlaysFromMemoryAndSaysSoAgainAtQuit) {
+  const fs::path path = file("save.db");
+  if (GetParam().withSave) {
+    SqliteIntStore store(path);
+    store.setInt("coins", 5);
+  }
+  // Everyone may reach the folder unless the case says otherwise.
+  fs::permissions(dir(), fs::perms::all);
+  GetParam().prepare(dir(), path);
+  const std::string before = fs::is_regular_file(path) ? readBytes(path) : std::string();
+  log().clear();
+
+  std::string skipped;
+  const std::string seen = inChildAsOrdinaryUser(
+      [&] {
+        std::string report;
+        {
+          SqliteIntStore store(path);
+          report +=
+              fmt::format("durable={} coins={} ", store.isDurable(), store.getInt("coins", -1));
+          store.setInt("coins", 6);
+          report += fmt::format("then={} problem=[{}]\n", store.getInt("coins"), store.problem());
+        }
+        for (const std::string& error : log().messages(LogLevel::Error)) report += error + "\n";
+        return report;
+      },
+      skipped);
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < seen.size(); start = end + 1) {
+    end = seen.find('\n', start);
+    if (end == std::string::npos) end = seen.size();
+    lines.push_back(seen.substr(start, end - start));
+  }
+  ASSERT_THAT(lines, SizeIs(3)) << seen;  // the report, the error and the reminder at quit
+  EXPECT_THAT(lines[0],
+              HasSubstr(fmt::format("durable=false coins={} then=6 problem=[{}",
+                                    GetParam().readsValues ? 5 : -1, GetParam().problem)));
+  EXPECT_THAT(lines[1], AllOf(HasSubstr(path.string()), HasSubstr(GetParam().problem),
+                              HasSubstr("left as it is"), HasSubstr("memory only")));
+  EXPECT_THAT(lines[2], AllOf(HasSubstr("Closing without having saved"), HasSubstr(path.string()),
+                              HasSubstr(GetParam().problem)));
+
+  EXPECT_THAT(namesStartingWith(dir(), "save.db.corrupt-"), IsEmpty());
+  if (GetParam().withSave) {
+    ASSERT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(readBytes(path), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveFiles, SqliteIntStoreFileLeftAloneTest,
+    ::testing::Values(
+        FileLeftAlone{
+            "ThisUserMayNotRead", true,
+            [](const fs::path&, const fs::path& save) { fs::permissions(save, fs::perms::none); },
+            "permission denied", false},
+        FileLeftAlone{"ThatIsReadOnly", true,
+                      [](const fs::path&, const fs::path& save) {
+                        fs::permissions(save, fs::perms::owner_read | fs::perms::group_read |
+                                                  fs::perms::others_read);
+                      },
+                      "it is read-only", true},
+        FileLeftAlone{"InAReadOnlyFolder", true,
+                      [](const fs::path& dir, const fs::path& save) {
+                        fs::permissions(save, fs::perms::all);
+                        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
+                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                 fs::perms::others_exec);
+                      },
+                      "its folder is read-only", false},
+        FileLeftAlone{"NotYetMadeInAReadOnlyFolder", false,
+                      [](const fs::path& dir, const fs::path&) {
+                        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
+                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                 fs::perms::others_exec);
+                      },
+                      "its folder is read-only", false},
+        FileLeftAlone{"ThatIsAFolder", false,
+                      [](const fs::path&, const fs::path& save) {
+                        fs::create_directory(save);
+                        StoreFileTest::writeBytes(save / "inside", "kept");
+                      },
+                      "it is not a file", false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SqliteIntStoreFailureTest, SqlitesFailuresAreToldInThePlayersWords) {
+  const struct {
+    int resultCode;
+    int systemError;
+    std::string said;
+  } cases[] = {
+      {SQLITE_FULL, 0, "the disk is full"},
+      {SQLITE_IOERR_WRITE, ENOSPC, "the disk is full"},
+      {SQLITE_IOERR_WRITE, EDQUOT, "the disk is full"},
+      {SQLITE_CANTOPEN, EACCES, "permission denied"},
+      {SQLITE_IOERR_READ, EPERM, "permission denied"},
+      {SQLITE_PERM, 0, "permission denied"},
+      {SQLITE_READONLY, 0, "it is read-only"},
+      {SQLITE_READONLY_DBMOVED, 0, "it is read-only"},
+      {SQLITE_READONLY_DIRECTORY, 0, "its folder is read-only"},
+      {SQLITE_CANTOPEN, EROFS, "it is read-only (a read-only file system)"},
+      {SQLITE_CANTOPEN, EISDIR, "it is not a file"},
+      {SQLITE_NOTADB, 0, "it is not a database"},
+      {SQLITE_CORRUPT, 0, "it is corrupt"},
+      {SQLITE_CORRUPT_INDEX, 0, "it is corrupt"},
+      {SQLITE_BUSY, 0, "database is locked"},  // SQLite's own words when there are none better
+      {SQLITE_IOERR_FSYNC, EIO, "disk I/O error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SqliteIntStore::describeFailure(c.resultCode, c.systemError), c.said)
+        << "result code " << c.resultCode << ", errno " << c.systemError;
+  }
+}
+
 struct DamagedFile {
   std::string name;
   std::function<void(const fs::path& path)> make;
@@ -219,8 +425,17 @@ void makeTruncated(const fs::path& path, std::uintmax_t keptBytes) {
   fs::resize_file(path, keptBytes == 0 ? size / 2 : keptBytes);
 }
 
-void makeWithTable(const fs::path& path, const std::string& sql) {
-  StoreFileTest::query(path, sql);
+// A rollback-journal file of several pages with one page after the first
+// filled with garbage: the header reads, the table does not.
+void overwritePage(const fs::path& path, std::size_t page) {
+  StoreFileTest::query(path,
+                       kGoodTable +
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 2999) INSERT INTO int_values SELECT 'key' || i, i FROM n;");
+  std::string bytes = StoreFileTest::readBytes(path);
+  ASSERT_GT(bytes.size(), (page + 1) * 4096);
+  bytes.replace((page - 1) * 4096, 4096, randomBytes(4096, 5));
+  StoreFileTest::writeBytes(path, bytes);
 }
 
 void PrintTo(const DamagedFile& damaged, std::ostream* out) {
@@ -266,6 +481,7 @@ TEST_P(SqliteIntStoreDamagedFileTest, IsMovedAsideIntactAndReplacedByAnEmptyWork
 
 INSTANTIATE_TEST_SUITE_P(
     SaveFiles, SqliteIntStoreDamagedFileTest,
+    // A damaged table in a sound file is its store's alone: see SqliteIntStoreTableTest.
     ::testing::Values(
         DamagedFile{
             "OfRandomBytes",
@@ -275,38 +491,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "malformed"},
         DamagedFile{"TruncatedToItsFirstPage",
                     [](const fs::path& path) { makeTruncated(path, 4096); }, "malformed"},
-        DamagedFile{"WithValuesStoredAsText",
-                    [](const fs::path& path) {
-                      makeWithTable(path,
-                                    "CREATE TABLE int_values (key TEXT PRIMARY KEY, value TEXT);"
-                                    "INSERT INTO int_values VALUES ('coins', '5');");
-                    },
-                    "wrong shape: int_values(key TEXT PRIMARY KEY, value TEXT)"},
-        DamagedFile{"WithAnExtraColumn",
-                    [](const fs::path& path) {
-                      makeWithTable(
-                          path,
-                          "CREATE TABLE int_values (key TEXT PRIMARY KEY, value INTEGER,"
-                          " owner TEXT); INSERT INTO int_values VALUES ('coins', 5, 'x');");
-                    },
-                    "wrong shape"},
-        DamagedFile{"WithOnlyUnrelatedTables",
-                    [](const fs::path& path) {
-                      makeWithTable(path, "CREATE TABLE scores (name TEXT, points INTEGER);");
-                    },
-                    "no int_values table, only: scores"},
-        DamagedFile{"WithAValueBeyondThirtyTwoBits",
-                    [](const fs::path& path) {
-                      makeWithTable(
-                          path, kGoodTable + "INSERT INTO int_values VALUES ('gems', 4294967296);");
-                    },
-                    "'gems' is outside the 32-bit range"},
-        DamagedFile{"WithAValueThatIsNotANumber",
-                    [](const fs::path& path) {
-                      makeWithTable(path,
-                                    kGoodTable + "INSERT INTO int_values VALUES ('gems', 'lots');");
-                    },
-                    "'gems' is not an integer"}),
+        DamagedFile{"WithATablePageOverwritten",
+                    [](const fs::path& path) { overwritePage(path, 3); }, "corrupt"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SqliteIntStoreTest, CorruptionsInTheSameSecondAreMovedToNamesThatNeverOverwrite) {

@@ -1,7 +1,14 @@
 #include "StoreFileTest.h"
 
+#include <grp.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
 
 #include <fstream>
 #include <iterator>
@@ -64,4 +71,69 @@ std::vector<std::string> StoreFileTest::query(const std::filesystem::path& path,
   }
   sqlite3_close(db);
   return rows;
+}
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr char kSkipMark = '\x01';
+
+void writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
+}  // namespace
+
+std::string StoreFileTest::inChildAsOrdinaryUser(const std::function<std::string()>& body,
+                                                 std::string& skipped) {
+  skipped.clear();
+  int fds[2];
+  if (::pipe(fds) != 0) return std::string("child: no pipe: ") + std::strerror(errno);
+  const pid_t child = ::fork();
+  if (child < 0) return std::string("child: no fork: ") + std::strerror(errno);
+  if (child == 0) {
+    ::close(fds[0]);
+    std::string result;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      result = kSkipMark + std::string("running as root, and cannot become an ordinary user: ") +
+               std::strerror(errno);
+    } else {
+      try {
+        result = body();
+      } catch (const std::exception& error) {
+        result = std::string("child: threw: ") + error.what();
+      }
+    }
+    writeAll(fds[1], result);
+    ::close(fds[1]);
+    _exit(0);
+  }
+  ::close(fds[1]);
+  std::string result;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    result.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return "child: ended abnormally (status " + std::to_string(status) + ")";
+  }
+  if (!result.empty() && result[0] == kSkipMark) {
+    skipped = result.substr(1);
+    return {};
+  }
+  return result;
 }

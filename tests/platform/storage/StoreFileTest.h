@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,14 @@ class StoreFileTest : public ::testing::Test {
   // (created if missing) and returns the first column of every row as text; a failure fails the
   // test and is returned as a single row starting with "error: ".
   static std::vector<std::string> query(const std::filesystem::path& path, const std::string& sql);
+  // Runs `body` in a child process and returns what it returned. When the
+  // tests run as root, the child first becomes the unprivileged user
+  // `nobody` (uid and gid 65534), because root reads and writes files
+  // whatever their permissions say; when it cannot, `skipped` says why and
+  // nothing is returned. A failure in the child is returned as text
+  // starting with "child: ".
+  static std::string inChildAsOrdinaryUser(const std::function<std::string()>& body,
+                                           std::string& skipped);
 
  private:
   std::filesystem::path dir_;

@@ -1,0 +1,31 @@
+// A SQLite file system for tests that works as the default one until it is
+// told the disk is full: from then on every write to any file fails with
+// SQLITE_FULL, as when the device has no space left, until there is room
+// again. Registered as the default file system while the object lives, so
+// connections opened meanwhile use it. One at a time.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+class FullDiskVfs {
+ public:
+  FullDiskVfs();
+  ~FullDiskVfs();
+  FullDiskVfs(const FullDiskVfs&) = delete;
+  FullDiskVfs& operator=(const FullDiskVfs&) = delete;
+
+  void setFull(bool full) { full_ = full; }
+  // Writes refused since the object was made.
+  int refusedWrites() const { return refused_; }
+
+ private:
+  static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
+  static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset);
+
+  sqlite3_vfs* real_;
+  sqlite3_vfs vfs_{};
+  std::atomic<bool> full_{false};
+  std::atomic<int> refused_{0};
+};
