@@ -289,6 +289,7 @@ void GameDemo::Tap(std::string_view path) {
   std::string why;
   engine::GameObject* object = ObjectPaths::Find(Host(), path, &why);
   Expect(object != nullptr, why);
+  Host().readyForInput();
   bool taken = false;
   if (engine::Ref<engine::Button> button = object->getComponent<engine::Button>()) {
     Host().guarded([&] { taken = button->click(); }, object->textForm());

@@ -475,6 +475,7 @@ std::string ScenarioRunner::Tap(const Command& command) {
   if (std::string unreachable = Reachable(*object, command.arg(0)); !unreachable.empty()) {
     return unreachable;
   }
+  Host().readyForInput();
   bool taken = false;
   bool tappable = false;
   if (engine::Ref<engine::Button> button = object->getComponent<engine::Button>()) {
@@ -502,6 +503,7 @@ std::string ScenarioRunner::Toggle(const Command& command) {
       return unreachable;
     }
   }
+  Host().readyForInput();
   if (toggle->isOn() != wanted) Host().guarded([&] { toggle->click(); }, object->textForm());
   if (toggle && toggle->isOn() == wanted) return "";
   return command.arg(0) + " stayed " + (wanted ? "off" : "on") +
@@ -567,6 +569,7 @@ std::string ScenarioRunner::Touch(const Command& command) {
     }
   }
   if (!body) return "the player has no collider to touch with";
+  Host().readyForInput();
   Host().deliverContact(*trigger, *body);
   return "";
 }

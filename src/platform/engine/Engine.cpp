@@ -694,7 +694,12 @@ std::vector<Ref<GameObject>> Engine::interfaceObjectsAtPointer() const {
   return interfaceObjectsAt(in.pointerPosition().x, in.pointerPosition().y);
 }
 
+void Engine::readyForInput() {
+  if (!inFrame_) runFirstFramePass();
+}
+
 Ref<GameObject> Engine::tapAt(float x, float y) {
+  readyForInput();
   for (const Ref<GameObject>& hit : interfaceObjectsAt(x, y)) {
     if (Ref<Button> button = hit->getComponent<Button>()) {
       shield(button.tryGet(), [&] { button->click(); });

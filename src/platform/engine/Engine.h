@@ -158,8 +158,15 @@ class Engine {
   std::vector<Ref<GameObject>> interfaceObjectsAtPointer() const;
   // A tap at a point: the topmost object under it that carries a button or a
   // toggle is clicked, inside the error boundary. Returns the object tapped,
-  // or an empty Ref when the point holds no tappable object.
+  // or an empty Ref when the point holds no tappable object. Delivered
+  // between frames, it comes after readyForInput().
   Ref<GameObject> tapAt(float x, float y);
+  // Input delivered between frames reaches the game as input inside a frame
+  // would, after that frame's onFirstFrame pass: whatever is on the screen
+  // (a pop-up shown, a scene switched in during the last frame) has had its
+  // first frame. Runs the onFirstFrame hooks that are due; nothing inside a
+  // frame.
+  void readyForInput();
 
   // ---- physics ----
 

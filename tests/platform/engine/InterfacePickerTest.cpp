@@ -156,4 +156,34 @@ TEST_F(TapTest, FailingClickHandlerIsLoggedAndTheTapStillReportsItsTarget) {
   EXPECT_EQ(errors(), std::vector<std::string>{"click failed"});
 }
 
+// A button's handler that needs what its component sets up on its first frame.
+class SetUpOnFirstFrame final : public engine::Component {
+ public:
+  SetUpOnFirstFrame() = default;
+  SetUpOnFirstFrame(const SetUpOnFirstFrame&) = default;
+  bool ready = false;
+  void Press() {
+    if (!ready) throw std::runtime_error("pressed before its first frame");
+  }
+
+ protected:
+  void onFirstFrame() override { ready = true; }
+};
+
+TEST_F(TapTest, ATapBetweenFramesMeetsAButtonShownInTheLastFrameSetUp) {
+  host->tick();
+  // Shown during a frame's work (a pop-up opening), drawn, tapped before the
+  // next frame begins.
+  Ref<GameObject> popUp = panel("PopUp");
+  auto handler = popUp->addComponent<SetUpOnFirstFrame>();
+  popUp->addComponent<engine::Button>()->onClick.add(
+      engine::Callback<>::bind<&SetUpOnFirstFrame::Press>(handler.tryGet()));
+  ASSERT_FALSE(handler->ready);
+  EXPECT_EQ(host->tapAt(5, 5), popUp);
+  EXPECT_TRUE(handler->ready);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+  host->tick();  // its first frame does not run twice
+  EXPECT_TRUE(errors().empty());
+}
+
 }  // namespace
