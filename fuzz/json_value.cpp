@@ -1,13 +1,16 @@
 // The JSON reader on any text: it either refuses the text with a JsonError
 // naming the source, or gives a document whose every value can be read
 // (each read failing, if at all, with a short JsonError naming the source)
-// and whose compact text reads back to the same text.
+// and whose compact text reads back to the same text; text the library
+// itself accepts gives the library's own document.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/json/JsonValue.h"
 
@@ -69,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = root.dump();
     const std::string again = JsonValue::Parse(written, std::string(kSource)).dump();
     if (again != written) Fault("written text does not read back", written + " / " + again);
+    // Text the library takes as it is (no number beyond a double) gives the
+    // very document the library builds.
+    if (nlohmann::json::accept(text.begin(), text.end())) {
+      const std::string library = nlohmann::json::parse(text.begin(), text.end()).dump();
+      if (library != written) Fault("not the library's document", written + " / " + library);
+    }
   } catch (const JsonError& error) {
     CheckError(error);
   }
