@@ -1,15 +1,15 @@
 #include "ads/GoogleMobAds.h"
 
-#include <arpa/inet.h>
-
 #include <cctype>
 
 #include "ads/IpApiData.h"
+#include "ads/IpEchoReply.h"
 #include "platform/ads/ConsentService.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/ads/RewardedAd.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/net/HttpClient.h"
 
@@ -26,37 +26,10 @@ adsdk::MobileAds& Sdk() {
   return adsdk::MobileAds::current();
 }
 
-// The reply body as a log can show it: at most 60 characters, anything that
-// is not printable written as "?".
-std::string Printable(std::string_view text) {
-  std::string shown;
-  for (const char c : text.substr(0, 60)) {
-    shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
-  }
-  if (text.size() > 60) shown += "...";
-  return shown;
-}
-
-// The body of the IP echo reply as an address we may put into a URL: it
-// must be, surrounding white space aside, an IPv4 or IPv6 address, and it is
-// written back in its canonical form. Anything else gives none.
-std::optional<std::string> CanonicalAddress(std::string_view body) {
-  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  while (!body.empty() && space(body.front())) body.remove_prefix(1);
-  while (!body.empty() && space(body.back())) body.remove_suffix(1);
-  if (body.empty() || body.size() > INET6_ADDRSTRLEN) return std::nullopt;
-  const std::string text(body);
-  char canonical[INET6_ADDRSTRLEN] = {};
-  in_addr v4{};
-  in6_addr v6{};
-  if (inet_pton(AF_INET, text.c_str(), &v4) == 1) {
-    if (inet_ntop(AF_INET, &v4, canonical, sizeof canonical) == nullptr) return std::nullopt;
-  } else if (inet_pton(AF_INET6, text.c_str(), &v6) == 1) {
-    if (inet_ntop(AF_INET6, &v6, canonical, sizeof canonical) == nullptr) return std::nullopt;
-  } else {
-    return std::nullopt;
-  }
-  return std::string(canonical);
+// Text from outside the game (a reply, an SDK's message) as a log line may
+// hold it.
+std::string Outside(std::string_view text) {
+  return engine::OutsideText::ForLog(text);
 }
 
 // How the SDK's callbacks reach this component. An SDK may copy a callback
@@ -82,9 +55,9 @@ bool Failed(const net::HttpRequest& request) {
 
 std::string FailureText(const net::HttpRequest& request) {
   if (request.result() == net::HttpRequest::Result::ProtocolError) {
-    return "HTTP " + std::to_string(request.statusCode()) + " from " + request.url();
+    return "HTTP " + std::to_string(request.statusCode()) + " from " + Outside(request.url());
   }
-  return request.error() + " (" + request.url() + ")";
+  return Outside(request.error()) + " (" + Outside(request.url()) + ")";
 }
 
 }  // namespace
@@ -125,7 +98,7 @@ void GoogleMobAds::onFirstFrame() {
 
 void GoogleMobAds::OnConsentInfoUpdated(const std::optional<adsdk::FormError>& consentError) {
   if (consentError) {
-    engine::Log::error("Error showing privacy ::" + consentError->message);
+    engine::Log::error("Error showing privacy ::" + Outside(consentError->message));
     return;
   }
   const SelfRef self = Self(this);
@@ -133,7 +106,7 @@ void GoogleMobAds::OnConsentInfoUpdated(const std::optional<adsdk::FormError>& c
       [self](const std::optional<adsdk::FormError>& formError) {
         if (formError) {
           engine::Log::error("Error showing privacy options form with error: " +
-                             formError->message);
+                             Outside(formError->message));
           return;
         }
         engine::Log::info("Consent form loaded");
@@ -151,9 +124,9 @@ void GoogleMobAds::InitializeAdmob() {
 void GoogleMobAds::OnInitialized(const adsdk::InitializationStatus& status) {
   for (const auto& [name, adapter] : status.adapters) {
     if (adapter.state == adsdk::AdapterState::NotReady) {
-      engine::Log::error("Adapter: " + name + " not ready.");
+      engine::Log::error("Adapter: " + Outside(name) + " not ready.");
     } else {
-      engine::Log::info("Adapter: " + name + " is initialized.");
+      engine::Log::info("Adapter: " + Outside(name) + " is initialized.");
     }
   }
   admobInitialized = true;
@@ -181,12 +154,12 @@ void GoogleMobAds::OnAdLoaded(std::shared_ptr<adsdk::RewardedAd> ad,
                               const std::optional<adsdk::AdError>& error) {
   if (error || !ad) {
     engine::Log::error("Rewarded ad failed to load an ad with error : " +
-                       (error ? error->toString() : std::string("no ad")));
+                       (error ? Outside(error->toString()) : std::string("no ad")));
     return;
   }
   const std::optional<adsdk::ResponseInfo> response = ad->responseInfo();
   engine::Log::info("Rewarded ad loaded with response : " +
-                    (response ? response->toString() : std::string()));
+                    (response ? Outside(response->toString()) : std::string()));
   rewardedAd_ = std::move(ad);
   RegisterReloadHandler(rewardedAd_);
 }
@@ -199,7 +172,7 @@ void GoogleMobAds::RegisterReloadHandler(const std::shared_ptr<adsdk::RewardedAd
   });
   ad->addFailedToOpenHandler([self](const adsdk::AdError& error) {
     engine::Log::error("Rewarded ad failed to open full screen content with error : " +
-                       error.toString());
+                       Outside(error.toString()));
     (*self)->LoadRewardedAd();
   });
 }
@@ -211,7 +184,7 @@ void GoogleMobAds::ShowRewardedAd() {
   if (rewardedAd_ && rewardedAd_->canShowAd()) {
     rewardedAd_->show([](const adsdk::Reward& reward) {
       engine::Log::info(
-          engine::formatText("Rewarded ad rewarded the user. Type: {0}.", reward.type));
+          engine::formatText("Rewarded ad rewarded the user. Type: {0}.", Outside(reward.type)));
     });
   }
 }
@@ -229,14 +202,15 @@ void GoogleMobAds::ShowConsent() {
   Sdk().consent().loadAndShowConsentFormIfRequired(
       [](const std::optional<adsdk::FormError>& error) {
         if (error) {
-          engine::Log::error("Error showing privacy options form with error: " + error->message);
+          engine::Log::error("Error showing privacy options form with error: " +
+                             Outside(error->message));
           return;
         }
         Sdk().consent().showPrivacyOptionsForm(
             [](const std::optional<adsdk::FormError>& formError) {
               if (formError) {
                 engine::Log::error("Error showing privacy options form with error: " +
-                                   formError->message);
+                                   Outside(formError->message));
               }
             });
       });
@@ -259,10 +233,10 @@ engine::TimedRoutine GoogleMobAds::SetCountry() {
   }
   // The echo reply is outside input: only an IP address goes into the next
   // address, and only in its canonical form.
-  const std::optional<std::string> address = CanonicalAddress(echo.request->body());
+  const std::optional<std::string> address = IpEchoReply::CanonicalAddress(echo.request->body());
   if (!address) {
     engine::Log::error("EU detection: the public IP reply was not an IP address: \"" +
-                       Printable(echo.request->body()) + "\"");
+                       engine::OutsideText::ForLog(echo.request->body()) + "\"");
     co_return;
   }
 
@@ -277,7 +251,7 @@ engine::TimedRoutine GoogleMobAds::SetCountry() {
   // the host logs; the requests are released on the way out.
   const IpApiData data = IpApiData::CreateFromJSON(lookup.request->body());
   const std::string code = data.country_code_iso3.value_or("");
-  engine::Log::info("Zone " + data.country_name.value_or("") + " " + code);
+  engine::Log::info("Zone " + Outside(data.country_name.value_or("")) + " " + Outside(code));
   for (const std::string_view member : EU_ISO) {
     if (member == code) {
       isEU = true;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/engine/OutsideText.h"
 #include "platform/json/JsonValue.h"
 
 namespace game {
@@ -49,8 +50,9 @@ constexpr std::array<std::string_view, 9> kRecordMembers{"authType",
 
 [[noreturn]] void Refuse(const engine::JsonValue& where, std::string_view member,
                          std::string_view problem) {
-  std::string path =
-      where.path().empty() ? std::string(member) : where.path() + "." + std::string(member);
+  // A member's name may be the text's own (an unknown member).
+  const std::string name = engine::OutsideText::ForLog(member, engine::JsonValue::kExcerptLength);
+  std::string path = where.path().empty() ? name : where.path() + "." + name;
   if (path.empty()) path = "the document";
   throw engine::JsonError(where.source() + ": " + path + ": " + std::string(problem));
 }
@@ -83,7 +85,7 @@ void ReadScheme(const engine::JsonValue& object, ColorScheme& scheme) {
     if (!IsArgbColor(*value)) {
       Refuse(object, color.name,
              "must be \"#\" and eight hexadecimal digits (alpha, red, green, blue), not \"" +
-                 *value + "\"");
+                 engine::OutsideText::ForLog(*value, engine::JsonValue::kExcerptLength) + "\"");
     }
     scheme.*color.field = std::move(value);
   }

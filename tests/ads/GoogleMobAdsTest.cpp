@@ -349,6 +349,58 @@ TEST_F(GoogleMobAdsTest, FailuresOfEitherRequestOrTheReplyEndTheRoutineWithAnErr
   EXPECT_EQ(server.requestCount("/geo/203.0.113.7/json/"), 2u);
 }
 
+TEST_F(GoogleMobAdsTest, AnEchoReplyWithANulIsNotAnAddress) {
+  server.route("/ip", Body(std::string("203.0.113.7\0/evil", 17)));
+  Start();
+  Settle();
+  EXPECT_THAT(Lines(engine::LogLevel::Error, "EU detection: the public IP reply was not an IP"),
+              ElementsAre("EU detection: the public IP reply was not an IP address: "
+                          "\"203.0.113.7\\0/evil\""));
+  EXPECT_EQ(server.requestCount("/geo/203.0.113.7/json/"), 0u);
+}
+
+TEST_F(GoogleMobAdsTest, TheGeolocationReplyReachesTheLogEscapedAndCut) {
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string line;  // the "Zone" line, or the error line when there is none
+    bool eu;
+  };
+  const std::vector<Case> cases{
+      {"a forged record", R"({"country_name": "Ger\nerror\tforged", "country_code_iso3": "DEU"})",
+       "Zone Ger\\nerror\\tforged DEU", true},
+      {"terminal escapes and a NUL",
+       R"({"country_name": "\u001b[2J\u0000Norway", "country_code_iso3": "NOR\u0007"})",
+       "Zone \\x1b[2J\\0Norway NOR\\x07", false},
+      {"a huge name", "{\"country_name\": \"" + std::string(900'000, 'N') + "\"}",
+       "Zone " + std::string(200, 'N') + "...[cut, 900000 bytes in all] ", false},
+      {"a number the game does not read",
+       R"({"lat": 1e400, "country_name": "Germany", "country_code_iso3": "DEU"})",
+       "Zone Germany DEU", true},
+      {"a deep member",
+       "{\"country_name\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+       "the geolocation reply: nested deeper than 64 levels at line 1, column 81", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoogleMobAds::isEU = false;
+    log->clear();
+    const std::string reply = c.reply;
+    server.routePrefix("/geo/", [reply](std::string_view) { return Body(reply); });
+    if (!sdk) {
+      sdk = std::make_shared<adsdk::SimulatedMobileAds>(host->sharedDispatcher(), options);
+      adsdk::MobileAds::install(sdk);
+    }
+    make("Ads")->addComponent<GoogleMobAds>();
+    host->tick();
+    Settle();
+    std::vector<std::string> lines = Lines(engine::LogLevel::Info, "Zone ");
+    if (lines.empty()) lines = log->messages(engine::LogLevel::Error);
+    EXPECT_THAT(lines, ElementsAre(c.line));
+    EXPECT_EQ(GoogleMobAds::isEU, c.eu);
+  }
+}
+
 TEST_F(GoogleMobAdsTest, TheGeolocationAddressCarriesTheCanonicalIpOnly) {
   server.route("/ip", Body("  2001:DB8:0:0::1 \r\n"));
   std::string asked;

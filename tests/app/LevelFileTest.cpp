@@ -236,16 +236,23 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
       {Minimal(R"("radar": {"distance": -1})"), "radar.distance",
        "must be a whole number 0 ... 10000, got -1"},
       {Minimal(R"("radar": {"shouldEdge": 1})"), "radar.shouldEdge", "expected true or false"},
+      {Minimal("\"walls\": " + std::string(100'000, '[') + std::string(100'000, ']')),
+       "nested deeper than 64 levels", "line 1"},
+      {Doc({kLevel, R"("threeStarsTime": 1e400, "twoStarsTime": 40)", kStart, kEnemies}),
+       "threeStarsTime", "the number 1e400 is beyond the range of a double"},
+      {Minimal(R"("pools": {"bullet": -1e999})"), "pools.bullet", "beyond the range of a double"},
+      {Minimal(R"("walls": [{"center": [0, 0, 0], "colour\n\u001b[31m": 1}])"),
+       "walls[0].colour\\n\\x1b[31m", "unknown member"},
   };
   for (const Case& c : cases) {
     const auto file = WriteFile(dir.path() / "level03.json", c.text);
     try {
       game::LevelFile::Read(file);
-      ADD_FAILURE() << "accepted: " << c.text;
+      ADD_FAILURE() << "accepted: " << c.text.substr(0, 120);
     } catch (const std::runtime_error& error) {
       const std::string what = error.what();
-      EXPECT_THAT(what, HasSubstr(file.string() + ": " + c.path)) << c.text;
-      EXPECT_THAT(what, HasSubstr(c.problem)) << c.text;
+      EXPECT_THAT(what, HasSubstr(file.string() + ": " + c.path)) << c.text.substr(0, 120);
+      EXPECT_THAT(what, HasSubstr(c.problem)) << c.text.substr(0, 120);
     }
   }
 }

@@ -37,8 +37,10 @@ TEST(ConfigDTOReaderTest, AbsentMembersKeepTheRecordsOwnValues) {
 }
 
 TEST(ConfigDTOReaderTest, MalformedContentIsRefusedNamingTheMember) {
+  // A value nested far deeper than any record, in a member of another type.
+  const std::string deep = "{\"clientId\": " + std::string(100'000, '[') + "]}";
   struct Case {
-    const char* text;
+    std::string text;
     const char* mentions;
   };
   const Case cases[] = {
@@ -49,13 +51,17 @@ TEST(ConfigDTOReaderTest, MalformedContentIsRefusedNamingTheMember) {
        "darkColorScheme.mian: is not a member of this record"},
       {R"({"clientID": "c"})", "clientID: is not a member"},
       {R"([1, 2])", "the document: must be an object"},
+      {R"({"debugMode": 1e400})", "debugMode: expected true or false, got a number beyond"},
+      {R"({"client\nId": "c"})", "client.json: client\\nId: is not a member"},
+      {R"({"lightColorScheme": {"main": "#FF\u001b[2J"}})", "not \"#FF\\x1b[2J\""},
+      {deep, "client.json: nested deeper than 64 levels at line 1, column 77"},
   };
   for (const Case& c : cases) {
     try {
       game::ConfigDTOReader::FromJson(c.text, "client.json");
-      ADD_FAILURE() << "accepted: " << c.text;
+      ADD_FAILURE() << "accepted: " << c.text.substr(0, 80);
     } catch (const engine::JsonError& error) {
-      EXPECT_THAT(error.what(), HasSubstr(c.mentions)) << c.text;
+      EXPECT_THAT(error.what(), HasSubstr(c.mentions)) << c.text.substr(0, 80);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/json/JsonValue.h"
 
@@ -36,7 +37,9 @@ class Reader {
   }
 
   static std::string PathOf(const JsonValue& object, std::string_view key) {
-    return object.path().empty() ? std::string(key) : object.path() + "." + std::string(key);
+    // A key may be the file's own (an unknown member).
+    const std::string name = engine::OutsideText::ForLog(key, JsonValue::kExcerptLength);
+    return object.path().empty() ? name : object.path() + "." + name;
   }
 
   // Refuses any member of `object` not named in `allowed`.
@@ -118,7 +121,8 @@ class Reader {
       list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
       ++index;
     }
-    Fail(value.path(), "\"" + text + "\" is none of " + list);
+    Fail(value.path(), "\"" + engine::OutsideText::ForLog(text, JsonValue::kExcerptLength) +
+                           "\" is none of " + list);
   }
 
   void Inside(const JsonValue& value, const glm::vec3& position, float half) const {
@@ -142,7 +146,9 @@ Levels ReadLevel(const Reader& reader, const JsonValue& value) {
   const std::optional<Levels> level = ParseLevel(value.asString());
   if (!level || *level == Levels::None) {
     reader.Fail(value.path(),
-                "expected \"Level1\" ... \"Level12\", got \"" + value.asString() + "\"");
+                "expected \"Level1\" ... \"Level12\", got \"" +
+                    engine::OutsideText::ForLog(value.asString(), JsonValue::kExcerptLength) +
+                    "\"");
   }
   return *level;
 }

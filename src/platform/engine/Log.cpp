@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 
 namespace engine {
@@ -95,9 +96,12 @@ FileLogSink::~FileLogSink() {
 }
 
 void FileLogSink::write(const LogEntry& entry) {
-  const std::string_view level = levelName(entry.level);
-  std::fprintf(file_, "%.*s\t%s\t%s\n", static_cast<int>(level.size()), level.data(),
-               entry.message.c_str(), entry.context.c_str());
+  // One record per line, whatever the message holds: a line break, a tab
+  // (the field separator) or a NUL inside it is written as an escape.
+  const std::string line = std::string(levelName(entry.level)) + "\t" +
+                           OutsideText::OneLine(entry.message) + "\t" +
+                           OutsideText::OneLine(entry.context) + "\n";
+  std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);
 }
 

@@ -4,7 +4,7 @@
 //
 // Sinks: `ConsoleLogSink` (a person reads it: rich-text markup removed, the
 // level and the context shown), `FileLogSink` (one line per entry, markup
-// kept) and `CaptureLogSink` (keeps entries for tests to read).
+// kept, control characters in it escaped) and `CaptureLogSink` (keeps entries for tests to read).
 #pragma once
 
 #include <cstdio>

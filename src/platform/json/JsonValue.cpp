@@ -1,8 +1,11 @@
 #include "platform/json/JsonValue.h"
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/engine/OutsideText.h"
 
 namespace engine {
 
@@ -19,8 +22,20 @@ const json& nodeOf(const void* node) {
   return *static_cast<const json*>(node);
 }
 
+// A number too large for a double is kept as binary data holding its text:
+// JSON text never makes binary values, so nothing else looks like one.
+bool isUnusableNumber(const json& value) {
+  return value.is_binary();
+}
+
+std::string unusableNumberText(const json& value) {
+  const auto& bytes = value.get_binary();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 std::string typeName(const json& value) {
   if (value.is_number()) return "a number";
+  if (isUnusableNumber(value)) return "a number beyond the range of a double";
   if (value.is_string()) return "a string";
   if (value.is_boolean()) return "a boolean";
   if (value.is_null()) return "null";
@@ -28,11 +43,249 @@ std::string typeName(const json& value) {
   return "an object";
 }
 
+// At most `JsonValue::kExcerptLength` characters of a value, never the
+// whole of a long one: arrays and objects are shown by their size only.
 std::string shortText(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text.replace(37, std::string::npos, "...");
-  return text;
+  constexpr std::size_t limit = JsonValue::kExcerptLength;
+  if (value.is_array()) return "of " + std::to_string(value.size()) + " element(s)";
+  if (value.is_object()) return "of " + std::to_string(value.size()) + " member(s)";
+  if (isUnusableNumber(value)) return OutsideText::ForLog(unusableNumberText(value), limit);
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.size() <= limit)
+      return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return json(text.substr(0, cut)).dump(-1, ' ', false, json::error_handler_t::replace) + "...";
+  }
+  return value.dump();
 }
+
+// `value` as compact JSON text, a number beyond the range of a double as it
+// was written. Recursive, but a document nests at most `kMaxDepth` deep.
+void writeText(const json& value, std::string& out) {
+  if (isUnusableNumber(value)) {
+    out += unusableNumberText(value);
+  } else if (value.is_array()) {
+    out += '[';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ',';
+      writeText(value[i], out);
+    }
+    out += ']';
+  } else if (value.is_object()) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, member] : value.items()) {
+      if (!first) out += ',';
+      first = false;
+      out += json(key).dump();
+      out += ':';
+      writeText(member, out);
+    }
+    out += '}';
+  } else {
+    out += value.dump();
+  }
+}
+
+std::size_t digitsFrom(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - at;
+}
+
+// Whether `token` is, all of it, a number as JSON writes one.
+bool isNumberToken(std::string_view token) {
+  std::size_t at = token.starts_with('-') ? 1 : 0;
+  const std::size_t whole = digitsFrom(token, at);
+  if (whole == 0 || (whole > 1 && token[at] == '0')) return false;
+  at += whole;
+  if (at < token.size() && token[at] == '.') {
+    const std::size_t fraction = digitsFrom(token, at + 1);
+    if (fraction == 0) return false;
+    at += 1 + fraction;
+  }
+  if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+    ++at;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-')) ++at;
+    const std::size_t exponent = digitsFrom(token, at);
+    if (exponent == 0) return false;
+    at += exponent;
+  }
+  return at == token.size();
+}
+
+// Whether the number `token` is beyond the range of a double. Only numbers
+// with an exponent or of more than 300 characters can be.
+bool overflowsDouble(std::string_view token) {
+  if (token.size() <= 300 && token.find_first_of("eE") == std::string_view::npos) return false;
+  // A well-formed number the library refuses is one it cannot hold.
+  return isNumberToken(token) && !json::accept(token.begin(), token.end());
+}
+
+// A number too large for a double, found before parsing: the how-manieth
+// scalar value (counted from 0 in the order of the text) it is, and its text.
+struct UnusableNumber {
+  std::size_t ordinal;
+  std::string text;
+};
+
+// One pass over the text before the library sees it: refuses nesting
+// deeper than `JsonValue::kMaxDepth`, and writes each number beyond the
+// range of a double as null (which the library accepts) while noting where
+// it was. Text that is not JSON passes on unchanged otherwise, for the
+// library to describe.
+std::string prepare(std::string_view text, const std::string& source,
+                    std::vector<UnusableNumber>& unusable) {
+  std::string prepared;
+  std::size_t copied = 0;  // text before this is in `prepared`
+  std::size_t ordinal = 0;
+  int depth = 0;
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  std::size_t i = 0;
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+      ++i;
+    } else if (c == '{' || c == '[') {
+      if (++depth > JsonValue::kMaxDepth) {
+        throw JsonError(source + ": nested deeper than " + std::to_string(JsonValue::kMaxDepth) +
+                        " levels at line " + std::to_string(line) + ", column " +
+                        std::to_string(i - lineStart + 1));
+      }
+      ++i;
+    } else if (c == '}' || c == ']') {
+      if (depth > 0) --depth;
+      ++i;
+    } else if (c == '"') {
+      ++i;
+      while (i < text.size() && text[i] != '"') {
+        if (text[i] == '\\') ++i;
+        if (i < text.size() && text[i] == '\n') {  // not JSON; keep the lines right all the same
+          ++line;
+          lineStart = i + 1;
+        }
+        ++i;
+      }
+      ++i;
+      std::size_t next = i;
+      while (next < text.size() && isSpace(text[next])) ++next;
+      if (next >= text.size() || text[next] != ':') ++ordinal;  // a value, not a key
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i;
+      while (end < text.size() &&
+             std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
+        ++end;
+      }
+      const std::string_view token = text.substr(i, end - i);
+      if (overflowsDouble(token)) {
+        prepared.append(text.substr(copied, i - copied));
+        // Padded to the number's length: the library's line and column stay right.
+        prepared += "null";
+        prepared.append(token.size() - 4, ' ');
+        copied = end;
+        unusable.push_back({ordinal, std::string(token)});
+      }
+      ++ordinal;
+      i = end;
+    } else if (c >= 'a' && c <= 'z') {
+      while (i < text.size() && text[i] >= 'a' && text[i] <= 'z') ++i;
+      ++ordinal;
+    } else {
+      ++i;
+    }
+  }
+  if (unusable.empty()) return {};
+  prepared.append(text.substr(copied));
+  return prepared;
+}
+
+// Builds the document from the library's events, without recursion, and
+// puts each number noted by `prepare` back as an unusable number.
+class DocumentBuilder {
+ public:
+  DocumentBuilder(json& root, const std::string& source,
+                  const std::vector<UnusableNumber>& unusable)
+      : root_(root), source_(source), unusable_(unusable) {}
+
+  bool null() { return scalar(json(nullptr)); }
+  bool boolean(bool value) { return scalar(json(value)); }
+  bool number_integer(json::number_integer_t value) { return scalar(json(value)); }
+  bool number_unsigned(json::number_unsigned_t value) { return scalar(json(value)); }
+  bool number_float(json::number_float_t value, const std::string&) { return scalar(json(value)); }
+  bool string(std::string& value) { return scalar(json(std::move(value))); }
+  bool binary(json::binary_t& value) { return scalar(json::binary(std::move(value))); }
+
+  bool start_object(std::size_t) {
+    open(json::object());
+    return true;
+  }
+  bool key(std::string& name) {
+    member_ = &(*stack_.back())[name];
+    return true;
+  }
+  bool end_object() {
+    stack_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    open(json::array());
+    return true;
+  }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+
+  [[noreturn]] bool parse_error(std::size_t, const std::string&, const json::exception& error) {
+    // The library's message reads "[json.exception.parse_error.101] parse error at line 1, ...".
+    std::string what = error.what();
+    const auto cut = what.find("] ");
+    if (cut != std::string::npos) what = what.substr(cut + 2);
+    throw JsonError(source_ + ": not valid JSON: " + OutsideText::ForLog(what));
+  }
+
+ private:
+  // Where the next value goes.
+  json* slot() {
+    if (stack_.empty()) return &root_;
+    json& container = *stack_.back();
+    if (container.is_array()) {
+      container.push_back(json());
+      return &container.back();
+    }
+    return member_;
+  }
+  bool scalar(json value) {
+    json* place = slot();
+    if (next_ < unusable_.size() && unusable_[next_].ordinal == ordinal_) {
+      const std::string& text = unusable_[next_++].text;
+      *place = json::binary(std::vector<std::uint8_t>(text.begin(), text.end()));
+    } else {
+      *place = std::move(value);
+    }
+    ++ordinal_;
+    return true;
+  }
+  void open(json container) {
+    json* place = slot();
+    *place = std::move(container);
+    stack_.push_back(place);
+  }
+
+  json& root_;
+  const std::string& source_;
+  const std::vector<UnusableNumber>& unusable_;
+  std::vector<json*> stack_;
+  json* member_ = nullptr;
+  std::size_t ordinal_ = 0;
+  std::size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -42,15 +295,11 @@ JsonValue::JsonValue(std::shared_ptr<const Document> document, const void* node,
 JsonValue JsonValue::Parse(std::string_view text, std::string source) {
   auto document = std::make_shared<Document>();
   document->source = std::move(source);
-  try {
-    document->root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& error) {
-    // nlohmann's message reads "[json.exception.parse_error.101] parse error at line 1, ...".
-    std::string what = error.what();
-    const auto cut = what.find("] ");
-    if (cut != std::string::npos) what = what.substr(cut + 2);
-    throw JsonError(document->source + ": not valid JSON: " + what);
-  }
+  std::vector<UnusableNumber> unusable;
+  const std::string prepared = prepare(text, document->source, unusable);
+  const std::string_view parsed = unusable.empty() ? text : std::string_view(prepared);
+  DocumentBuilder builder(document->root, document->source, unusable);
+  json::sax_parse(parsed.begin(), parsed.end(), &builder);
   const void* root = &document->root;
   return JsonValue(std::move(document), root, "");
 }
@@ -84,7 +333,7 @@ bool JsonValue::isBoolean() const {
   return nodeOf(node_).is_boolean();
 }
 bool JsonValue::isNumber() const {
-  return nodeOf(node_).is_number();
+  return nodeOf(node_).is_number() || isUnusableNumber(nodeOf(node_));
 }
 
 void JsonValue::fail(std::string_view what) const {
@@ -93,7 +342,9 @@ void JsonValue::fail(std::string_view what) const {
 }
 
 std::string JsonValue::childPath(std::string_view key) const {
-  return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+  // A key may come from the text itself (a caller walking `keys()`).
+  const std::string shown = OutsideText::ForLog(key, kExcerptLength);
+  return path_.empty() ? shown : path_ + "." + shown;
 }
 
 const void* JsonValue::find(std::string_view key) const {
@@ -169,6 +420,12 @@ std::int64_t JsonValue::integer(std::string_view key, std::int64_t fallback) con
     JsonValue(document_, node, childPath(key))
         .fail("expected a whole number, got " + typeName(value) + " " + shortText(value));
   }
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() >
+          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+    JsonValue(document_, node, childPath(key))
+        .fail("the whole number " + value.dump() + " is beyond the range of a 64-bit integer");
+  }
   return value.get<std::int64_t>();
 }
 
@@ -194,13 +451,17 @@ bool JsonValue::asBoolean() const {
 
 double JsonValue::asNumber() const {
   const json& value = nodeOf(node_);
+  if (isUnusableNumber(value))
+    fail("the number " + shortText(value) + " is beyond the range of a double");
   if (!value.is_number())
     fail("expected a number, got " + typeName(value) + " " + shortText(value));
   return value.get<double>();
 }
 
 std::string JsonValue::dump() const {
-  return nodeOf(node_).dump();
+  std::string out;
+  writeText(nodeOf(node_), out);
+  return out;
 }
 
 std::string JsonValue::Quote(std::string_view text) {

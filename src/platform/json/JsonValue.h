@@ -4,6 +4,14 @@
 // wrong type raises `JsonError` naming the source and the member's path
 // ("client.json: lightColorScheme.main: expected a string, got 12").
 // Values are cheap to copy (they share the document) and immutable.
+//
+// Limits, for text from anywhere: arrays and objects nest at most
+// `kMaxDepth` (64) deep, deeper text is refused before anything is built;
+// a message shows at most `kExcerptLength` (40) characters of a value, an
+// array or object only as its size. A number beyond the range of a double
+// ("1e400") does not fail the document: it counts as a number, and raises
+// only when it is read as one, so a member the game never reads cannot
+// spoil the rest. Every failure is a `JsonError` naming the source.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +31,9 @@ class JsonError : public std::runtime_error {
 
 class JsonValue {
  public:
+  static constexpr int kMaxDepth = 64;
+  static constexpr std::size_t kExcerptLength = 40;
+
   // Parses `text`; raises `JsonError` with `source`, line and column when it
   // is not JSON.
   static JsonValue Parse(std::string_view text, std::string source = "JSON");
@@ -35,7 +46,7 @@ class JsonValue {
   bool isArray() const;
   bool isString() const;
   bool isBoolean() const;
-  bool isNumber() const;
+  bool isNumber() const;  // also a number beyond the range of a double
 
   // The member's path from the document's root, "" for the root itself.
   const std::string& path() const { return path_; }
@@ -52,7 +63,8 @@ class JsonValue {
   JsonValue at(std::size_t index) const;  // raises when out of range
   std::vector<JsonValue> elements() const;
 
-  // Typed members: `fallback` when absent; `JsonError` when of another type.
+  // Typed members: `fallback` when absent; `JsonError` when of another type,
+  // or a number out of range (beyond a double; for `integer`, beyond 64-bit).
   // A member holding null counts as absent for the optional string.
   std::optional<std::string> optionalString(std::string_view key) const;
   std::string string(std::string_view key, std::string fallback) const;

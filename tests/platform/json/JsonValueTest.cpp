@@ -1,5 +1,6 @@
 // The JSON reader: typed members with defaults, and errors that name the
 // source and the member's path.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +94,115 @@ TEST(JsonValueTest, ArrayElementsCarryTheirIndexInThePath) {
   EXPECT_DOUBLE_EQ(start.at(1).asNumber(), 2.5);
   EXPECT_THROW(start.at(3), JsonError);
   EXPECT_THROW(root.member("enemies").at(0).size(), JsonError);  // an object, not an array
+}
+
+std::string ErrorOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const JsonError& error) {
+    return error.what();
+  }
+  return "no error raised";
+}
+
+std::string Nested(std::size_t depth, std::string_view open = "[", std::string_view close = "]") {
+  std::string text;
+  for (std::size_t i = 0; i < depth; ++i) text += open;
+  for (std::size_t i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+TEST(JsonValueTest, NestingIsRefusedPastItsLimitBeforeAnythingIsBuilt) {
+  const std::string deepObject = Nested(100'000, "{\"a\":", "}");
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;  // empty when the text is accepted
+  };
+  const std::vector<Case> cases{
+      {"at the limit", Nested(JsonValue::kMaxDepth), ""},
+      {"inside a member at the limit", "{\"a\": " + Nested(JsonValue::kMaxDepth - 1) + "}", ""},
+      {"one past the limit", Nested(JsonValue::kMaxDepth + 1),
+       "reply.json: nested deeper than 64 levels at line 1, column 65"},
+      {"a deep member of another type", "{\"country_name\":\n " + Nested(100'000) + "}",
+       "reply.json: nested deeper than 64 levels at line 2, column 65"},
+      {"deep objects", deepObject,
+       "reply.json: nested deeper than 64 levels at line 1, column 321"},
+      {"brackets inside text do not count", "{\"a\": \"" + std::string(1000, '[') + "\"}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string error = ErrorOf([&] { JsonValue::Parse(c.text, "reply.json"); });
+    if (*c.message == '\0') {
+      EXPECT_EQ(error, "no error raised");
+    } else {
+      EXPECT_EQ(error, c.message);
+    }
+  }
+}
+
+TEST(JsonValueTest, AMessageShowsOnlyAShortExcerptOfTheValue) {
+  const std::string longText(100'000, 'x');
+  const JsonValue root = JsonValue::Parse("{\"long\": \"" + longText +
+                                              "\", \"list\": " + Nested(JsonValue::kMaxDepth - 1) +
+                                              ", \"map\": {\"a\": 1, \"b\": 2}}",
+                                          "game.json");
+  EXPECT_EQ(ErrorOf([&] { root.number("long", 0); }),
+            "game.json: long: expected a number, got a string \"" + std::string(40, 'x') + "\"...");
+  EXPECT_EQ(ErrorOf([&] { root.string("list", ""); }),
+            "game.json: list: expected a string, got an array of 1 element(s)");
+  EXPECT_EQ(ErrorOf([&] { root.boolean("map", false); }),
+            "game.json: map: expected true or false, got an object of 2 member(s)");
+  // A cut never splits a character written in several bytes.
+  const JsonValue accented =
+      JsonValue::Parse("{\"name\": \"" + std::string(39, 'a') + "\u00e9\u00e9\"}", "game.json");
+  EXPECT_EQ(
+      ErrorOf([&] { accented.integer("name", 0); }),
+      "game.json: name: expected a whole number, got a string \"" + std::string(39, 'a') + "\"...");
+  // Not JSON: the library's description of a long token is cut too.
+  const std::string broken =
+      ErrorOf([&] { JsonValue::Parse("[\"" + longText + "\\q\"]", "game.json"); });
+  EXPECT_TRUE(broken.starts_with("game.json: not valid JSON: parse error at line 1")) << broken;
+  EXPECT_LT(broken.size(), 400u);
+}
+
+TEST(JsonValueTest, ANumberBeyondADoubleFailsOnlyWhenRead) {
+  const JsonValue root = JsonValue::Parse(
+      R"({"lat": 1e400, "name": "Norway", "far": [1, -2.5E+999, 3], "big": 18446744073709551615,)"
+      R"( "tiny": 1e-400, "long": 123456789012345678901234567890})",
+      "reply.json");
+  EXPECT_EQ(root.string("name", ""), "Norway");
+  EXPECT_TRUE(root.member("lat").isNumber());
+  EXPECT_DOUBLE_EQ(root.number("tiny", 1), 0.0);
+  EXPECT_DOUBLE_EQ(root.number("long", 0), 123456789012345678901234567890.0);
+  EXPECT_DOUBLE_EQ(root.member("far").at(2).asNumber(), 3.0);
+  struct Case {
+    const char* what;
+    std::function<void()> read;
+    const char* message;
+  };
+  const std::vector<Case> cases{
+      {"as a number", [&] { root.number("lat", 0); },
+       "reply.json: lat: the number 1e400 is beyond the range of a double"},
+      {"inside an array", [&] { root.member("far").at(1).asNumber(); },
+       "reply.json: far[1]: the number -2.5E+999 is beyond the range of a double"},
+      {"as a whole number", [&] { root.integer("lat", 0); },
+       "reply.json: lat: expected a whole number, got a number beyond the range of a double 1e400"},
+      {"as text", [&] { root.string("lat", ""); },
+       "reply.json: lat: expected a string, got a number beyond the range of a double 1e400"},
+      {"a whole number beyond 64 bits", [&] { root.integer("big", 0); },
+       "reply.json: big: the whole number 18446744073709551615 is beyond the range of a 64-bit "
+       "integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ErrorOf(c.read), c.message);
+  }
+  EXPECT_EQ(root.member("far").dump(), "[1,-2.5E+999,3]");  // written back as it came
+  EXPECT_EQ(JsonValue::Parse("1e400").dump(), "1e400");
+  // Malformed numbers are still not JSON.
+  EXPECT_THAT(ErrorOf([] { JsonValue::Parse("[1e400e5]", "reply.json"); }),
+              ::testing::StartsWith("reply.json: not valid JSON"));
 }
 
 TEST(JsonValueTest, QuotedTextReadsBackUnchanged) {
