@@ -205,11 +205,10 @@ bool InvariantChecker::Shown(std::string_view name) const {
   return false;
 }
 
-std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
+void InvariantChecker::Observe() {
   const std::string sceneBefore = sceneName_;
   const Mask shownBefore = shown_;
   Refresh();
-  ++frames_;
   if (sceneName_ != sceneBefore) {
     ++scenesEntered_;
     ++scenes_[sceneName_];
@@ -221,6 +220,19 @@ std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
       ++panels_[std::string(panels[i].name)];
     }
   }
+}
+
+void InvariantChecker::AfterInput() {
+  // A tap between frames may change the screen and the next input change it
+  // back before any frame: the screen is read after each input as well, so
+  // what each input was tried on is the screen it met.
+  Observe();
+  TrackScreen();
+}
+
+std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
+  Observe();
+  ++frames_;
 
   for (const auto& [name, check] : extras_) {
     if (std::string found = check(engine_); !found.empty()) return Failure{name, found};
@@ -279,8 +291,14 @@ std::string InvariantChecker::CheckPause() {
     return panelsText + " but the level timer moved from " + std::to_string(lastTimer_) + " to " +
            std::to_string(level.timer);
   }
-  if (sameLevel && !lastPaused_ && !expected && elapsed > 0.0 && level.timer == lastTimer_ &&
-      level.isActiveAndEnabled()) {
+  // A frame in which the level was paused and then let go (the back key
+  // pausing, the level-complete panel closing the pause panel later in the
+  // frame) may rightly leave the timer where it was: two such frames in a
+  // row may not.
+  const bool standing = sameLevel && !lastPaused_ && !expected && elapsed > 0.0 &&
+                        level.timer == lastTimer_ && level.isActiveAndEnabled();
+  standingFrames_ = standing ? standingFrames_ + 1 : 0;
+  if (standingFrames_ >= 2) {
     return "the level runs but its timer stands at " + std::to_string(level.timer);
   }
   timedLevel_ = level_;
@@ -326,18 +344,21 @@ std::string InvariantChecker::CheckStore() {
   return "";
 }
 
-std::string InvariantChecker::CheckStuck() {
-  const double now = engine_.time().time();
+bool InvariantChecker::TrackScreen() {
   std::string signature = sceneName_ + "|" + std::to_string(shown_) + "|" +
                           (level_ && level_->PauseTimer() ? "paused" : "running");
-  if (signature != signature_) {
-    signature_ = std::move(signature);
-    tried_.clear();
-    backTried_ = false;
-    lastNewTry_ = now;
-    nextReachCheck_ = 0.0;
-    return "";
-  }
+  if (signature == signature_) return false;
+  signature_ = std::move(signature);
+  tried_.clear();
+  backTried_ = false;
+  lastNewTry_ = engine_.time().time();
+  nextReachCheck_ = 0.0;
+  return true;
+}
+
+std::string InvariantChecker::CheckStuck() {
+  const double now = engine_.time().time();
+  if (TrackScreen()) return "";
   // An ad on screen holds the game for its length: nothing to try then.
   if (adsSdk_ && adsSdk_->showing()) lastNewTry_ = now;
   if (!backTried_ || now - lastNewTry_ < kStuckSeconds || now < nextReachCheck_) return "";

@@ -100,6 +100,9 @@ class InvariantChecker {
   // Checks every rule against the frame that has just run; the first
   // broken one, or nothing.
   std::optional<Failure> AfterFrame();
+  // Reads the screen after an input delivered between frames (a tap, a
+  // touch, a shortcut), so the next input is counted against what it met.
+  void AfterInput();
 
   // An error logged since the last check, outside the frames too (a tap's
   // handler runs between them).
@@ -121,6 +124,11 @@ class InvariantChecker {
   // Re-finds the panels, the level controller and the player when the
   // active scene changed.
   void Refresh();
+  // Refresh, counting the scenes entered and the panels opened since.
+  void Observe();
+  // Starts a new record of what was tried when the screen has changed;
+  // returns whether it had.
+  bool TrackScreen();
   bool Shown(std::string_view name) const;
   std::string CheckPause();
   std::string CheckPanels() const;
@@ -143,6 +151,7 @@ class InvariantChecker {
   engine::Ref<GameManager> timedLevel_;
   float lastTimer_ = 0.0f;
   bool lastPaused_ = false;
+  int standingFrames_ = 0;  // frames in a row the running level's timer stood still
   double lastGameTime_ = 0.0;
 
   // The stored values seen so far of the keys that never go down.

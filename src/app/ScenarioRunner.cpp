@@ -234,6 +234,7 @@ std::string ScenarioRunner::Execute(const Command& command) {
       // In the game a tap comes in a frame and the scene it loads has its
       // first frame before any more input: so here too.
       if (commandFrames_ == 0 && Host().scenes().activeScene().handle != sceneBefore) Step();
+      if (checking_ && commandFrames_ == 0) checker_->AfterInput();
     }
     // An error logged by a tap's handler, before any frame runs.
     if (checking_) {

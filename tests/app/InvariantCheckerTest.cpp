@@ -209,6 +209,18 @@ TEST_F(InvariantCheckerTest, WaitingWithoutTryingAWayOutIsNotStuck) {
   EXPECT_EQ(Run(std::string(kSetUp) + "frames 5\n", nullptr, "back\nseconds 20\n"), "");
 }
 
+TEST_F(InvariantCheckerTest, AScreenLeftAndComeBackToBetweenFramesIsNotStuck) {
+  // The pause button opens the pause panel and the back key closes it before
+  // the checker saw a frame with it: both did lead out, so the taps that
+  // change nothing after them do not make the level a screen without a way out.
+  EXPECT_EQ(Run(std::string(kSetUp) + kToLevel1, nullptr,
+                "tap Interface/GameplayCanvas/HUD/PauseButton\nback\n"
+                "tap Interface/GameplayCanvas/HUD/PistolBar\n"
+                "tap Interface/GameplayCanvas/HUD/RifleBar\nseconds 10\n"),
+            "");
+  EXPECT_EQ(broken, "");
+}
+
 TEST_F(InvariantCheckerTest, ACommandRunningTooLongBreaksRunCompletes) {
   const std::string found = Run(std::string(kSetUp), nullptr, "seconds 601\n");
   EXPECT_EQ(broken, InvariantChecker::kRunCompletes);
