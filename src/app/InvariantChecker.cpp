@@ -222,12 +222,21 @@ void InvariantChecker::Observe() {
   }
 }
 
+bool InvariantChecker::PausingPanelShown() const {
+  return Shown("pause") || Shown("quit") || Shown("death") || Shown("rental");
+}
+
 void InvariantChecker::AfterInput() {
   // A tap between frames may change the screen and the next input change it
   // back before any frame: the screen is read after each input as well, so
   // what each input was tried on is the screen it met.
   Observe();
   TrackScreen();
+  // The pause an input opened or closed is the one the next frame starts from.
+  if (level_) {
+    lastPaused_ = PausingPanelShown();
+    lastTimer_ = level_->timer;
+  }
 }
 
 std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
@@ -263,7 +272,7 @@ std::string InvariantChecker::CheckPause() {
     timedLevel_ = {};
     return "";
   }
-  const bool expected = Shown("pause") || Shown("quit") || Shown("death") || Shown("rental");
+  const bool expected = PausingPanelShown();
   std::string shown;
   for (const char* name : {"pause", "quit", "death", "rental"}) {
     if (Shown(name)) shown += std::string(shown.empty() ? "" : ", ") + name;

@@ -129,6 +129,8 @@ class InvariantChecker {
   // Starts a new record of what was tried when the screen has changed;
   // returns whether it had.
   bool TrackScreen();
+  // One of the panels that hold the level paused is shown.
+  bool PausingPanelShown() const;
   bool Shown(std::string_view name) const;
   std::string CheckPause();
   std::string CheckPanels() const;
