@@ -39,8 +39,11 @@ class CallerIdCycleTest : public ::testing::Test {
     settings.callerId.answerDelaySeconds = 0.01;
   }
 
-  std::unique_ptr<game::GameRunner> Boot() {
-    auto runner = std::make_unique<game::GameRunner>(settings);
+  // The SDK on real time, as in the desktop client: its answers come on its
+  // thread whenever they are ready, frames or not.
+  std::unique_ptr<game::GameRunner> Boot(
+      game::GameRunner::ServiceClock clock = game::GameRunner::ServiceClock::Real) {
+    auto runner = std::make_unique<game::GameRunner>(settings, clock);
     runner->engine().start();
     return runner;
   }
