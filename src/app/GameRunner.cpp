@@ -22,12 +22,12 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/EventLogAnalytics.h"
 #include "platform/android/CallerIdSdkSimulation.h"
+#include "platform/engine/SimulatedClock.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/CombatHooks.h"
 #include "platform/kit/Firearm.h"
 #include "platform/kit/PhysicsWorld.h"
-#include "platform/engine/SimulatedClock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/SqliteIntStore.h"
 #include "ui/UIManager.h"
@@ -65,7 +65,8 @@ class GameRunner::ErrorCounter final : public engine::LogSink {
 
 GameRunner::GameRunner(Settings settings, ServiceClock clock)
     : settings_(std::move(settings)),
-      clock_(clock == ServiceClock::Simulated ? std::make_shared<engine::SimulatedClock>() : nullptr),
+      clock_(clock == ServiceClock::Simulated ? std::make_shared<engine::SimulatedClock>()
+                                              : nullptr),
       errors_(std::make_shared<ErrorCounter>()) {
   // The caller-ID client configuration ships with the app; a broken one
   // stops start-up on every platform, so it is caught on the desktop too.

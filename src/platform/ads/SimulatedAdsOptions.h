@@ -50,8 +50,9 @@ struct SimulatedAdsOptions {
   Clock showClock = Clock::Game;
   Reward reward;
 
-  // Consent service: the outcome of each request, after `callbackDelaySeconds`. `canRequestAds` is the consent state's answer; where a form
-  // is required it is only given once that form was completed.
+  // Consent service: the outcome of each request, after `callbackDelaySeconds`. `canRequestAds` is
+  // the consent state's answer; where a form is required it is only given once that form was
+  // completed.
   bool infoUpdateSucceeds = true;
   bool formRequired = false;
   bool formSucceeds = true;

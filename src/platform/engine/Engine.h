@@ -106,7 +106,9 @@ class Engine {
   std::shared_ptr<MainThreadDispatcher> sharedDispatcher() { return dispatcher_; }
   // The clock of the simulated SDKs and web-service doubles, moved at the
   // start of every frame; null (the default) leaves them on real time.
-  void setSimulatedClock(std::shared_ptr<SimulatedClock> clock) { simulatedClock_ = std::move(clock); }
+  void setSimulatedClock(std::shared_ptr<SimulatedClock> clock) {
+    simulatedClock_ = std::move(clock);
+  }
   const std::shared_ptr<SimulatedClock>& simulatedClock() const { return simulatedClock_; }
   void setPhysicsSystem(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
   PhysicsSystem* physicsSystem() const { return physics_.get(); }

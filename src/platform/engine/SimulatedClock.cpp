@@ -46,7 +46,8 @@ int SimulatedClock::settle() {
     if (!ran) return busy;
     ++busy;
   }
-  Log::error("the simulated clock: work kept starting more work at the same moment; settle cut off");
+  Log::error(
+      "the simulated clock: work kept starting more work at the same moment; settle cut off");
   return busy;
 }
 
