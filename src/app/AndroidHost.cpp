@@ -8,7 +8,8 @@
 
 namespace game {
 
-AndroidHost::AndroidHost(engine::Engine& engine, const Settings& settings)
+AndroidHost::AndroidHost(engine::Engine& engine, const Settings& settings,
+                         std::shared_ptr<engine::SimulatedClock> clock)
     : vm_(std::make_shared<java::JavaVm>()) {
   javaSide_ = std::make_unique<javaside::AndroidJavaSide>(
       *vm_, engine.sharedDispatcher(),
@@ -22,6 +23,7 @@ AndroidHost::AndroidHost(engine::Engine& engine, const Settings& settings)
   sdk.answerDelaySeconds = callerId.answerDelaySeconds;
   sdk.unregisterSucceeds = callerId.unregisterSucceeds;
   sdk.consentSucceeds = callerId.consentSucceeds;
+  sdk.clock = std::move(clock);
   callerIdSdk_ = std::make_unique<javaside::CallerIdSdkSimulation>(
       *vm_,
       std::make_unique<engine::SqliteIntStore>(settings.ResolvedSaveFile(), kCallerIdSdkTable),

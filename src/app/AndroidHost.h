@@ -13,7 +13,8 @@
 
 namespace engine {
 class Engine;
-}
+class SimulatedClock;
+}  // namespace engine
 namespace java {
 class JavaVm;
 }
@@ -29,7 +30,9 @@ class AndroidHost {
   // The SDK's table in the save file, beside the game's own keys.
   static constexpr const char* kCallerIdSdkTable = "callerid_sdk";
 
-  AndroidHost(engine::Engine& engine, const Settings& settings);
+  // A null `clock` leaves the caller-ID SDK's thread on real time.
+  AndroidHost(engine::Engine& engine, const Settings& settings,
+              std::shared_ptr<engine::SimulatedClock> clock = nullptr);
   ~AndroidHost();
   AndroidHost(const AndroidHost&) = delete;
   AndroidHost& operator=(const AndroidHost&) = delete;

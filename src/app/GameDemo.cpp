@@ -380,7 +380,10 @@ void GameDemo::Boot() {
                       options_.realtime ? ", at the speed of the clock" : "");
   out_ << "data folder: " << dataDir_.string() << (ownsDataDir_ ? " (new)" : "") << "\n";
 
-  runner_ = std::make_unique<GameRunner>(std::move(settings));
+  runner_ = std::make_unique<GameRunner>(
+      std::move(settings),
+      options_.realtime ? GameRunner::ServiceClock::Real : GameRunner::ServiceClock::Simulated);
+  if (const std::string note = runner_->InexactNote(); !note.empty()) out_ << note << "\n";
   Expect(runner_->android() != nullptr, "the game did not start as an Android app");
   runner_->android()->callerIdSdk().setSetupScreens(
       [this](const javaside::CallerIdSdkSimulation::SetupRequest&,

@@ -22,6 +22,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/EventLogAnalytics.h"
 #include "platform/android/CallerIdSdkSimulation.h"
+#include "platform/engine/SimulatedClock.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/CombatHooks.h"
@@ -32,6 +33,24 @@
 #include "ui/UIManager.h"
 
 namespace game {
+
+namespace {
+
+// An address on this machine: its answers can wait for the simulated clock.
+bool IsLoopbackAddress(const std::string& url) {
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return false;
+  const std::string_view rest = std::string_view(url).substr(scheme + 3);
+  for (const std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
+    if (rest.starts_with(host) &&
+        (rest.size() == host.size() || rest[host.size()] == ':' || rest[host.size()] == '/')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 class GameRunner::ErrorCounter final : public engine::LogSink {
  public:
@@ -44,8 +63,11 @@ class GameRunner::ErrorCounter final : public engine::LogSink {
   std::atomic<int> count_{0};
 };
 
-GameRunner::GameRunner(Settings settings)
-    : settings_(std::move(settings)), errors_(std::make_shared<ErrorCounter>()) {
+GameRunner::GameRunner(Settings settings, ServiceClock clock)
+    : settings_(std::move(settings)),
+      clock_(clock == ServiceClock::Simulated ? std::make_shared<engine::SimulatedClock>()
+                                              : nullptr),
+      errors_(std::make_shared<ErrorCounter>()) {
   // The caller-ID client configuration ships with the app; a broken one
   // stops start-up on every platform, so it is caught on the desktop too.
   ConfigDTOReader::LoadChecked(settings_.ResolvedCallerIdConfig());
@@ -59,6 +81,7 @@ GameRunner::GameRunner(Settings settings)
   durableStore_ = store->isDurable();
   saveProblem_ = store->problem();
   engine_ = std::make_unique<engine::Engine>(settings_.engine, std::move(store));
+  engine_->setSimulatedClock(clock_);
   try {
     analytics::AnalyticsService::install(
         std::make_shared<analytics::EventLogAnalytics>(settings_.ResolvedEventLog().string()));
@@ -71,7 +94,7 @@ GameRunner::GameRunner(Settings settings)
   SceneCatalogue::Register(*engine_);
 
   if (engine_->application().isAndroid())
-    android_ = std::make_unique<AndroidHost>(*engine_, settings_);
+    android_ = std::make_unique<AndroidHost>(*engine_, settings_, clock_);
   CallerIdSdkBridge::RegisterStartUp(*engine_);
   // Nothing else creates the app-not-responding supervisor: without this
   // step it would never watch an ad showing, and every showing would log
@@ -99,8 +122,12 @@ void GameRunner::InstallAdsServices() {
   const Settings::Ads& ads = settings_.ads;
   net::HttpClient::install(std::make_shared<net::HttpClient>(
       net::HttpClient::Options{.connectTimeoutSeconds = ads.httpConnectTimeoutSeconds,
-                               .totalTimeoutSeconds = ads.httpTimeoutSeconds}));
+                               .totalTimeoutSeconds = ads.httpTimeoutSeconds,
+                               .clock = clock_}));
   GoogleMobAds::Endpoints endpoints{ads.adUnitId, ads.publicIpEchoUrl, ads.geolocationBaseUrl};
+  for (const std::string& address : {endpoints.publicIpEchoUrl, endpoints.geolocationBaseUrl}) {
+    if (!address.empty() && !IsLoopbackAddress(address)) realAddresses_.push_back(address);
+  }
   if (endpoints.publicIpEchoUrl.empty() || endpoints.geolocationBaseUrl.empty()) {
     webServices_ = std::make_unique<SimulatedWebServices>(ads);
     if (endpoints.publicIpEchoUrl.empty())
@@ -112,6 +139,7 @@ void GameRunner::InstallAdsServices() {
   GoogleMobAds::SetEndpoints(std::move(endpoints));
 
   adsdk::SimulatedAdsOptions sdk;
+  sdk.clock = clock_;
   sdk.initDelaySeconds = ads.initDelaySeconds;
   for (auto& [name, adapter] : sdk.adapters) {
     (void)name;
@@ -133,7 +161,15 @@ void GameRunner::InstallAdsServices() {
   adsdk::MobileAds::install(adsSdk_);
 }
 
+std::string GameRunner::InexactNote() const {
+  if (!clock_ || realAddresses_.empty()) return "";
+  std::string note = "web services: real HTTP to";
+  for (const std::string& address : realAddresses_) note += " " + address;
+  return note + " cannot keep the simulated clock; this run is not exact";
+}
+
 void GameRunner::WaitForServices(std::chrono::milliseconds limit) {
+  if (clock_) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + limit;
   const auto left = [&] {
@@ -176,6 +212,7 @@ int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
   }
   out << "\n";
   out << "start-up: " << host.beforeFirstSceneLoad().size() << " step(s) before the first scene\n";
+  if (const std::string note = InexactNote(); !note.empty()) out << note << "\n";
 
   host.start();
   const engine::Scene first = host.scenes().activeScene();
@@ -193,9 +230,15 @@ int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
 
 void GameRunner::SettleServices(std::ostream& out) {
   // The headless frames run faster than the clock: give the SDKs and the web
-  // services the real time a player would spend in the menu, one frame at a
-  // time, until nothing is on its way to the game any more.
+  // services the time a player would spend in the menu, one frame at a
+  // time, until nothing is on its way to the game any more: at most 10 s of
+  // the services' clock (simulated or real).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const double simulatedDeadline = clock_ ? clock_->seconds() + 10.0 : 0.0;
+  const auto timeLeft = [&] {
+    return clock_ ? clock_->seconds() < simulatedDeadline
+                  : std::chrono::steady_clock::now() < deadline;
+  };
   const auto quiet = [this] {
     return adsSdk_->waitForIdle(std::chrono::milliseconds(5)) &&
            (!android_ || android_->callerIdSdk().waitForIdle(std::chrono::milliseconds(5))) &&
@@ -203,7 +246,7 @@ void GameRunner::SettleServices(std::ostream& out) {
            engine_->dispatcher().pendingCount() == 0;
   };
   bool settled = false;
-  while (!(settled = quiet()) && std::chrono::steady_clock::now() < deadline) engine_->tick();
+  while (!(settled = quiet()) && timeLeft()) engine_->tick();
   if (!settled) out << "the SDKs were still busy after 10 s\n";
 
   const bool loaded = GoogleMobAds::instance && GoogleMobAds::instance->rewardedAd();

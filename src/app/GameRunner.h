@@ -3,11 +3,20 @@
 // log, the build list; then runs the start-up sequence and the headless demo
 // (the menu, Play, and the first level fought by the headless bot) and
 // reports what happened in lines a person reads. Main thread only.
+//
+// Clocks. A runner on the simulated clock (the headless runs) puts the
+// simulated SDKs and the web-service doubles on a clock that moves with the
+// frames (`engine::SimulatedClock`): every delay of theirs is simulated time,
+// their work runs only at frame boundaries, and the same run gives the same
+// frames whatever the machine's load. A runner on real time (the desktop
+// client, the demo at the speed of the clock) leaves them on the wall clock.
 #pragma once
 
 #include <chrono>
 #include <iosfwd>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/AndroidHost.h"
 #include "app/Settings.h"
@@ -24,7 +33,9 @@ namespace game {
 
 class GameRunner {
  public:
-  explicit GameRunner(Settings settings);
+  enum class ServiceClock { Simulated, Real };
+
+  explicit GameRunner(Settings settings, ServiceClock clock = ServiceClock::Simulated);
   ~GameRunner();
   GameRunner(const GameRunner&) = delete;
   GameRunner& operator=(const GameRunner&) = delete;
@@ -56,12 +67,18 @@ class GameRunner {
   LevelRun PlayLevel(Levels level, double maxSeconds, std::ostream& out);
 
   int errorCount() const;
+  // The simulated clock; null on real time.
+  const std::shared_ptr<engine::SimulatedClock>& simulatedClock() const { return clock_; }
+  // On the simulated clock, a line saying which web services are real
+  // addresses (their answers come over the network, so the run is not
+  // exact); "" otherwise.
+  std::string InexactNote() const;
 
-  // Waits, at most `limit` of real time, until the simulated ads SDK, the
-  // simulated caller-ID SDK and the HTTP transfers have nothing pending, so
-  // that their answers reach the game at the start of the next frame. The
-  // fixed-step runs call it after every frame: the same run then gives the
-  // same frames whatever the delays in the settings.
+  // On real time: waits, at most `limit` of real time, until the simulated
+  // ads SDK, the simulated caller-ID SDK and the HTTP transfers have nothing
+  // pending, so that their answers reach the game at the start of the next
+  // frame. On the simulated clock there is nothing to wait for: the frame
+  // boundary already settled them, and what was asked since runs at the next.
   void WaitForServices(std::chrono::milliseconds limit);
 
  private:
@@ -77,6 +94,8 @@ class GameRunner {
   LevelRun FightLoadedLevel(double maxSeconds, std::ostream& out);
 
   Settings settings_;
+  std::shared_ptr<engine::SimulatedClock> clock_;  // null on real time
+  std::vector<std::string> realAddresses_;         // web services not simulated
   std::shared_ptr<ErrorCounter> errors_;
   std::shared_ptr<engine::LogSink> fileSink_;
   std::unique_ptr<engine::Engine> engine_;

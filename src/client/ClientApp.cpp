@@ -96,7 +96,8 @@ int ClientApp::run(std::ostream& out) {
   Window window(width_, height_);
   // The sound outlives the game: sources stop their sounds as they go.
   const std::shared_ptr<ClientAudio> audio = ClientAudio::open();
-  auto game = std::make_unique<game::GameRunner>(settings_);
+  // A window keeps the wall clock: the SDKs answer in the player's time.
+  auto game = std::make_unique<game::GameRunner>(settings_, game::GameRunner::ServiceClock::Real);
   auto view = std::make_unique<GameView>(window.renderer(), font);
   engine::Engine& host = game->engine();
   if (audio) host.audio().setOutput(audio);

@@ -147,7 +147,9 @@ TEST_F(ScenarioRunnerTest, ExpectLogFindsLinesInTheOrderTheyWereLogged) {
       {"expect-no-log \"Consent form loaded\"\n", false, 3},
   };
   for (const Case& c : cases) {
-    const ScenarioRunner::Outcome outcome = Run(std::string("boot\nframes 5\n") + c.checks);
+    // A second of frames: the consent service answers after 0.1 s of the
+    // simulated clock, the ads SDK starts after it.
+    const ScenarioRunner::Outcome outcome = Run(std::string("boot\nframes 60\n") + c.checks);
     EXPECT_EQ(outcome.passed, c.passes) << c.checks << report.str();
     EXPECT_EQ(outcome.line, c.failedLine) << c.checks;
   }

@@ -39,8 +39,11 @@ class CallerIdCycleTest : public ::testing::Test {
     settings.callerId.answerDelaySeconds = 0.01;
   }
 
-  std::unique_ptr<game::GameRunner> Boot() {
-    auto runner = std::make_unique<game::GameRunner>(settings);
+  // The SDK on real time, as in the desktop client: its answers come on its
+  // thread whenever they are ready, frames or not.
+  std::unique_ptr<game::GameRunner> Boot(
+      game::GameRunner::ServiceClock clock = game::GameRunner::ServiceClock::Real) {
+    auto runner = std::make_unique<game::GameRunner>(settings, clock);
     runner->engine().start();
     return runner;
   }
@@ -146,6 +149,37 @@ TEST_F(CallerIdCycleTest, TheServiceTurnsOffAndOnAgainFromTheMenu) {
   EXPECT_TRUE(Sdk(*runner).state().showAds);
   EXPECT_EQ(game::StoredKeys::SyncMeShowAds.Read(), 0);
   EXPECT_EQ(Launches(*runner), 2);
+  EXPECT_THAT(log->messages(engine::LogLevel::Error), testing::IsEmpty());
+}
+
+TEST_F(CallerIdCycleTest, OnTheSimulatedClockAnAnswerComesAtItsFrameAndNeverBefore) {
+  // Headless: the SDK thread runs only at frame boundaries, on the frames'
+  // clock. Half a second of answer is 30 frames of 1/60 s, in every run.
+  settings.callerId.answerDelaySeconds = 0.5;
+  auto runner = Boot(game::GameRunner::ServiceClock::Simulated);
+  int frames = 0;
+  while (!game::SyncMeController::IsSyncMeSetupDone() && frames < 200) {
+    runner->engine().tick();
+    ++frames;
+  }
+  ASSERT_TRUE(game::SyncMeController::IsSyncMeSetupDone());
+
+  // Turning the service off asks the SDK; the game reading the state right
+  // away sees it as it was, however long the SDK thread is given.
+  game::SyncMeController::StopSyncMe();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(Sdk(*runner).state().setupDone);
+  EXPECT_TRUE(game::SyncMeController::IsSyncMeSetupDone());
+  EXPECT_FALSE(Sdk(*runner).waitForIdle(kWait)) << "the answer is held for its frame";
+
+  frames = 0;
+  while (Sdk(*runner).state().setupDone && frames < 200) {
+    runner->engine().tick();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 30);
+  EXPECT_TRUE(OfferShown(*runner)) << "the unregistration reached the game in the same frame";
+  EXPECT_FALSE(game::SyncMeController::IsSyncMeSetupDone());
   EXPECT_THAT(log->messages(engine::LogLevel::Error), testing::IsEmpty());
 }
 

@@ -15,7 +15,7 @@ SimulatedAdsCore::SimulatedAdsCore(std::shared_ptr<engine::MainThreadDispatcher>
     : options_(std::move(options)),
       dispatcher_(std::move(dispatcher)),
       generator_(options_.randomSeed),
-      worker_(std::make_unique<javaside::SdkWorker>("AdsSdk thread")) {}
+      worker_(std::make_unique<javaside::SdkWorker>("AdsSdk thread", options_.clock)) {}
 
 SimulatedAdsCore::~SimulatedAdsCore() {
   shutDown();
@@ -130,6 +130,10 @@ std::optional<AdError> SimulatedAdsCore::takeProvokedFailure() {
 
 bool SimulatedAdsCore::waitForIdle(std::chrono::milliseconds timeout) const {
   return worker_->waitForIdle(timeout);
+}
+
+std::chrono::steady_clock::time_point SimulatedAdsCore::now() const {
+  return worker_->now();
 }
 
 std::thread::id SimulatedAdsCore::sdkThreadId() const {

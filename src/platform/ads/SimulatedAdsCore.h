@@ -61,7 +61,8 @@ class SimulatedAdsCore : public std::enable_shared_from_this<SimulatedAdsCore> {
   bool open() const { return open_.load(); }
   void setDeliverOnMainThread(bool onMainThread) { mainThread_.store(onMainThread); }
 
-  // Runs `task` on the SDK thread once `seconds` of real time have passed.
+  // Runs `task` on the SDK thread once `seconds` have passed on the SDK's
+  // clock (real or simulated, see the options).
   void later(double seconds, Event task);
   // Hands `events` to the game, in order, each in its own error boundary: to
   // the dispatcher when events go to the main thread, otherwise to the SDK
@@ -91,6 +92,8 @@ class SimulatedAdsCore : public std::enable_shared_from_this<SimulatedAdsCore> {
   std::optional<AdError> takeProvokedFailure();
 
   bool waitForIdle(std::chrono::milliseconds timeout) const;
+  // The SDK's clock now.
+  std::chrono::steady_clock::time_point now() const;
   std::thread::id sdkThreadId() const;
 
  private:

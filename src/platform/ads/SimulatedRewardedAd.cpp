@@ -70,7 +70,7 @@ void SimulatedRewardedAd::show(std::function<void(const Reward&)> onUserEarnedRe
       onReward_ = std::move(onUserEarnedReward);
       gameStart_ = gameNow;
       gameElapsed_ = 0.0;
-      realStart_ = std::chrono::steady_clock::now();
+      realStart_ = core_->now();
     }
   }
   if (failure) {
@@ -136,7 +136,7 @@ double SimulatedRewardedAd::secondsLeft() const {
   if (stage_ != Stage::OnScreen) return 0.0;
   double elapsed = gameElapsed_;
   if (options.showClock == Clock::Real) {
-    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart_).count();
+    elapsed = std::chrono::duration<double>(core_->now() - realStart_).count();
   }
   return std::max(0.0, options.showSeconds - elapsed);
 }

@@ -62,7 +62,7 @@ CallerIdSdkSimulation::CallerIdSdkSimulation(java::JavaVm& vm,
   state_ = CallerIdSdkState::load(*store_, firstRun);
   state_.save(*store_, state_);  // the first run's values stay for the next runs
 
-  worker_ = std::make_shared<SdkWorker>("CallerIdSdk thread");
+  worker_ = std::make_shared<SdkWorker>("CallerIdSdk thread", options_.clock);
   screens_ = headlessScreens();
   try {
     defineClasses(vm);

@@ -10,8 +10,11 @@
 // Threads. Queries and setters answer at once on the caller's thread. The
 // SDK's results (setup outcome, unregistration, consent) are delivered on the
 // SDK's own thread (`SdkWorker`), never the main thread, after
-// `answerDelaySeconds` of real time; the game's proxies must hand their work
-// to the main thread themselves. No lock is held while a proxy runs.
+// `answerDelaySeconds`: of real time, or, with a simulated clock in the
+// options (headless runs), of simulated time, the SDK thread then running
+// its work only when the clock settles at a frame boundary. The game's
+// proxies must hand their work to the main thread themselves. No lock is
+// held while a proxy runs.
 //
 // Setup screens. `launchSetupForResult` opens them through a replaceable
 // seam (`SetupScreens`); the default one answers `setupResult` after the
@@ -41,7 +44,8 @@
 
 namespace engine {
 class IntStore;
-}
+class SimulatedClock;
+}  // namespace engine
 namespace java {
 class JavaObject;
 class JavaProxy;
@@ -65,10 +69,12 @@ class CallerIdSdkSimulation {
     bool loggedInToGoogle = true;
     // What the default setup screens answer.
     std::int32_t setupResult = kSetupOk;
-    // Real time before each result reaches the game.
+    // Time before each result reaches the game.
     double answerDelaySeconds = 0.5;
     bool unregisterSucceeds = true;
     bool consentSucceeds = true;
+    // The clock the SDK thread keeps; null for real time.
+    std::shared_ptr<engine::SimulatedClock> clock = nullptr;
   };
 
   // What the setup screens are opened with.

@@ -5,40 +5,88 @@
 #include <exception>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SimulatedClock.h"
 
 namespace javaside {
 
-SdkWorker::SdkWorker(std::string name) : name_(std::move(name)) {
+namespace {
+
+// Delays in seconds become whole nanoseconds on both sides of the
+// comparison; this much is taken for the same moment.
+constexpr std::chrono::microseconds kSameMoment{1};
+
+}  // namespace
+
+SdkWorker::SdkWorker(std::string name, std::shared_ptr<engine::SimulatedClock> clock)
+    : name_(std::move(name)), clock_(std::move(clock)) {
   thread_ = std::thread([this] { run(); });
   threadId_ = thread_.get_id();
+  if (clock_) {
+    clockToken_ = clock_->join([this](engine::SimulatedClock::Duration now) {
+      return settle(Clock::time_point(std::chrono::duration_cast<Clock::duration>(now)));
+    });
+  }
 }
 
 SdkWorker::~SdkWorker() {
   stop();
 }
 
+SdkWorker::Clock::time_point SdkWorker::now() const {
+  if (!clock_) return Clock::now();
+  return Clock::time_point(std::chrono::duration_cast<Clock::duration>(clock_->now()));
+}
+
 void SdkWorker::post(Task task, Clock::duration delay) {
+  const Clock::time_point due = now() + delay;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    queue_.emplace(std::make_pair(Clock::now() + delay, posted_++), std::move(task));
+    queue_.emplace(std::make_pair(due, posted_++), std::move(task));
   }
   changed_.notify_all();
 }
 
 bool SdkWorker::waitForIdle(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
+  if (stepped()) {
+    changed_.wait_for(lock, timeout, [this] { return !releasing_ || stopping_; });
+    return queue_.empty() && !running_;
+  }
   return changed_.wait_for(lock, timeout, [this] { return queue_.empty() && !running_; });
 }
 
 void SdkWorker::stop() {
+  bool leave = false;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     queue_.clear();
+    leave = clock_ && !std::exchange(left_, true);
   }
   changed_.notify_all();
+  if (leave) clock_->leave(clockToken_);
   if (thread_.joinable()) thread_.join();
+}
+
+bool SdkWorker::releasable() const {
+  return releasing_ && !queue_.empty() && queue_.begin()->first.first <= releasedUntil_;
+}
+
+bool SdkWorker::settle(Clock::time_point now) {
+  std::unique_lock lock(mutex_);
+  if (stopping_) return false;
+  const std::uint64_t before = ran_;
+  releasing_ = true;
+  releasedUntil_ = now + kSameMoment;
+  changed_.notify_all();
+  // Tasks posted by the released ones for this moment are released too.
+  changed_.wait(lock, [this] { return stopping_ || (!running_ && !releasable()); });
+  releasing_ = false;
+  const bool ran = ran_ != before;
+  lock.unlock();
+  changed_.notify_all();
+  return ran;
 }
 
 void SdkWorker::run() {
@@ -49,11 +97,18 @@ void SdkWorker::run() {
       continue;
     }
     const auto first = queue_.begin();
-    // A copy: the task may be dropped while the thread waits.
-    const Clock::time_point due = first->first.first;
-    if (due > Clock::now()) {
-      changed_.wait_until(lock, due);
-      continue;
+    if (stepped()) {
+      if (!releasable()) {
+        changed_.wait(lock);
+        continue;
+      }
+    } else {
+      // A copy: the task may be dropped while the thread waits.
+      const Clock::time_point due = first->first.first;
+      if (due > Clock::now()) {
+        changed_.wait_until(lock, due);
+        continue;
+      }
     }
     Task task = std::move(first->second);
     queue_.erase(first);
@@ -67,6 +122,7 @@ void SdkWorker::run() {
     task = nullptr;  // what it captured goes before the worker reports idle
     lock.lock();
     running_ = false;
+    ++ran_;
     changed_.notify_all();
   }
 }

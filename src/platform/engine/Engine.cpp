@@ -149,6 +149,7 @@ void Engine::tick(double realSeconds) {
   if (inFrame_) throw std::logic_error("a frame cannot be started from inside a frame");
   inFrame_ = true;
   time_.beginFrame(realSeconds);
+  if (simulatedClock_) simulatedClock_->advanceTo(time_.unscaledTime());
   input_.beginFrame();
   dispatcher_->runPending(
       [this](const MainThreadDispatcher::Work& work) { shield(nullptr, work); });

@@ -5,7 +5,9 @@
 // the game's static facades use. Main thread only, except the dispatcher.
 //
 // Order of one frame (`tick`):
-//   1. time advances (fixed step, or the given real duration);
+//   1. time advances (fixed step, or the given real duration); with a
+//      simulated clock set, it moves to the new unscaled time and the work
+//      of the SDKs and web-service doubles due by then runs and settles;
 //   2. work posted to the main-thread dispatcher runs;
 //   3. onFirstFrame for every component that became active and enabled since
 //      the last frame (and for any enabled during this pass);
@@ -50,6 +52,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/SimulatedClock.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/TimedRoutine.h"
 #include "platform/storage/IntStore.h"
@@ -101,6 +104,12 @@ class Engine {
   void setStore(std::unique_ptr<IntStore> store);
   MainThreadDispatcher& dispatcher() { return *dispatcher_; }
   std::shared_ptr<MainThreadDispatcher> sharedDispatcher() { return dispatcher_; }
+  // The clock of the simulated SDKs and web-service doubles, moved at the
+  // start of every frame; null (the default) leaves them on real time.
+  void setSimulatedClock(std::shared_ptr<SimulatedClock> clock) {
+    simulatedClock_ = std::move(clock);
+  }
+  const std::shared_ptr<SimulatedClock>& simulatedClock() const { return simulatedClock_; }
   void setPhysicsSystem(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
   PhysicsSystem* physicsSystem() const { return physics_.get(); }
 
@@ -254,6 +263,7 @@ class Engine {
   std::unique_ptr<IntStore> store_;
   std::shared_ptr<MainThreadDispatcher> dispatcher_;
   std::unique_ptr<PhysicsSystem> physics_;
+  std::shared_ptr<SimulatedClock> simulatedClock_;
   CallbackList<> beforeFirstScene_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order

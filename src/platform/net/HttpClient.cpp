@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/SimulatedClock.h"
 #include "platform/engine/TextFormat.h"
 
 namespace net {
@@ -78,6 +80,7 @@ struct HttpClient::Transfer {
 
 struct HttpClient::Impl {
   Options options;
+  std::uint64_t clockToken = 0;
   CURLM* multi = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers;
 };
@@ -87,9 +90,14 @@ HttpClient::HttpClient(const Options& options) : impl_(std::make_unique<Impl>())
   impl_->options = options;
   impl_->multi = curl_multi_init();
   if (impl_->multi == nullptr) throw std::runtime_error("libcurl could not make a multi handle");
+  if (impl_->options.clock) {
+    impl_->clockToken =
+        impl_->options.clock->join([this](engine::SimulatedClock::Duration) { return settle(); });
+  }
 }
 
 HttpClient::~HttpClient() {
+  if (impl_->options.clock) impl_->options.clock->leave(impl_->clockToken);
   while (!impl_->transfers.empty()) {
     Transfer& transfer = *impl_->transfers.back();
     finish(*transfer.request, HttpRequest::Result::ConnectionError, 0, {},
@@ -165,11 +173,33 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
   return request;
 }
 
+bool HttpClient::stepped() const {
+  return impl_->options.clock != nullptr;
+}
+
 void HttpClient::poll() {
-  if (impl_->transfers.empty()) return;
+  if (stepped() || impl_->transfers.empty()) return;
   int running = 0;
   curl_multi_perform(impl_->multi, &running);
+  completeFinished();
+}
 
+bool HttpClient::settle() {
+  int ended = 0;
+  while (!impl_->transfers.empty()) {
+    int running = 0;
+    curl_multi_perform(impl_->multi, &running);
+    ended += completeFinished();
+    if (impl_->transfers.empty()) break;
+    // The transfers' own timeouts bound this wait.
+    int ready = 0;
+    curl_multi_poll(impl_->multi, nullptr, 0, 10, &ready);
+  }
+  return ended > 0;
+}
+
+int HttpClient::completeFinished() {
+  int ended = 0;
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
@@ -196,7 +226,9 @@ void HttpClient::poll() {
     }
     // `message` belongs to the handle; it is not read after this.
     discard(*transfer);
+    ++ended;
   }
+  return ended;
 }
 
 void HttpClient::release(const std::shared_ptr<HttpRequest>& request) {

@@ -7,7 +7,16 @@
 // Limits: only http:// and https:// addresses, no redirects followed, a
 // connect timeout, a total timeout and a largest body (settings). A transfer
 // that breaks one of them ends as a connection error saying which.
-// `release` aborts a transfer still running. Main thread only.
+// `release` aborts a transfer still running.
+//
+// With a simulated clock in the options (headless runs) the client is
+// stepped: `poll` does nothing, and every transfer started since the last
+// frame boundary is carried to its end when the clock settles there (the
+// main thread waits for it), so a request always reads as done at the frame
+// after the one that asked, however fast or slow the server was. That is
+// exact for the loopback doubles of the web services; an address elsewhere
+// still goes over the network, so what it answers is not.
+// Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +26,10 @@
 #include "platform/engine/TimedRoutine.h"
 #include "platform/net/HttpRequest.h"
 
+namespace engine {
+class SimulatedClock;
+}
+
 namespace net {
 
 class HttpClient {
@@ -25,6 +38,8 @@ class HttpClient {
     double connectTimeoutSeconds = 5.0;
     double totalTimeoutSeconds = 10.0;
     std::size_t maxBodyBytes = 1 << 20;
+    // Null for the real-time client.
+    std::shared_ptr<engine::SimulatedClock> clock = nullptr;
   };
 
   explicit HttpClient(const Options& options);
@@ -43,8 +58,9 @@ class HttpClient {
   // Starts a GET of `url`. An address that is not http(s) gives a request
   // that is already done with a connection error.
   std::shared_ptr<HttpRequest> get(const std::string& url);
-  // Advances every transfer without blocking.
+  // Advances every transfer without blocking (stepped: does nothing).
   void poll();
+  bool stepped() const;
   // Ends `request`'s transfer if it still runs (it then reads as a
   // connection error, "released"), and forgets it.
   void release(const std::shared_ptr<HttpRequest>& request);
@@ -60,6 +76,10 @@ class HttpClient {
   // Completes `request` (the request's fields are written only here).
   static void finish(HttpRequest& request, HttpRequest::Result result, long status,
                      std::string body, std::string error);
+  // Completes the transfers curl reports finished; returns how many.
+  int completeFinished();
+  // The clock's settle: carries every transfer to its end; true when any ended.
+  bool settle();
   // Takes a finished or abandoned transfer out of the multi handle and frees it.
   void discard(Transfer& transfer);
 

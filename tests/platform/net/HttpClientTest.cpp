@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RawSockets.h"
+#include "platform/engine/SimulatedClock.h"
 #include "platform/net/LoopbackHttpServer.h"
 #include "support/EngineTest.h"
 
@@ -282,6 +283,36 @@ TEST_F(HttpClientTest, FramesKeepComingWhileARoutineWaitsForASlowReply) {
   EXPECT_LT(longestFrame, kDelay / 2);  // no frame waited for the reply
   EXPECT_EQ(host->runningRoutineCount(), 0u);
   EXPECT_EQ(patient.activeTransfers(), 0u);
+}
+
+TEST_F(HttpClientTest, OnASimulatedClockARequestIsDoneAtTheNextFrameWhateverTheServersSpeed) {
+  for (const auto delay : {0ms, 80ms}) {
+    SCOPED_TRACE(delay.count());
+    auto reply = replyWith(200, "answered");
+    reply.delay = delay;
+    server.route("/stepped", reply);
+    auto clock = std::make_shared<engine::SimulatedClock>();
+    host->setSimulatedClock(clock);
+    net::HttpClient::Options options = testOptions();
+    options.clock = clock;
+    net::HttpClient stepped(options);
+    ASSERT_TRUE(stepped.stepped());
+
+    const auto request = stepped.get(server.url("/stepped"));
+    // Long after the server answered, polling still shows nothing: only the
+    // frame boundary carries the transfer to its end.
+    std::this_thread::sleep_for(delay + 50ms);
+    stepped.poll();
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(stepped.activeTransfers(), 1u);
+
+    host->tick();
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->result(), Result::Success);
+    EXPECT_EQ(request->body(), "answered");
+    EXPECT_EQ(stepped.activeTransfers(), 0u);
+    host->setSimulatedClock(nullptr);
+  }
 }
 
 }  // namespace
