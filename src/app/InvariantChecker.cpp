@@ -296,7 +296,11 @@ std::string InvariantChecker::CheckPause() {
     }
   }
   const bool sameLevel = timedLevel_ && timedLevel_.tryGet() == level_.tryGet();
-  if (sameLevel && lastPaused_ && expected && level.timer != lastTimer_) {
+  // The same for a frame in which the level was let go and then paused again
+  // (the back key closing the last pausing panel, a death later in the frame).
+  const bool moving = sameLevel && lastPaused_ && expected && level.timer != lastTimer_;
+  movingFrames_ = moving ? movingFrames_ + 1 : 0;
+  if (movingFrames_ >= 2) {
     return panelsText + " but the level timer moved from " + std::to_string(lastTimer_) + " to " +
            std::to_string(level.timer);
   }

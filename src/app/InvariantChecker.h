@@ -154,6 +154,7 @@ class InvariantChecker {
   float lastTimer_ = 0.0f;
   bool lastPaused_ = false;
   int standingFrames_ = 0;  // frames in a row the running level's timer stood still
+  int movingFrames_ = 0;    // frames in a row the paused level's timer moved
   double lastGameTime_ = 0.0;
 
   // The stored values seen so far of the keys that never go down.

@@ -578,6 +578,8 @@ std::string ScenarioRunner::Touch(const Command& command) {
 // ---- shortcuts ----
 
 std::string ScenarioRunner::KillEnemies(const Command& command) {
+  // As a hit inside a frame would: after the first-frame hooks that are due.
+  Host().readyForInput();
   kit::CharacterDriver* player = Player();
   std::vector<engine::Ref<engine::GameObject>> enemies;
   for (const engine::Ref<kit::CombatActor>& actor : kit::CombatActor::actors()) {
@@ -609,6 +611,8 @@ std::string ScenarioRunner::KillEnemies(const Command& command) {
 }
 
 std::string ScenarioRunner::DamagePlayer(const Command& command) {
+  // As a hit inside a frame would: after the first-frame hooks that are due.
+  Host().readyForInput();
   kit::CharacterDriver* player = Player();
   if (!player) return "no player in the scene " + Quoted(Host().scenes().activeScene().name);
   engine::Ref<kit::CharacterVitality> vitality =
@@ -623,6 +627,8 @@ std::string ScenarioRunner::DamagePlayer(const Command& command) {
 }
 
 std::string ScenarioRunner::EmptyGun(const Command&) {
+  // As a hit inside a frame would: after the first-frame hooks that are due.
+  Host().readyForInput();
   kit::CharacterDriver* player = Player();
   if (!player) return "no player in the scene " + Quoted(Host().scenes().activeScene().name);
   engine::Ref<kit::Firearm> gun = player->gunInHand();

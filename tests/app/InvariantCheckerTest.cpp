@@ -117,7 +117,7 @@ TEST_P(InvariantFaults, AreCaughtByName) {
   const Fault& fault = GetParam();
   const std::string found =
       Run(fault.stored + std::string(kSetUp) + (fault.inLevel ? kToLevel1 : "frames 5\n"),
-          fault.tamper, "frames 2\n");
+          fault.tamper, "frames 3\n");
   EXPECT_EQ(broken, fault.invariant) << found;
   EXPECT_THAT(found, HasSubstr("invariant " + std::string(fault.invariant) + " broken"));
   EXPECT_THAT(found, HasSubstr(fault.mentions));
@@ -132,6 +132,30 @@ kit::CharacterVitality& PlayerHealth(engine::Engine& engine) {
     if (driver->isPlayer) return *driver->getComponent<kit::CharacterVitality>();
   }
   throw std::runtime_error("no player");
+}
+
+// A faulty clock on the level: holds its timer where it is, or moves it
+// on however the level is, every frame.
+class TimerTamper final : public engine::Component {
+ public:
+  TimerTamper() = default;
+  TimerTamper(const TimerTamper&) = default;
+  engine::Ref<game::GameManager> level;
+  float held = -1.0f;  // >= 0: the timer stays here
+  float step = 0.0f;   // added every frame
+
+ protected:
+  void onLateFrame() override {
+    if (held >= 0.0f) level->timer = held;
+    level->timer += step;
+  }
+};
+
+void TamperTimer(engine::Engine& e, float held, float step) {
+  auto tamper = e.createObject("TimerTamper")->addComponent<TimerTamper>();
+  tamper->level = engine::Ref<game::GameManager>(&Level(e));
+  tamper->held = held;
+  tamper->step = step;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,6 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"EnemiesFrozenWhileTheLevelRuns", "", true,
               [](engine::Engine& e) { Level(e).PauseRigidBodies(); },
               InvariantChecker::kPauseFollowsPanels, "is frozen"},
+        Fault{"TimerStandingWhileTheLevelRuns", "", true,
+              [](engine::Engine& e) { TamperTimer(e, 1.0f, 0.0f); },
+              InvariantChecker::kPauseFollowsPanels, "timer stands at"},
+        Fault{"TimerMovingWhileThePausePanelIsShown", "", true,
+              [](engine::Engine& e) {
+                e.guarded([&] {
+                  At(e, "Interface/GameplayCanvas/HUD/PauseButton")
+                      .getComponent<engine::Button>()
+                      ->click();
+                });
+                TamperTimer(e, -1.0f, 0.25f);
+              },
+              InvariantChecker::kPauseFollowsPanels, "timer moved"},
         Fault{"HudInTheMenu", "", false,
               [](engine::Engine& e) { At(e, "Interface/GameplayCanvas/HUD").setActive(true); },
               InvariantChecker::kPanelsMatchScene, "HUD is shown in the scene \"menu\""},
