@@ -363,6 +363,7 @@ void GameDemo::Boot() {
     std::filesystem::create_directories(dataDir_);
   }
   Settings settings = Settings::Load(options_.settings);
+  if (!options_.levelsDir.empty()) settings.levelsDir = options_.levelsDir;
   settings.saveFile = dataDir_ / "player.db";
   settings.eventLog = dataDir_ / "events.jsonl";
   settings.logFile = dataDir_ / "game.log";

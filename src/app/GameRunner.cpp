@@ -91,7 +91,7 @@ GameRunner::GameRunner(Settings settings, ServiceClock clock)
   InstallAdsServices();
   kit::CombatHooks::install(std::make_shared<LevelHooks>());
   kit::PhysicsWorld::install(*engine_);
-  SceneCatalogue::Register(*engine_);
+  SceneCatalogue::Register(*engine_, settings_.ResolvedLevelsDir());
 
   if (engine_->application().isAndroid())
     android_ = std::make_unique<AndroidHost>(*engine_, settings_, clock_);

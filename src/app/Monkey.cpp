@@ -164,6 +164,7 @@ std::vector<std::string> Monkey::SetUpLines() const {
 }
 
 void Monkey::Prepare(ScenarioRunner& runner) const {
+  runner.setLevelsDir(options_.levelsDir);
   for (const auto& [name, check] : extras_) runner.addInvariant(name, check);
 }
 
@@ -365,7 +366,9 @@ std::string Monkey::ReplayCommand(const std::string& file) const {
   const bool ownSettings = !options_.settingsFile.empty() &&
                            !std::filesystem::equivalent(options_.settingsFile, shipped, ignored);
   return "stagestrike " +
-         (ownSettings ? "--settings " + options_.settingsFile.string() + " " : "") + "run " + file;
+         (ownSettings ? "--settings " + options_.settingsFile.string() + " " : "") +
+         (options_.levelsDir.empty() ? "" : "--levels-dir " + options_.levelsDir.string() + " ") +
+         "run " + file;
 }
 
 std::string Monkey::ScriptText(const std::vector<std::string>& lines,

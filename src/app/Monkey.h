@@ -31,6 +31,7 @@ struct MonkeyOptions {
   int steps = 1000;                    // steps to take at most
   double minutes = 0;                  // game time to play at most, in minutes; 0: no bound
   std::filesystem::path settingsFile;  // the settings the run starts from
+  std::filesystem::path levelsDir;     // set: the level files' folder, over the settings
   std::filesystem::path outDir;        // where failing scripts go
   int shrinkTries = 150;               // replays the shrinking may take
   bool liveLine = false;               // progress on one rewritten line

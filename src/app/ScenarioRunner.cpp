@@ -363,6 +363,7 @@ std::string ScenarioRunner::Boot(const Command&) {
   // A fresh install unless the script names a save file of its own.
   if (!chosen("game.save_file")) settings.saveFile = folder_ / "player.db";
   if (!chosen("log.analytics_events")) settings.eventLog = folder_ / "events.jsonl";
+  if (!levelsDir_.empty()) settings.levelsDir = levelsDir_;
   if (!storeWrites_.empty()) {
     engine::SqliteIntStore store(settings.ResolvedSaveFile());
     for (const auto& [key, value] : storeWrites_) store.setInt(key, value);

@@ -74,6 +74,10 @@ class ScenarioRunner {
   // found instead.
   Outcome Run(const ScenarioScript& script, std::ostream& out, std::string_view name = "scenario");
 
+  // Every `boot` reads the level files from `folder` (set by the
+  // executable's --levels-dir), whatever the settings say.
+  void setLevelsDir(std::filesystem::path folder) { levelsDir_ = std::move(folder); }
+
   // Takes the picture a `screenshot NAME` line asks for, from the running
   // game; returns "" when it was saved, else what went wrong. Without one
   // (the headless runner) the line is accepted and nothing is drawn.
@@ -180,7 +184,8 @@ class ScenarioRunner {
   std::vector<Event> ReadEvents() const;
 
   std::filesystem::path settingsFile_;
-  std::filesystem::path folder_;  // the run's temporary folder
+  std::filesystem::path levelsDir_;  // set: over the settings' level folder
+  std::filesystem::path folder_;     // the run's temporary folder
   std::vector<Override> overrides_;
   std::vector<std::pair<std::string, std::int32_t>> storeWrites_;
   std::optional<int> day_;

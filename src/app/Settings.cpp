@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include "ads/GoogleMobAds.h"
+#include "app/content/LevelLayouts.h"
 
 namespace game {
 
@@ -103,6 +104,7 @@ Settings Settings::Load(const std::filesystem::path& path) {
     Invalid(path, "game.platform", "must be \"desktop\" or \"android\"");
   }
   settings.saveFile = ReadText(table, path, "game.save_file", "");
+  settings.levelsDir = ReadText(table, path, "game.levels_dir", "");
   settings.logFile = ReadText(table, path, "log.file", "");
   settings.eventLog = ReadText(table, path, "log.analytics_events", "");
   settings.feedback.supportMail =
@@ -197,6 +199,10 @@ Settings Settings::Load(const std::filesystem::path& path) {
   settings.anr.timeoutSeconds =
       ReadNumber(table, path, "anr.timeout_seconds", settings.anr.timeoutSeconds, 0.05, 600.0);
   return settings;
+}
+
+std::filesystem::path Settings::ResolvedLevelsDir() const {
+  return levelsDir.empty() ? LevelLayouts::Folder() : levelsDir;
 }
 
 std::filesystem::path Settings::ResolvedCallerIdConfig() const {

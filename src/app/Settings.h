@@ -16,6 +16,8 @@ struct Settings {
   engine::EngineConfig engine;
   std::filesystem::path saveFile;  // empty: the default location
   std::filesystem::path logFile;   // empty: console only
+  // The folder the twelve level files are read from; empty: the build's own.
+  std::filesystem::path levelsDir;
   std::filesystem::path
       eventLog;  // analytics events, one JSON line each; empty: next to the save file
   // Where the rate-us panel sends the player: the feedback mail and the store page.
@@ -74,6 +76,8 @@ struct Settings {
   std::filesystem::path ResolvedSaveFile() const;
   // The analytics event log to use: `eventLog`, or "events.jsonl" beside the save file.
   std::filesystem::path ResolvedEventLog() const;
+  // The folder to read the level files from: `levelsDir`, or the build's own.
+  std::filesystem::path ResolvedLevelsDir() const;
   // The caller-ID client configuration file to read.
   std::filesystem::path ResolvedCallerIdConfig() const;
   // Hands the feedback addresses to the rate-us panel (RateUsButtons).

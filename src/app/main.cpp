@@ -1,6 +1,7 @@
 // stagestrike: the game's executable.
 //
 //   stagestrike [--frames N] [--no-play] [--settings FILE] [--save FILE] [--quiet]
+//               [--levels-dir DIR]
 //   stagestrike [--settings FILE] [--quiet] run SCENARIO
 //   stagestrike [--settings FILE] demo [--levels A-B] [--seed N] [--realtime] [--log]
 //               [--data-dir DIR]
@@ -28,13 +29,18 @@
 // `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
 // exits 0 when every check in it holds, 1 on the first one that does not or
 // on a malformed script.
+//
+// `--levels-dir DIR` (before the subcommand; over the settings' levels_dir)
+// reads the twelve level files from DIR instead of the build's own folder,
+// for every subcommand. The folder and its files are read before anything
+// runs: a missing folder, a missing file or a malformed one exits 2.
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
 #include <iostream>
-#include <sstream>
+#include <string_view>
 
 #include "app/GameDemo.h"
 #include "app/GameRunner.h"
@@ -42,12 +48,14 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/Settings.h"
+#include "app/content/LevelLayouts.h"
 #include "client/PlayCommand.h"
 #include "platform/engine/Log.h"
 
 namespace {
 
-int RunScenario(const std::string& scenarioFile, const std::string& settingsFile, bool quiet) {
+int RunScenario(const std::string& scenarioFile, const std::string& settingsFile,
+                const std::string& levelsDir, bool quiet) {
   const game::ScenarioScript script = game::ScenarioScript::Load(scenarioFile);
   auto console = std::make_shared<engine::ConsoleLogSink>(
       stdout, quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
@@ -55,6 +63,7 @@ int RunScenario(const std::string& scenarioFile, const std::string& settingsFile
   bool passed = false;
   {
     game::ScenarioRunner runner(settingsFile);
+    runner.setLevelsDir(levelsDir);
     passed = runner.Run(script, std::cout, scenarioFile).passed;
   }
   engine::Log::removeSink(console);
@@ -63,17 +72,21 @@ int RunScenario(const std::string& scenarioFile, const std::string& settingsFile
 
 // "A-B" (or a single "A") into the demo's level range.
 bool ParseLevelRange(const std::string& text, game::DemoOptions& options) {
+  const auto whole = [](std::string_view part, int& value) {
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return !part.empty() && error == std::errc() && end == part.data() + part.size();
+  };
+  const std::size_t dash = text.find('-');
+  const std::string_view all(text);
   int first = 0;
   int last = 0;
-  char dash = 0;
-  std::istringstream in(text);
-  in >> first;
-  if (in.peek() == '-') {
-    in >> dash >> last;
-  } else {
+  if (!whole(all.substr(0, dash), first)) return false;
+  if (dash == std::string::npos) {
     last = first;
+  } else if (!whole(all.substr(dash + 1), last)) {
+    return false;
   }
-  if (!in || !in.eof() || first < 1 || last > 12 || first > last) return false;
+  if (first < 1 || last > 12 || first > last) return false;
   options.firstLevel = first;
   options.lastLevel = last;
   return true;
@@ -108,6 +121,9 @@ int main(int argc, char** argv) {
   cli.add_option("--save", saveFile, "stored player data file (overrides the settings)");
   cli.add_flag("--quiet", quiet, "leave the game's log out of the output");
   cli.add_flag("--no-play", noPlay, "stay in the menu: do not play the first level");
+  std::string levelsDir;
+  cli.add_option("--levels-dir", levelsDir,
+                 "read the level files from DIR (overrides the settings; default: the build's)");
   cli.fallthrough();  // the options above also work after "run"
   CLI::App* run = cli.add_subcommand("run", "play a scenario script headless and check it");
   run->add_option("SCENARIO", scenarioFile, "the scenario script")->required();
@@ -163,11 +179,29 @@ int main(int argc, char** argv) {
     return status != 0 && monkey->parsed() ? 2 : status;
   }
 
+  // A level folder someone chose is read whole before anything runs. A
+  // settings file that does not load is left for the command to report.
   try {
-    if (run->parsed()) return RunScenario(scenarioFile, settingsFile, quiet);
+    std::filesystem::path levels = levelsDir;
+    if (levels.empty()) {
+      try {
+        levels = game::Settings::Load(settingsFile).levelsDir;
+      } catch (const std::exception&) {
+        levels.clear();
+      }
+    }
+    if (!levels.empty()) game::LevelLayouts::CheckFolder(levels);
+  } catch (const std::exception& error) {
+    std::cerr << "stagestrike: " << error.what() << "\n";
+    return 2;
+  }
+
+  try {
+    if (run->parsed()) return RunScenario(scenarioFile, settingsFile, levelsDir, quiet);
     if (play->parsed()) {
       return client::PlayCommand::Run({.settingsFile = settingsFile,
                                        .saveFile = saveFile,
+                                       .levelsDir = levelsDir,
                                        .scriptFile = playScript,
                                        .screenshotDir = screenshotDir,
                                        .width = playWidth,
@@ -178,17 +212,19 @@ int main(int argc, char** argv) {
     if (monkey->parsed()) {
       monkeyOptions.settingsFile = settingsFile;
       monkeyOptions.outDir = monkeyOut;
+      monkeyOptions.levelsDir = levelsDir;
       monkeyOptions.liveLine = isatty(STDOUT_FILENO) != 0;
       return game::Monkey(monkeyOptions).Run(std::cout);
     }
     if (demo->parsed()) {
       if (!ParseLevelRange(demoLevels, demoOptions)) {
-        std::cerr << "stagestrike demo: --levels takes A-B with 1 <= A <= B <= 12, not '"
+        std::cerr << "stagestrike demo: --levels takes A-B (or A) with 1 <= A <= B <= 12, not '"
                   << demoLevels << "'\n";
         return 2;
       }
       demoOptions.settings = settingsFile;
       demoOptions.dataDir = dataDir;
+      demoOptions.levelsDir = levelsDir;
       demoOptions.liveLine = isatty(STDOUT_FILENO) != 0;
       game::GameDemo game(demoOptions, std::cout);
       return game.Run();
@@ -196,6 +232,7 @@ int main(int argc, char** argv) {
 
     game::Settings settings = game::Settings::Load(settingsFile);
     if (!saveFile.empty()) settings.saveFile = saveFile;
+    if (!levelsDir.empty()) settings.levelsDir = levelsDir;
     auto console = std::make_shared<engine::ConsoleLogSink>(
         stdout, quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
     engine::Log::addSink(console);

@@ -68,6 +68,7 @@ int PlayCommand::Run(const Options& options, std::ostream& out) {
   if (!options.scriptFile.empty()) return RunScript(options, out);
   game::Settings settings = game::Settings::Load(options.settingsFile);
   if (!options.saveFile.empty()) settings.saveFile = options.saveFile;
+  if (!options.levelsDir.empty()) settings.levelsDir = options.levelsDir;
   const ConsoleLog log(options.quiet);
   ClientApp app(std::move(settings), options.width, options.height);
   return app.run(out);
@@ -82,6 +83,7 @@ int PlayCommand::RunScript(const Options& options, std::ostream& out) {
   bool passed = false;
   {
     game::ScenarioRunner runner(options.settingsFile);
+    runner.setLevelsDir(options.levelsDir);
     runner.setScreenshotTaker([&](const std::string& name, game::GameRunner& game) {
       if (options.screenshotDir.empty()) {
         return std::string("screenshot ") + name + " needs --screenshot-dir";

@@ -14,6 +14,7 @@ class PlayCommand {
   struct Options {
     std::filesystem::path settingsFile;
     std::filesystem::path saveFile;       // empty: the settings' save file
+    std::filesystem::path levelsDir;      // empty: the settings' level folder
     std::filesystem::path scriptFile;     // set: a scenario run instead of a window
     std::filesystem::path screenshotDir;  // where `screenshot NAME` writes NAME.png
     int width = 1280;                     // the window's first size, and the pictures' size

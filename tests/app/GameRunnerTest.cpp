@@ -9,6 +9,7 @@
 
 #include "app/GameRunner.h"
 #include "app/Settings.h"
+#include "app/content/LevelLayouts.h"
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
 #include "platform/storage/SqliteIntStore.h"
@@ -73,6 +74,25 @@ TEST(GameRunnerTest, ABrokenCallerIdClientConfigurationStopsStartUp) {
   }
 }
 
+// The level files come from the settings' folder when it names one: a copy
+// whose fifth level is spoilt stops start-up naming the copy's file.
+TEST(GameRunnerTest, TheLevelsAreReadFromTheSettingsFolder) {
+  TempDir dir;
+  const std::filesystem::path levels = dir.path() / "levels";
+  std::filesystem::copy(game::LevelLayouts::Folder(), levels);
+  writeFile(levels / "level05.json", R"({"level": "Level5"})");
+  game::Settings settings;
+  settings.saveFile = dir.path() / "player.db";
+  settings.eventLog = dir.path() / "events.jsonl";
+  settings.levelsDir = levels;
+  try {
+    game::GameRunner runner(settings);
+    ADD_FAILURE() << "started with a spoilt level file in " << levels;
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr((levels / "level05.json").string() + ": threeStarsTime"));
+  }
+}
+
 TEST(GameRunnerTest, DemoWinsTheFirstLevelOnAFreshInstallAndAgainOnTheNextRun) {
   TempDir dir;
   game::Settings settings;
@@ -115,6 +135,18 @@ TEST(SettingsTest, MissingFileGivesTheDefaultsAndValuesAreRead) {
   EXPECT_EQ(read.saveFile, "/tmp/x.db");
   EXPECT_EQ(read.engine.asyncLoadFrames, 5);
   EXPECT_DOUBLE_EQ(read.engine.frameSeconds, 0.02);
+}
+
+TEST(SettingsTest, TheLevelsFolderIsTheBuildsOwnUnlessTheSettingsNameOne) {
+  TempDir dir;
+  const game::Settings defaults = game::Settings::Load(dir.path() / "absent.toml");
+  EXPECT_EQ(defaults.ResolvedLevelsDir(), game::LevelLayouts::Folder());
+  const game::Settings read = game::Settings::Load(
+      writeFile(dir.path() / "s.toml", "[game]\nlevels_dir = \"/tmp/mylevels\"\n"));
+  EXPECT_EQ(read.ResolvedLevelsDir(), "/tmp/mylevels");
+  EXPECT_THAT(
+      [&] { game::Settings::Load(writeFile(dir.path() / "s.toml", "[game]\nlevels_dir = 3\n")); },
+      ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("'game.levels_dir'")));
 }
 
 TEST(SettingsTest, CallerIdAndWatchdogValuesAreRead) {

@@ -160,7 +160,7 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
       {Doc({R"("level": 0)", kStars, kStart, kEnemies}), "level", "1 ... 12"},
       {Doc({kLevel, R"("twoStarsTime": 40)", kStart, kEnemies}), "threeStarsTime", "missing"},
       {Doc({kLevel, R"("threeStarsTime": 0, "twoStarsTime": 40)", kStart, kEnemies}),
-       "threeStarsTime", "must be above 0"},
+       "threeStarsTime", "must be a number 1 ... 3600, got 0"},
       {Doc({kLevel, R"("threeStarsTime": 40, "twoStarsTime": 40)", kStart, kEnemies}),
        "twoStarsTime", "must be above threeStarsTime (40)"},
       {Doc({kLevel, R"("threeStarsTime": "fast", "twoStarsTime": 40)", kStart, kEnemies}),
@@ -181,7 +181,7 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
       {Doc({kLevel, kStars, kStart, R"("enemies": [{"health": 80}])"}), "enemies[0].position",
        "missing"},
       {Doc({kLevel, kStars, kStart, R"("enemies": [{"position": [0, 0, 1], "health": 0}])"}),
-       "enemies[0].health", "must be above 0"},
+       "enemies[0].health", "must be a number 1 ... 100000, got 0"},
       {Doc({kLevel, kStars, kStart, R"("enemies": [{"position": [0, 0, 1], "helth": 80}])"}),
        "enemies[0].helth", "unknown member"},
       {Doc({kLevel, kStars, kStart,
@@ -189,25 +189,26 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
        "enemies[0].gun.clipSize", "whole number"},
       {Doc({kLevel, kStars, kStart,
             R"("enemies": [{"position": [0, 0, 1], "gun": {"fireRate": 0}}])"}),
-       "enemies[0].gun.fireRate", "must be above 0"},
+       "enemies[0].gun.fireRate", "must be a number 0.1 ... 50, got 0"},
       {Doc({kLevel, kStars, kStart,
             R"("enemies": [{"position": [0, 0, 1], "brain": {"sight": 3}}])"}),
        "enemies[0].brain.sight", "unknown member"},
       {Minimal(R"("enemyDefaults": {"position": [0, 0, 1]})"), "enemyDefaults.position",
        "unknown member"},
       {Minimal(R"("enemyDefaults": {"gun": {"damage": -1}})"), "enemyDefaults.gun.damage",
-       "must be at least 0"},
-      {Minimal(R"("pistolAmmo": -1)"), "pistolAmmo", "at least 0"},
+       "must be a number 0 ... 10000, got -1"},
+      {Minimal(R"("pistolAmmo": -1)"), "pistolAmmo", "must be a whole number 0 ... 10000, got -1"},
       {Doc({kLevel, kStars, kStart, R"("enemies": [{"position": [-30, 0, 0]}])"}),
-       "enemies[0].position", "lies outside the arena (x and z within ±30)"},
-      {Minimal(R"("arenaHalfSize": 0.5)"), "arenaHalfSize", "at least 1"},
+       "enemies[0].position",
+       "lies outside the arena (x and z within ±30, y 0 ... 30), got [-30, 0, 0]"},
+      {Minimal(R"("arenaHalfSize": 0.5)"), "arenaHalfSize", "must be a number 5 ... 500, got 0.5"},
       {Minimal(R"("stars": 3)"), "stars", "unknown member"},
       {Minimal(pickup + R"({"kind": "health", "position": [0, 0, 0], "amount": 5}])"),
        "pickups[1].kind", "\"health\" is none of \"Health\", \"Ammo\", \"Weapon\""},
       {Minimal(pickup + R"({"kind": "Health", "position": [0, 0, 0]}])"), "pickups[1].amount",
        "missing"},
       {Minimal(pickup + R"({"kind": "Health", "position": [0, 0, 0], "amount": -5}])"),
-       "pickups[1].amount", "at least 0"},
+       "pickups[1].amount", "must be a whole number 0 ... 10000, got -5"},
       {Minimal(pickup + R"({"kind": "Ammo", "position": [0, 0, 0], "amount": 5,
                             "ammoFor": "EnergyGun"}])"),
        "pickups[1].ammoFor", "is none of \"Pistol\", \"Rifle\""},
@@ -224,9 +225,10 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
       {Minimal(pickup + R"({"kind": "Health", "position": [0, 0, 99], "amount": 5}])"),
        "pickups[1].position", "outside the arena"},
       {Minimal(R"("walls": [{"center": [0, 0, 0], "size": [1, 0, 1]}])"), "walls[0].size",
-       "above 0"},
+       "every side must be 0.1 ... 60 (the arena's width), got [1, 0, 1]"},
       {Minimal(R"("walls": [{"centre": [0, 0, 0]}])"), "walls[0].centre", "unknown member"},
-      {Minimal(R"("pools": {"bullet": -2})"), "pools.bullet", "at least 0"},
+      {Minimal(R"("pools": {"bullet": -2})"), "pools.bullet",
+       "must be a whole number 0 ... 500, got -2"},
       {Minimal(R"("pools": {"bullets": 2})"), "pools.bullets", "unknown member"},
       {Minimal(R"("radar": {"distance": 1.5})"), "radar.distance", "whole number"},
       {Minimal(R"("radar": {"distance": 10001})"), "radar.distance",
@@ -255,6 +257,171 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
       EXPECT_THAT(what, HasSubstr(c.problem)) << c.text.substr(0, 120);
     }
   }
+}
+
+// A number the game could not use is refused with the range it must lie
+// in: beyond a float, beyond what the physics can follow, so high that a
+// level cannot be won, or so many objects that it cannot be loaded.
+TEST(LevelFileTest, ANumberOutsideItsRangeIsRefusedStatingTheRange) {
+  TempDir dir;
+  struct Case {
+    std::string text;
+    const char* path;
+    const char* problem;
+  };
+  const auto enemy = [](const std::string& members) {
+    return Doc(
+        {kLevel, kStars, kStart, R"("enemies": [{"position": [0, 0, 1], )" + members + "}]"});
+  };
+  const auto many = [](const std::string& element, int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += (i ? ", " : "") + element;
+    return "[" + list + "]";
+  };
+  const Case cases[] = {
+      {enemy(R"("health": 1e39)"), "enemies[0].health", "must be a number 1 ... 100000, got 1e+39"},
+      {enemy(R"("health": 100001)"), "enemies[0].health", "1 ... 100000"},
+      {enemy(R"("moveSpeed": 51)"), "enemies[0].moveSpeed", "must be a number 0 ... 50"},
+      {enemy(R"("moveSpeed": -0.5)"), "enemies[0].moveSpeed", "must be a number 0 ... 50"},
+      {enemy(R"("gun": {"damage": 3.5e38})"), "enemies[0].gun.damage", "0 ... 10000"},
+      {enemy(R"("gun": {"fireRate": 1e6})"), "enemies[0].gun.fireRate", "0.1 ... 50"},
+      {enemy(R"("gun": {"range": 0.5})"), "enemies[0].gun.range", "1 ... 1000"},
+      {enemy(R"("gun": {"clipSize": 1000000000})"), "enemies[0].gun.clipSize",
+       "must be a whole number 1 ... 1000, got 1000000000"},
+      {enemy(R"("gun": {"spreadDegrees": 91})"), "enemies[0].gun.spreadDegrees", "0 ... 90"},
+      {enemy(R"("gun": {"reloadSeconds": 61})"), "enemies[0].gun.reloadSeconds", "0 ... 60"},
+      {enemy(R"("brain": {"sightRange": 1e300})"), "enemies[0].brain.sightRange", "0 ... 1000"},
+      {enemy(R"("brain": {"attackRange": 1001})"), "enemies[0].brain.attackRange", "0 ... 1000"},
+      {enemy(R"("brain": {"preferredDistance": -1})"), "enemies[0].brain.preferredDistance",
+       "0 ... 1000"},
+      {enemy(R"("brain": {"aimErrorDegrees": 180})"), "enemies[0].brain.aimErrorDegrees",
+       "0 ... 90"},
+      {enemy(R"("brain": {"burstSeconds": 0.01})"), "enemies[0].brain.burstSeconds", "0.05 ... 60"},
+      {enemy(R"("brain": {"pauseSeconds": 1e9})"), "enemies[0].brain.pauseSeconds", "0 ... 60"},
+      {Doc({kLevel, R"("threeStarsTime": 20, "twoStarsTime": 3601)", kStart, kEnemies}),
+       "twoStarsTime", "must be a number 1 ... 3600, got 3601"},
+      {Doc({kLevel, R"("threeStarsTime": 1e39, "twoStarsTime": 1e40)", kStart, kEnemies}),
+       "threeStarsTime", "1 ... 3600"},
+      {Minimal(R"("arenaHalfSize": 501)"), "arenaHalfSize", "must be a number 5 ... 500, got 501"},
+      {Minimal(R"("rifleAmmo": 10001)"), "rifleAmmo", "must be a whole number 0 ... 10000"},
+      {Doc({kLevel, kStars, R"("playerStart": [1e308, 0, 0])", kEnemies}), "playerStart",
+       "every number must lie within ±1000000, got [1e+308, 0, 0]"},
+      {Doc({kLevel, kStars, R"("playerStart": [0, 1e308, 0])", kEnemies}), "playerStart",
+       "every number must lie within ±1000000"},
+      {Doc({kLevel, kStars, R"("playerStart": [0, 31, 0])", kEnemies}), "playerStart",
+       "lies outside the arena (x and z within ±30, y 0 ... 30), got [0, 31, 0]"},
+      {Doc({kLevel, kStars, kStart, R"("enemies": [{"position": [0, -1, 0]}])"}),
+       "enemies[0].position", "lies outside the arena"},
+      {Minimal(R"("pickups": [{"kind": "Health", "position": [0, 1e20, 0], "amount": 5}])"),
+       "pickups[0].position", "every number must lie within"},
+      {Minimal(R"("pickups": [{"kind": "Ammo", "position": [0, 0, 0], "amount": 1000000000}])"),
+       "pickups[0].amount", "must be a whole number 0 ... 10000, got 1000000000"},
+      {Minimal(R"("walls": [{"center": [0, 40, 0]}])"), "walls[0].center",
+       "lies outside the arena"},
+      {Minimal(R"("walls": [{"center": [0, 0, 0], "size": [1, 1e-40, 1]}])"), "walls[0].size",
+       "every side must be 0.1 ... 60"},
+      {Minimal(R"("walls": [{"center": [0, 0, 0], "size": [61, 3, 1]}])"), "walls[0].size",
+       "every side must be 0.1 ... 60"},
+      {Minimal(R"("pools": {"bullet": 10000000})"), "pools.bullet",
+       "must be a whole number 0 ... 500, got 10000000"},
+      {Minimal(
+           R"("pools": {"bullet": 500, "shell": 500, "effect": 500, "hit": 500, "footSteps": 1, "landing": 0, "dead": 0, "jump": 0, "bloodEffect": 0,
+              "arrowBullet": 0, "heavyBullet": 0, "energyBullet": 0, "laserBullet": 0,
+              "voidBullet": 0})"),
+       "pools", "every pool together makes at most 2000 copies, got 2001"},
+      {Minimal(R"("radar": {"arrowsSize": 11})"), "radar.arrowsSize", "0.1 ... 10"},
+      {Minimal(R"("radar": {"bufferSeconds": 1e39})"), "radar.bufferSeconds", "0 ... 60"},
+      {Doc({kLevel, kStars, kStart, "\"enemies\": " + many(R"({"position": [0, 0, 1]})", 101)}),
+       "enemies", "a level holds at most 100, got 101"},
+      {Minimal("\"pickups\": " +
+               many(R"({"kind": "Health", "position": [0, 0, 0], "amount": 1})", 101)),
+       "pickups", "a level holds at most 100, got 101"},
+      {Minimal("\"walls\": " + many(R"({"center": [0, 0, 0]})", 101)), "walls",
+       "a level holds at most 100, got 101"},
+  };
+  for (const Case& c : cases) {
+    const auto file = WriteFile(dir.path() / "level03.json", c.text);
+    try {
+      game::LevelFile::Read(file);
+      ADD_FAILURE() << "accepted: " << c.text.substr(0, 160);
+    } catch (const std::runtime_error& error) {
+      const std::string what = error.what();
+      EXPECT_THAT(what, HasSubstr(file.string() + ": " + c.path + ": ")) << c.text.substr(0, 160);
+      EXPECT_THAT(what, HasSubstr(c.problem)) << c.text.substr(0, 160);
+    }
+  }
+}
+
+// Both ends of every range are a level's to use.
+TEST(LevelFileTest, EveryRangeTakesBothOfItsEnds) {
+  TempDir dir;
+  const auto many = [](const std::string& element, int count) {
+    std::string list;
+    for (int i = 0; i < count; ++i) list += (i ? ", " : "") + element;
+    return "[" + list + "]";
+  };
+  const LevelLayout highest = Read(
+      dir,
+      Doc({kLevel, R"("threeStarsTime": 3599, "twoStarsTime": 3600, "arenaHalfSize": 500)",
+           R"("playerStart": [-499.9, 500, 499.9], "pistolAmmo": 10000, "rifleAmmo": 10000)",
+           R"("enemyDefaults": {"health": 100000, "moveSpeed": 50,
+                "gun": {"damage": 10000, "fireRate": 50, "range": 1000, "clipSize": 1000,
+                        "spreadDegrees": 90, "reloadSeconds": 60},
+                "brain": {"sightRange": 1000, "attackRange": 1000, "preferredDistance": 1000,
+                          "aimErrorDegrees": 90, "burstSeconds": 60, "pauseSeconds": 60}})",
+           "\"enemies\": " + many(R"({"position": [0, 0, 1]})", 100),
+           "\"pickups\": " +
+               many(R"({"kind": "Ammo", "position": [0, 0, 0], "amount": 10000})", 100),
+           "\"walls\": " + many(R"({"center": [0, 0, 0], "size": [1000, 1000, 1000]})", 100),
+           R"("pools": {"bullet": 500, "shell": 500, "effect": 500, "hit": 500, "footSteps": 0, "landing": 0, "dead": 0, "jump": 0, "bloodEffect": 0,
+              "arrowBullet": 0, "heavyBullet": 0, "energyBullet": 0, "laserBullet": 0,
+              "voidBullet": 0},
+              "radar": {"arrowsSize": 10, "bufferSeconds": 60})"}));
+  EXPECT_EQ(highest.enemies.size(), 100u);
+  EXPECT_EQ(highest.pickups.size(), 100u);
+  EXPECT_EQ(highest.walls.size(), 100u);
+  EXPECT_FLOAT_EQ(highest.enemies[99].health, 100000.0f);
+  EXPECT_EQ(highest.enemies[99].gun.clipSize, 1000);
+  EXPECT_EQ(highest.pools.bullet, 500);
+  EXPECT_FLOAT_EQ(highest.playerStart.y, 500.0f);
+
+  const LevelLayout lowest =
+      Read(dir, Doc({kLevel, R"("threeStarsTime": 1, "twoStarsTime": 1.5, "arenaHalfSize": 5)",
+                     R"("playerStart": [0, 0, 0], "pistolAmmo": 0, "rifleAmmo": 0)",
+                     R"("enemies": [{"position": [4.9, 0, -4.9], "health": 1, "moveSpeed": 0,
+                   "gun": {"damage": 0, "fireRate": 0.1, "range": 1, "clipSize": 1,
+                           "spreadDegrees": 0, "reloadSeconds": 0},
+                   "brain": {"sightRange": 0, "attackRange": 0, "preferredDistance": 0,
+                             "aimErrorDegrees": 0, "burstSeconds": 0.05, "pauseSeconds": 0}}])",
+                     R"("walls": [{"center": [0, 0, 0], "size": [0.1, 0.1, 0.1]}])",
+                     R"("pools": {"bullet": 0, "footSteps": 0, "landing": 0, "hit": 0, "dead": 0,
+                   "jump": 0, "shell": 0, "effect": 0, "bloodEffect": 0, "arrowBullet": 0,
+                   "heavyBullet": 0, "energyBullet": 0, "laserBullet": 0, "voidBullet": 0},
+                   "radar": {"arrowsSize": 0.1, "bufferSeconds": 0})"}));
+  EXPECT_FLOAT_EQ(lowest.enemies[0].health, 1.0f);
+  EXPECT_FLOAT_EQ(lowest.enemies[0].gun.fireRate, 0.1f);
+  EXPECT_FLOAT_EQ(lowest.walls[0].size.x, 0.1f);
+  EXPECT_FLOAT_EQ(lowest.twoStarsTime, 1.5f);
+}
+
+TEST(LevelFileTest, AFileOfMoreThanAMebibyteIsRefusedBeforeItIsRead) {
+  TempDir dir;
+  const auto file =
+      WriteFile(dir.path() / "level03.json", Minimal() + std::string((1 << 20) + 1, ' '));
+  try {
+    game::LevelFile::Read(file);
+    ADD_FAILURE() << "read a file of more than 1 MiB";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr(file.string() + ": the document: a level file holds at "
+                                                        "most 1048576 bytes"));
+  }
+}
+
+TEST(LevelFileTest, TextIsReadAsAFileIsNamingItsSource) {
+  EXPECT_EQ(game::LevelFile::Parse(Minimal(), "typed").enemies.size(), 1u);
+  EXPECT_THAT(
+      [] { game::LevelFile::Parse(Minimal(R"("rifleAmmo": -3)"), "typed"); },
+      ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("typed: rifleAmmo: must be a whole")));
 }
 
 TEST(LevelFileTest, TheRadarReachesUpToItsWidestRange) {

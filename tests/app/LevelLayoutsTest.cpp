@@ -73,6 +73,38 @@ TEST(LevelLayoutsTest, AFileNamingAnotherLevelOrMalformedStopsTheCatalogue) {
       << "a missing level file stops start-up too";
 }
 
+// A folder someone names is read whole before anything runs, and each
+// fault names the folder or the file.
+TEST(LevelLayoutsTest, ANamedFolderIsCheckedWhole) {
+  LevelFolder intact;
+  EXPECT_NO_THROW(game::LevelLayouts::CheckFolder(intact.path()));
+  const auto refused = [](const std::filesystem::path& folder) {
+    try {
+      game::LevelLayouts::CheckFolder(folder);
+    } catch (const std::runtime_error& error) {
+      return std::string(error.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(refused(intact.path() / "absent"),
+            "levels folder " + (intact.path() / "absent").string() + ": no such folder");
+  const auto file = game::LevelLayouts::FileOf(game::Levels::Level1, intact.path());
+  EXPECT_EQ(refused(file), "levels folder " + file.string() + ": not a folder");
+
+  LevelFolder missing;
+  const auto ninth = game::LevelLayouts::FileOf(game::Levels::Level9, missing.path());
+  std::filesystem::remove(ninth);
+  EXPECT_EQ(refused(missing.path()),
+            "levels folder " + missing.path().string() + ": no level file " + ninth.string());
+
+  LevelFolder spoilt;
+  const auto twelfth = game::LevelLayouts::FileOf(game::Levels::Level12, spoilt.path());
+  WriteFile(twelfth, R"({"level": "Level12", "threeStarsTime": 1e39, "twoStarsTime": 40,
+                         "playerStart": [0, 0, 0], "enemies": [{"position": [0, 0, 5]}]})");
+  EXPECT_THAT(refused(spoilt.path()),
+              HasSubstr(twelfth.string() + ": threeStarsTime: must be a number 1 ... 3600"));
+}
+
 TEST(LevelLayoutsTest, TheCatalogueBuildsTheMenuAndAllTwelveLevelsInPlayOrder) {
   engine::Engine host(engine::EngineConfig{});
   game::SceneCatalogue::Register(host);

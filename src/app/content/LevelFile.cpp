@@ -1,12 +1,16 @@
 #include "app/content/LevelFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
@@ -18,11 +22,53 @@ namespace {
 
 using engine::JsonValue;
 
+// The range of every number a level may hold. Each keeps the game playable
+// and its memory small: no value can overflow the float or int it becomes,
+// put a body where the physics cannot follow it, or make a level so long,
+// so tough or so full that it cannot be finished or loaded.
+struct Range {
+  double least;
+  double most;
+};
+
 // The radar's widest range in metres, far beyond any arena.
 constexpr int kWidestRadar = 10'000;
+constexpr Range kStarSeconds{1, 3600};  // an hour is the longest star time
+constexpr Range kArenaHalfSize{5, 500};
+constexpr Range kAmmo{0, 10'000};
+constexpr Range kHealth{1, 100'000};
+constexpr Range kMoveSpeed{0, 50};
+constexpr Range kDamage{0, 10'000};
+constexpr Range kFireRate{0.1, 50};
+constexpr Range kGunRange{1, 1000};
+constexpr Range kClipSize{1, 1000};
+constexpr Range kAngleDegrees{0, 90};
+constexpr Range kReloadSeconds{0, 60};
+constexpr Range kSightDistance{0, 1000};
+constexpr Range kBurstSeconds{0.05, 60};
+constexpr Range kPauseSeconds{0, 60};
+constexpr Range kPickupAmount{0, 10'000};
+constexpr Range kArrowsSize{0.1, 10};
+constexpr Range kBufferSeconds{0, 60};
+constexpr Range kPoolAmount{0, 500};
+// Wall sides: at least this thin, at most the arena's width.
+constexpr double kThinnestWall = 0.1;
+constexpr std::size_t kMostEnemies = 100;
+constexpr std::size_t kMostPickups = 100;
+constexpr std::size_t kMostWalls = 100;
+// Every pool's copies together (the shot sounds add as many again).
+constexpr int kMostPoolObjects = 2000;
+// A level file is a few kilobytes; anything near this is no level.
+constexpr std::uintmax_t kLargestFile = 1 << 20;
+// No coordinate of any position reaches this; the arena check follows.
+constexpr double kLargestCoordinate = 1'000'000;
 
 std::string Shown(double value) {
   return engine::toText(value);
+}
+
+std::string ShownVec(const glm::dvec3& value) {
+  return "[" + Shown(value.x) + ", " + Shown(value.y) + ", " + Shown(value.z) + "]";
 }
 
 // Reads the members of one level file; every failure names the file and the
@@ -66,38 +112,42 @@ class Reader {
     return array.elements();
   }
 
+  // Three numbers, each checked finite as a double before it becomes a
+  // float (a value beyond a float is no position either).
   glm::vec3 Vec3(const JsonValue& value) const {
     const std::string expected = "expected three numbers [x, y, z]";
     if (!value.isArray()) Fail(value.path(), expected);
     const std::vector<JsonValue> parts = Elements(value);
     if (parts.size() != 3) Fail(value.path(), expected);
-    glm::vec3 result;
+    glm::dvec3 read;
     for (int i = 0; i < 3; ++i) {
       if (!parts[i].isNumber()) Fail(value.path(), expected);
-      result[i] = static_cast<float>(parts[i].asNumber());
+      read[i] = parts[i].asNumber();
     }
-    return result;
+    if (!std::isfinite(read.x) || !std::isfinite(read.y) || !std::isfinite(read.z) ||
+        std::abs(read.x) > kLargestCoordinate || std::abs(read.y) > kLargestCoordinate ||
+        std::abs(read.z) > kLargestCoordinate) {
+      Fail(value.path(), "every number must lie within ±" + Shown(kLargestCoordinate) + ", got " +
+                             ShownVec(read));
+    }
+    return glm::vec3(read);
   }
 
-  // A number member, `fallback` when absent; at least `minimum` (above it
-  // when `strictly`).
-  float Number(const JsonValue& object, std::string_view key, float fallback, double minimum,
-               bool strictly = false) const {
+  // A number member, `fallback` when absent, within `range`.
+  float Number(const JsonValue& object, std::string_view key, float fallback, Range range) const {
     const double value = object.number(key, fallback);
-    if (!std::isfinite(value) || value < minimum || (strictly && value == minimum)) {
-      Fail(PathOf(object, key), std::string(strictly ? "must be above " : "must be at least ") +
-                                    Shown(minimum) + ", got " + Shown(value));
+    const auto converted = static_cast<float>(std::clamp(value, range.least, range.most));
+    if (!(value >= range.least && value <= range.most) || !std::isfinite(converted)) {
+      Fail(PathOf(object, key), "must be a number " + Shown(range.least) + " ... " +
+                                    Shown(range.most) + ", got " + Shown(value));
     }
-    return static_cast<float>(value);
+    return converted;
   }
 
-  int Count(const JsonValue& object, std::string_view key, int fallback, int minimum = 0) const {
-    const std::int64_t value = object.integer(key, fallback);
-    if (value < minimum || value > 1'000'000'000) {
-      Fail(PathOf(object, key), "must be a whole number of at least " + std::to_string(minimum) +
-                                    ", got " + std::to_string(value));
-    }
-    return static_cast<int>(value);
+  // A whole number member, `fallback` when absent, within `range`.
+  int Count(const JsonValue& object, std::string_view key, int fallback, Range range) const {
+    return WholeWithin(object, key, fallback, static_cast<int>(range.least),
+                       static_cast<int>(range.most));
   }
 
   // A whole number member, `fallback` when absent, from `minimum` to `maximum`.
@@ -125,10 +175,24 @@ class Reader {
                            "\" is none of " + list);
   }
 
+  // A position inside the arena: x and z strictly within ± `half` (the
+  // walls stand at ± `half`), the height from the ground (0) up to `half`.
   void Inside(const JsonValue& value, const glm::vec3& position, float half) const {
-    if (std::abs(position.x) >= half || std::abs(position.z) >= half) {
-      Fail(value.path(), "lies outside the arena (x and z within ±" + Shown(half) + ")");
+    if (std::abs(position.x) >= half || std::abs(position.z) >= half || position.y < 0.0f ||
+        position.y > half) {
+      Fail(value.path(), "lies outside the arena (x and z within ±" + Shown(half) + ", y 0 ... " +
+                             Shown(half) + "), got " + ShownVec(glm::dvec3(position)));
     }
+  }
+
+  // At most `most` elements of an array member.
+  std::vector<JsonValue> AtMost(const JsonValue& array, std::size_t most) const {
+    const std::vector<JsonValue> elements = Elements(array);
+    if (elements.size() > most) {
+      Fail(array.path(), "a level holds at most " + std::to_string(most) + ", got " +
+                             std::to_string(elements.size()));
+    }
+    return elements;
   }
 
  private:
@@ -167,30 +231,31 @@ LevelLayout::Enemy ReadEnemy(const Reader& reader, const JsonValue& object,
     enemy.position = reader.Vec3(position);
     reader.Inside(position, enemy.position, half);
   }
-  enemy.health = reader.Number(object, "health", base.health, 0.0, true);
-  enemy.moveSpeed = reader.Number(object, "moveSpeed", base.moveSpeed, 0.0);
+  enemy.health = reader.Number(object, "health", base.health, kHealth);
+  enemy.moveSpeed = reader.Number(object, "moveSpeed", base.moveSpeed, kMoveSpeed);
   if (object.has("gun")) {
     const JsonValue gun = object.member("gun");
     reader.Only(gun, {"damage", "fireRate", "range", "clipSize", "spreadDegrees", "reloadSeconds"});
     LevelLayout::EnemyGun& g = enemy.gun;
-    g.damage = reader.Number(gun, "damage", g.damage, 0.0);
-    g.fireRate = reader.Number(gun, "fireRate", g.fireRate, 0.0, true);
-    g.range = reader.Number(gun, "range", g.range, 0.0, true);
-    g.clipSize = reader.Count(gun, "clipSize", g.clipSize, 1);
-    g.spreadDegrees = reader.Number(gun, "spreadDegrees", g.spreadDegrees, 0.0);
-    g.reloadSeconds = reader.Number(gun, "reloadSeconds", g.reloadSeconds, 0.0);
+    g.damage = reader.Number(gun, "damage", g.damage, kDamage);
+    g.fireRate = reader.Number(gun, "fireRate", g.fireRate, kFireRate);
+    g.range = reader.Number(gun, "range", g.range, kGunRange);
+    g.clipSize = reader.Count(gun, "clipSize", g.clipSize, kClipSize);
+    g.spreadDegrees = reader.Number(gun, "spreadDegrees", g.spreadDegrees, kAngleDegrees);
+    g.reloadSeconds = reader.Number(gun, "reloadSeconds", g.reloadSeconds, kReloadSeconds);
   }
   if (object.has("brain")) {
     const JsonValue brain = object.member("brain");
     reader.Only(brain, {"sightRange", "attackRange", "preferredDistance", "aimErrorDegrees",
                         "burstSeconds", "pauseSeconds"});
     LevelLayout::EnemyBrain& b = enemy.brain;
-    b.sightRange = reader.Number(brain, "sightRange", b.sightRange, 0.0);
-    b.attackRange = reader.Number(brain, "attackRange", b.attackRange, 0.0);
-    b.preferredDistance = reader.Number(brain, "preferredDistance", b.preferredDistance, 0.0);
-    b.aimErrorDegrees = reader.Number(brain, "aimErrorDegrees", b.aimErrorDegrees, 0.0);
-    b.burstSeconds = reader.Number(brain, "burstSeconds", b.burstSeconds, 0.0, true);
-    b.pauseSeconds = reader.Number(brain, "pauseSeconds", b.pauseSeconds, 0.0);
+    b.sightRange = reader.Number(brain, "sightRange", b.sightRange, kSightDistance);
+    b.attackRange = reader.Number(brain, "attackRange", b.attackRange, kSightDistance);
+    b.preferredDistance =
+        reader.Number(brain, "preferredDistance", b.preferredDistance, kSightDistance);
+    b.aimErrorDegrees = reader.Number(brain, "aimErrorDegrees", b.aimErrorDegrees, kAngleDegrees);
+    b.burstSeconds = reader.Number(brain, "burstSeconds", b.burstSeconds, kBurstSeconds);
+    b.pauseSeconds = reader.Number(brain, "pauseSeconds", b.pauseSeconds, kPauseSeconds);
   }
   return enemy;
 }
@@ -216,7 +281,7 @@ LevelLayout::Pickup ReadPickup(const Reader& reader, const JsonValue& object, fl
     case Kind::Health:
     case Kind::Ammo:
       reader.Required(object, "amount");
-      pickup.amount = reader.Count(object, "amount", 0);
+      pickup.amount = reader.Count(object, "amount", 0, kPickupAmount);
       break;
     case Kind::Weapon:
       if (object.has("amount")) {
@@ -241,20 +306,28 @@ void ReadPools(const Reader& reader, const JsonValue& pools, LevelLayout::PoolAm
   reader.Only(pools, {"bullet", "footSteps", "landing", "hit", "dead", "jump", "shell", "effect",
                       "bloodEffect", "arrowBullet", "heavyBullet", "energyBullet", "laserBullet",
                       "voidBullet"});
-  p.bullet = reader.Count(pools, "bullet", p.bullet);
-  p.footSteps = reader.Count(pools, "footSteps", p.footSteps);
-  p.landing = reader.Count(pools, "landing", p.landing);
-  p.hit = reader.Count(pools, "hit", p.hit);
-  p.dead = reader.Count(pools, "dead", p.dead);
-  p.jump = reader.Count(pools, "jump", p.jump);
-  p.shell = reader.Count(pools, "shell", p.shell);
-  p.effect = reader.Count(pools, "effect", p.effect);
-  p.bloodEffect = reader.Count(pools, "bloodEffect", p.bloodEffect);
-  p.arrowBullet = reader.Count(pools, "arrowBullet", p.arrowBullet);
-  p.heavyBullet = reader.Count(pools, "heavyBullet", p.heavyBullet);
-  p.energyBullet = reader.Count(pools, "energyBullet", p.energyBullet);
-  p.laserBullet = reader.Count(pools, "laserBullet", p.laserBullet);
-  p.voidBullet = reader.Count(pools, "voidBullet", p.voidBullet);
+  p.bullet = reader.Count(pools, "bullet", p.bullet, kPoolAmount);
+  p.footSteps = reader.Count(pools, "footSteps", p.footSteps, kPoolAmount);
+  p.landing = reader.Count(pools, "landing", p.landing, kPoolAmount);
+  p.hit = reader.Count(pools, "hit", p.hit, kPoolAmount);
+  p.dead = reader.Count(pools, "dead", p.dead, kPoolAmount);
+  p.jump = reader.Count(pools, "jump", p.jump, kPoolAmount);
+  p.shell = reader.Count(pools, "shell", p.shell, kPoolAmount);
+  p.effect = reader.Count(pools, "effect", p.effect, kPoolAmount);
+  p.bloodEffect = reader.Count(pools, "bloodEffect", p.bloodEffect, kPoolAmount);
+  p.arrowBullet = reader.Count(pools, "arrowBullet", p.arrowBullet, kPoolAmount);
+  p.heavyBullet = reader.Count(pools, "heavyBullet", p.heavyBullet, kPoolAmount);
+  p.energyBullet = reader.Count(pools, "energyBullet", p.energyBullet, kPoolAmount);
+  p.laserBullet = reader.Count(pools, "laserBullet", p.laserBullet, kPoolAmount);
+  p.voidBullet = reader.Count(pools, "voidBullet", p.voidBullet, kPoolAmount);
+  const int total = p.bullet + p.footSteps + p.landing + p.hit + p.dead + p.jump + p.shell +
+                    p.effect + p.bloodEffect + p.arrowBullet + p.heavyBullet + p.energyBullet +
+                    p.laserBullet + p.voidBullet;
+  if (total > kMostPoolObjects) {
+    reader.Fail(pools.path(), "every pool together makes at most " +
+                                  std::to_string(kMostPoolObjects) + " copies, got " +
+                                  std::to_string(total));
+  }
 }
 
 void ReadRadar(const Reader& reader, const JsonValue& radar, LevelLayout::Radar& r) {
@@ -262,14 +335,11 @@ void ReadRadar(const Reader& reader, const JsonValue& radar, LevelLayout::Radar&
   r.distance = reader.WholeWithin(radar, "distance", r.distance, 0, kWidestRadar);
   r.mapRotation = radar.boolean("mapRotation", r.mapRotation);
   r.shouldEdge = radar.boolean("shouldEdge", r.shouldEdge);
-  r.arrowsSize = reader.Number(radar, "arrowsSize", r.arrowsSize, 0.0, true);
-  r.bufferSeconds = reader.Number(radar, "bufferSeconds", r.bufferSeconds, 0.0);
+  r.arrowsSize = reader.Number(radar, "arrowsSize", r.arrowsSize, kArrowsSize);
+  r.bufferSeconds = reader.Number(radar, "bufferSeconds", r.bufferSeconds, kBufferSeconds);
 }
 
-}  // namespace
-
-LevelLayout LevelFile::Read(const std::filesystem::path& file) {
-  const JsonValue root = JsonValue::ParseFile(file.string());
+LevelLayout ReadDocument(const JsonValue& root) {
   const Reader reader(root.source());
   if (!root.isObject()) reader.Fail("", "expected an object {...}");
   reader.Only(root, {"level", "threeStarsTime", "twoStarsTime", "arenaHalfSize", "playerStart",
@@ -280,38 +350,38 @@ LevelLayout LevelFile::Read(const std::filesystem::path& file) {
 
   reader.Required(root, "threeStarsTime");
   reader.Required(root, "twoStarsTime");
-  layout.threeStarsTime = reader.Number(root, "threeStarsTime", 0.0f, 0.0, true);
-  layout.twoStarsTime = reader.Number(root, "twoStarsTime", 0.0f, 0.0, true);
+  layout.threeStarsTime = reader.Number(root, "threeStarsTime", 0.0f, kStarSeconds);
+  layout.twoStarsTime = reader.Number(root, "twoStarsTime", 0.0f, kStarSeconds);
   if (layout.twoStarsTime <= layout.threeStarsTime) {
     reader.Fail("twoStarsTime", "must be above threeStarsTime (" + Shown(layout.threeStarsTime) +
                                     "), got " + Shown(layout.twoStarsTime));
   }
   const float half = layout.arenaHalfSize =
-      reader.Number(root, "arenaHalfSize", layout.arenaHalfSize, 1.0);
+      reader.Number(root, "arenaHalfSize", layout.arenaHalfSize, kArenaHalfSize);
 
   const JsonValue start = reader.Required(root, "playerStart");
   layout.playerStart = reader.Vec3(start);
   reader.Inside(start, layout.playerStart, half);
-  layout.pistolAmmo = reader.Count(root, "pistolAmmo", layout.pistolAmmo);
-  layout.rifleAmmo = reader.Count(root, "rifleAmmo", layout.rifleAmmo);
+  layout.pistolAmmo = reader.Count(root, "pistolAmmo", layout.pistolAmmo, kAmmo);
+  layout.rifleAmmo = reader.Count(root, "rifleAmmo", layout.rifleAmmo, kAmmo);
 
   LevelLayout::Enemy defaults;
   if (root.has("enemyDefaults")) {
     defaults = ReadEnemy(reader, root.member("enemyDefaults"), defaults, false, half);
   }
   const JsonValue enemies = reader.Required(root, "enemies");
-  for (const JsonValue& enemy : reader.Elements(enemies)) {
+  for (const JsonValue& enemy : reader.AtMost(enemies, kMostEnemies)) {
     layout.enemies.push_back(ReadEnemy(reader, enemy, defaults, true, half));
   }
   if (layout.enemies.empty()) reader.Fail("enemies", "a level needs at least one enemy");
 
   if (root.has("pickups")) {
-    for (const JsonValue& pickup : reader.Elements(root.member("pickups"))) {
+    for (const JsonValue& pickup : reader.AtMost(root.member("pickups"), kMostPickups)) {
       layout.pickups.push_back(ReadPickup(reader, pickup, half));
     }
   }
   if (root.has("walls")) {
-    for (const JsonValue& object : reader.Elements(root.member("walls"))) {
+    for (const JsonValue& object : reader.AtMost(root.member("walls"), kMostWalls)) {
       reader.Only(object, {"center", "size"});
       LevelLayout::Wall wall;
       const JsonValue center = reader.Required(object, "center");
@@ -320,8 +390,12 @@ LevelLayout LevelFile::Read(const std::filesystem::path& file) {
       if (object.has("size")) {
         const JsonValue size = object.member("size");
         wall.size = reader.Vec3(size);
-        if (wall.size.x <= 0 || wall.size.y <= 0 || wall.size.z <= 0) {
-          reader.Fail(size.path(), "every side must be above 0");
+        const float widest = half * 2;
+        if (std::min({wall.size.x, wall.size.y, wall.size.z}) < kThinnestWall ||
+            std::max({wall.size.x, wall.size.y, wall.size.z}) > widest) {
+          reader.Fail(size.path(), "every side must be " + Shown(kThinnestWall) + " ... " +
+                                       Shown(widest) + " (the arena's width), got " +
+                                       ShownVec(glm::dvec3(wall.size)));
         }
       }
       layout.walls.push_back(wall);
@@ -330,6 +404,23 @@ LevelLayout LevelFile::Read(const std::filesystem::path& file) {
   if (root.has("pools")) ReadPools(reader, root.member("pools"), layout.pools);
   if (root.has("radar")) ReadRadar(reader, root.member("radar"), layout.radar);
   return layout;
+}
+
+}  // namespace
+
+LevelLayout LevelFile::Read(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > kLargestFile) {
+    throw engine::JsonError(file.string() + ": the document: a level file holds at most " +
+                            std::to_string(kLargestFile) + " bytes, this one " +
+                            std::to_string(size));
+  }
+  return ReadDocument(JsonValue::ParseFile(file.string()));
+}
+
+LevelLayout LevelFile::Parse(std::string_view text, std::string source) {
+  return ReadDocument(JsonValue::Parse(text, std::move(source)));
 }
 
 }  // namespace game

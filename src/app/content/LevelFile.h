@@ -5,10 +5,16 @@
 // text names the file and the member's path, e.g.
 // "level03.json: enemies[2].position: expected three numbers [x, y, z]";
 // an unknown member is refused the same way, so a misspelt name never goes
-// unnoticed. Stateless; any thread.
+// unnoticed. Every number must lie in the range docs/levels.md gives for it
+// (the message states it), every position inside the arena, and a level
+// holds at most 100 enemies, 100 pickups, 100 walls and 2000 pooled copies,
+// so no file that loads can overflow the game's numbers or its memory.
+// Stateless; any thread.
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "app/content/LevelLayout.h"
 
@@ -16,7 +22,10 @@ namespace game {
 
 class LevelFile {
  public:
+  // Reads `file` (at most 1 MiB).
   static LevelLayout Read(const std::filesystem::path& file);
+  // Reads a level from `text`; messages name `source` in place of a file.
+  static LevelLayout Parse(std::string_view text, std::string source);
 };
 
 }  // namespace game

@@ -17,6 +17,23 @@ std::filesystem::path LevelLayouts::Folder() {
   return kLevelsFolder;
 }
 
+void LevelLayouts::CheckFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    throw std::runtime_error(
+        "levels folder " + folder.string() +
+        (std::filesystem::exists(folder, error) ? ": not a folder" : ": no such folder"));
+  }
+  for (Levels level : kAllLevels) {
+    const std::filesystem::path file = FileOf(level, folder);
+    if (!std::filesystem::is_regular_file(file, error)) {
+      throw std::runtime_error("levels folder " + folder.string() + ": no level file " +
+                               file.string());
+    }
+    For(level, folder);
+  }
+}
+
 std::filesystem::path LevelLayouts::FileOf(Levels level, const std::filesystem::path& folder) {
   for (std::size_t i = 0; i < kAllLevels.size(); ++i) {
     if (kAllLevels[i] != level) continue;

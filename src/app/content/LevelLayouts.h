@@ -19,6 +19,13 @@ class LevelLayouts {
   static std::optional<LevelLayout> For(Levels level,
                                         const std::filesystem::path& folder = Folder());
 
+  // Reads all twelve files in `folder`, so that a folder a player or a level
+  // designer names is refused before anything runs; raises
+  // `std::runtime_error` naming the folder when it is missing or no folder,
+  // the file when one is missing, and the file and the member when one is
+  // malformed.
+  static void CheckFolder(const std::filesystem::path& folder);
+
   // The folder the level files are read from.
   static std::filesystem::path Folder();
   // The file of `level` in `folder` (level01.json for Level1); empty for `None`.
