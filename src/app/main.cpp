@@ -26,8 +26,13 @@
 // reproduces it. Exits 0 when nothing broke, 1 on a failure, 2 on bad usage.
 //
 // `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
-// exits 0 when every check in it holds, 1 on the first one that does not or
-// on a malformed script.
+// exits 0 when every check in it holds, 1 on the first one that does not, 2
+// on a script that cannot be read, is malformed or sets a bad setting.
+//
+// Every command exits with the same codes: 0 success, 1 a check or the game
+// failed, 2 bad usage or bad input (an unknown option, a value out of range,
+// a settings file or a script that cannot be used). The settings file is
+// read and checked before anything runs.
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -52,13 +57,14 @@ int RunScenario(const std::string& scenarioFile, const std::string& settingsFile
   auto console = std::make_shared<engine::ConsoleLogSink>(
       stdout, quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
   engine::Log::addSink(console);
-  bool passed = false;
+  game::ScenarioRunner::Outcome outcome;
   {
     game::ScenarioRunner runner(settingsFile);
-    passed = runner.Run(script, std::cout, scenarioFile).passed;
+    outcome = runner.Run(script, std::cout, scenarioFile);
   }
   engine::Log::removeSink(console);
-  return passed ? 0 : 1;
+  if (outcome.passed) return 0;
+  return outcome.badInput ? 2 : 1;
 }
 
 // "A-B" (or a single "A") into the demo's level range.
@@ -158,12 +164,13 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int status = cli.exit(error);
-    // The monkey's bad usage exits 2, as the demo's does.
-    return status != 0 && monkey->parsed() ? 2 : status;
+    // Help asked for is a success; any other usage error is bad usage.
+    return cli.exit(error) == 0 ? 0 : 2;
   }
 
   try {
+    // A settings file that cannot be used stops every command before it starts.
+    game::Settings::Load(settingsFile);
     if (run->parsed()) return RunScenario(scenarioFile, settingsFile, quiet);
     if (play->parsed()) {
       return client::PlayCommand::Run({.settingsFile = settingsFile,
