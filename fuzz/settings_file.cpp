@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/Settings.h"
 
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mail.find('@') == std::string::npos || mail.find('@') != mail.rfind('@')) {
     Fault("a support mail without exactly one @");
   }
-  for (const std::string* value : {&settings.feedback.storePage, &mail}) {
+  for (const std::string* value : {&std::as_const(settings.feedback.storePage), &mail}) {
     for (const char ch : *value) {
       const auto c = static_cast<unsigned char>(ch);
       if (c <= ' ' || c == 0x7F) Fault("a space or control character in an address");

@@ -25,7 +25,7 @@ struct Settings {
   // Where the rate-us panel sends the player: the feedback mail and the store page.
   struct Feedback {
     std::string supportMail{RateUsButtons::DefaultSupportMail};  // a mail address
-    std::string storePage{RateUsButtons::DefaultStorePage};      // an http(s) address
+    std::string storePage{RateUsButtons::DefaultStorePage};      // an https address
   } feedback;
   // The partner caller-ID service: its client configuration and how the
   // simulated SDK answers in runs without a person at the screen.
