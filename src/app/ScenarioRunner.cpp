@@ -187,6 +187,7 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScenarioScript& script, std::o
     }
     outcome.line = script.errors().front().line;
     outcome.found = script.errors().front().message;
+    outcome.badInput = true;
     out << name << ": " << script.errors().size() << " malformed line(s); nothing ran\n";
     return outcome;
   }
@@ -198,6 +199,8 @@ ScenarioRunner::Outcome ScenarioRunner::Run(const ScenarioScript& script, std::o
       outcome.command = command.source;
       outcome.found = std::move(found);
       outcome.invariant = broken_;
+      const ScenarioScript::Syntax* syntax = ScenarioScript::Find(command.name);
+      outcome.badInput = syntax && syntax->phase == ScenarioScript::Phase::SetUp;
       out << name << ":" << outcome.line << ": " << outcome.command
           << "\n  found: " << outcome.found << "\n";
       if (!broken_.empty() && checker_) {
@@ -303,7 +306,7 @@ std::string ScenarioRunner::CallerId(const Command& command) {
 std::string ScenarioRunner::Set(int line, std::string key, ScenarioScript::Word value) {
   const toml::node_view<const toml::node> shipped = ShippedTable().at_path(key);
   if (!shipped || shipped.is_table()) {
-    return "'" + key + "' is not a key of the settings file (" + ShippedSettings().string() + ")";
+    return "'" + key + "' is not a settings key; did you mean " + Settings::NearestKey(key) + "?";
   }
   const std::string& text = value.text;
   if (shipped.is_boolean() && text != "true" && text != "false") {
@@ -334,7 +337,11 @@ std::string ScenarioRunner::Set(int line, std::string key, ScenarioScript::Word 
 
 void ScenarioRunner::WriteSettings(const std::filesystem::path& path) const {
   toml::table table;
-  if (std::filesystem::exists(settingsFile_)) table = toml::parse_file(settingsFile_.string());
+  if (!settingsFile_.empty()) {
+    // Read the way the game reads it, so a missing file or a bad key stops here.
+    Settings::Load(settingsFile_);
+    table = toml::parse_file(settingsFile_.string());
+  }
   for (const Override& o : overrides_) {
     const toml::node_view<const toml::node> shipped = ShippedTable().at_path(o.key);
     if (shipped.is_boolean()) {

@@ -52,6 +52,9 @@ class ScenarioRunner {
     std::string found;      // what was found instead of what the line expects
     int checksPassed = 0;   // checks that held before the end or the failure
     std::string invariant;  // the invariant that failed the run, if one did
+    // The script itself was refused: a malformed line, or a set-up line (a
+    // setting) the settings' rules do not allow. Nothing of the game ran.
+    bool badInput = false;
   };
 
   // The most frames one command may run while the invariants are checked:

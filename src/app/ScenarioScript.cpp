@@ -22,16 +22,24 @@ enum class Kind {
   Text,      // text in double quotes
   Choice,    // one of the words in `choices`, separated by "|"
   Integer,   // a 32-bit whole number
-  Count,     // a whole number, 0 or more
-  Positive,  // a whole number, 1 or more
+  Frames,    // a count of frames, 0 … kMostFrames
+  Enemies,   // a count of enemies, 1 … kMostEnemies
   Day,       // a day of the year, 1 … 366
-  Amount,    // a number, 0 or more
+  Seconds,   // game time, 0 … kMostSeconds
+  Amount,    // a hit's damage, 0 … kMostDamage
   Axis,      // a number, −1 … 1
   Stored,    // a 32-bit whole number or "absent"
   Pair,      // NAME=WHOLE-NUMBER
   Value,     // anything: the settings file decides
   FileName,  // letters, digits, "-" and "_": a file name without its extension
 };
+
+// The ranges of counts and times: long enough for any test of the game,
+// short enough that a frame count never overflows.
+constexpr long long kMostFrames = 1'000'000;
+constexpr long long kMostEnemies = 1'000;
+constexpr double kMostSeconds = 3'600.0;
+constexpr double kMostDamage = 1'000'000.0;
 
 struct Arg {
   Kind kind;
@@ -65,17 +73,18 @@ const std::vector<Entry>& Table() {
        {{{{Kind::Choice, "result"}, {Kind::Choice, "-1|0|-2"}}},
         {{{Kind::Choice, "unregister"}, {Kind::Choice, "ok|error"}}}}},
       {{"boot", Phase::Boot, "boot"}, {{}}},
-      {{"frames", Phase::Play, "frames N"}, {{{{Kind::Count}}}}},
-      {{"seconds", Phase::Play, "seconds S"}, {{{{Kind::Amount}}}}},
+      {{"frames", Phase::Play, "frames N"}, {{{{Kind::Frames}}}}},
+      {{"seconds", Phase::Play, "seconds S"}, {{{{Kind::Seconds}}}}},
       {{"until-scene", Phase::Play, "until-scene NAME [SECONDS]"},
-       {{{{Kind::Word}}}, {{{Kind::Word}, {Kind::Amount}}}}},
+       {{{{Kind::Word}}}, {{{Kind::Word}, {Kind::Seconds}}}}},
       {{"tap", Phase::Play, "tap PATH"}, {{{{Kind::Path}}}}},
       {{"toggle", Phase::Play, "toggle PATH on|off"}, {{{{Kind::Path}, {Kind::Choice, "on|off"}}}}},
       {{"back", Phase::Play, "back"}, {{}}},
-      {{"move", Phase::Play, "move X Z SECONDS"}, {{{{Kind::Axis}, {Kind::Axis}, {Kind::Amount}}}}},
-      {{"aim-fire", Phase::Play, "aim-fire PATH SECONDS"}, {{{{Kind::Path}, {Kind::Amount}}}}},
+      {{"move", Phase::Play, "move X Z SECONDS"},
+       {{{{Kind::Axis}, {Kind::Axis}, {Kind::Seconds}}}}},
+      {{"aim-fire", Phase::Play, "aim-fire PATH SECONDS"}, {{{{Kind::Path}, {Kind::Seconds}}}}},
       {{"touch", Phase::Play, "touch PATH"}, {{{{Kind::Path}}}}},
-      {{"kill-enemies", Phase::Play, "kill-enemies [N]"}, {{}, {{{Kind::Positive}}}}},
+      {{"kill-enemies", Phase::Play, "kill-enemies [N]"}, {{}, {{{Kind::Enemies}}}}},
       {{"damage-player", Phase::Play, "damage-player AMOUNT"}, {{{{Kind::Amount}}}}},
       {{"empty-gun", Phase::Play, "empty-gun"}, {{}}},
       {{"expect-scene", Phase::Play, "expect-scene NAME"}, {{{{Kind::Word}}}}},
@@ -161,22 +170,26 @@ std::string Misfit(const Word& word, const Arg& arg) {
       return ParseWhole(word.text, whole) && whole >= INT32_MIN && whole <= INT32_MAX
                  ? ""
                  : shown + " is not a 32-bit whole number";
-    case Kind::Count:
-      return ParseWhole(word.text, whole) && whole >= 0 && whole <= INT32_MAX
+    case Kind::Frames:
+      return ParseWhole(word.text, whole) && whole >= 0 && whole <= kMostFrames
                  ? ""
-                 : shown + " is not a whole number of 0 or more";
-    case Kind::Positive:
-      return ParseWhole(word.text, whole) && whole >= 1 && whole <= INT32_MAX
+                 : shown + " is not a whole number from 0 to " + std::to_string(kMostFrames);
+    case Kind::Enemies:
+      return ParseWhole(word.text, whole) && whole >= 1 && whole <= kMostEnemies
                  ? ""
-                 : shown + " is not a whole number of 1 or more";
+                 : shown + " is not a whole number from 1 to " + std::to_string(kMostEnemies);
     case Kind::Day:
       return ParseWhole(word.text, whole) && whole >= 1 && whole <= 366
                  ? ""
                  : shown + " is not a day of the year (1 ... 366)";
-    case Kind::Amount:
-      return ParseNumber(word.text, number) && number >= 0.0
+    case Kind::Seconds:
+      return ParseNumber(word.text, number) && number >= 0.0 && number <= kMostSeconds
                  ? ""
-                 : shown + " is not a number of 0 or more";
+                 : shown + " is not a number of seconds from 0 to 3600";
+    case Kind::Amount:
+      return ParseNumber(word.text, number) && number >= 0.0 && number <= kMostDamage
+                 ? ""
+                 : shown + " is not a number from 0 to 1000000";
     case Kind::Axis:
       return ParseNumber(word.text, number) && number >= -1.0 && number <= 1.0
                  ? ""
@@ -381,11 +394,25 @@ ScenarioScript ScenarioScript::Parse(std::string_view text) {
 }
 
 ScenarioScript ScenarioScript::Load(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) {
+    throw std::runtime_error("cannot read the scenario " + path.string() + ": no such file");
+  }
+  if (std::filesystem::is_directory(status)) {
+    throw std::runtime_error("cannot read the scenario " + path.string() +
+                             ": it is a folder, not a file");
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read the scenario " + path.string());
   std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) throw std::runtime_error("cannot read the scenario " + path.string());
+  ScenarioScript script = Parse(text.str());
+  if (script.ok() && script.commands().empty()) {
+    throw std::runtime_error("the scenario " + path.string() +
+                             " has no command: nothing to run or check");
+  }
+  return script;
 }
 
 }  // namespace game

@@ -48,7 +48,8 @@ class ScenarioScript {
   };
 
   static ScenarioScript Parse(std::string_view text);
-  // Reads and parses a file; throws std::runtime_error when it cannot be read.
+  // Reads and parses a file; throws std::runtime_error when it cannot be
+  // read (missing, a folder) or holds no command at all.
   static ScenarioScript Load(const std::filesystem::path& path);
 
   // Splits one line into words; `error` is set (and the words are partial)

@@ -1,11 +1,15 @@
 // The game's settings, read from a TOML file (assets/settings.toml by
-// default). Every value has a default, so a missing key or a missing file
-// changes nothing else; a value of the wrong type or out of range is an error
-// that names the key. Read once at start-up on the main thread.
+// default). Every value has a default, so a key left out changes nothing
+// else. A file that is missing or cannot be read, a value of the wrong type
+// or out of range (nan included), and a key or section the game does not
+// know are errors that name the file and the key. Read once at start-up on
+// the main thread.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "ui/RateUsButtons.h"
@@ -23,7 +27,7 @@ struct Settings {
   // Where the rate-us panel sends the player: the feedback mail and the store page.
   struct Feedback {
     std::string supportMail{RateUsButtons::DefaultSupportMail};  // a mail address
-    std::string storePage{RateUsButtons::DefaultStorePage};      // an http(s) address
+    std::string storePage{RateUsButtons::DefaultStorePage};      // an https address
   } feedback;
   // The partner caller-ID service: its client configuration and how the
   // simulated SDK answers in runs without a person at the screen.
@@ -70,8 +74,15 @@ struct Settings {
   } anr;
 
   // Reads `path`; throws std::runtime_error with the file, line and key on
-  // a malformed file or value.
+  // a missing or unreadable file, a malformed file, a bad value or an
+  // unknown key (with the nearest known key as a suggestion).
   static Settings Load(const std::filesystem::path& path);
+  // The same for text already read; `path` names it in the errors.
+  static Settings Parse(std::string_view text, const std::filesystem::path& path);
+  // Every key a settings file may hold, dotted ("engine.frame_seconds").
+  static const std::vector<std::string>& Keys();
+  // The known key nearest to `name` in spelling.
+  static std::string NearestKey(std::string_view name);
   // The save file to use: `saveFile`, or the default location.
   std::filesystem::path ResolvedSaveFile() const;
   // The analytics event log to use: `eventLog`, or "events.jsonl" beside the save file.

@@ -27,13 +27,18 @@
 // reproduces it. Exits 0 when nothing broke, 1 on a failure, 2 on bad usage.
 //
 // `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
-// exits 0 when every check in it holds, 1 on the first one that does not or
-// on a malformed script.
+// exits 0 when every check in it holds, 1 on the first one that does not, 2
+// on a script that cannot be read, is malformed or sets a bad setting.
 //
 // `--levels-dir DIR` (before the subcommand; over the settings' levels_dir)
 // reads the twelve level files from DIR instead of the build's own folder,
 // for every subcommand. The folder and its files are read before anything
 // runs: a missing folder, a missing file or a malformed one exits 2.
+//
+// Every command exits with the same codes: 0 success, 1 a check or the game
+// failed, 2 bad usage or bad input (an unknown option, a value out of range,
+// a settings file, a level folder or a script that cannot be used). The
+// settings file is read and checked before anything runs.
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -60,14 +65,15 @@ int RunScenario(const std::string& scenarioFile, const std::string& settingsFile
   auto console = std::make_shared<engine::ConsoleLogSink>(
       stdout, quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
   engine::Log::addSink(console);
-  bool passed = false;
+  game::ScenarioRunner::Outcome outcome;
   {
     game::ScenarioRunner runner(settingsFile);
     runner.setLevelsDir(levelsDir);
-    passed = runner.Run(script, std::cout, scenarioFile).passed;
+    outcome = runner.Run(script, std::cout, scenarioFile);
   }
   engine::Log::removeSink(console);
-  return passed ? 0 : 1;
+  if (outcome.passed) return 0;
+  return outcome.badInput ? 2 : 1;
 }
 
 // "A-B" (or a single "A") into the demo's level range.
@@ -174,22 +180,16 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int status = cli.exit(error);
-    // The monkey's bad usage exits 2, as the demo's does.
-    return status != 0 && monkey->parsed() ? 2 : status;
+    // Help asked for is a success; any other usage error is bad usage.
+    return cli.exit(error) == 0 ? 0 : 2;
   }
 
-  // A level folder someone chose is read whole before anything runs. A
-  // settings file that does not load is left for the command to report.
   try {
-    std::filesystem::path levels = levelsDir;
-    if (levels.empty()) {
-      try {
-        levels = game::Settings::Load(settingsFile).levelsDir;
-      } catch (const std::exception&) {
-        levels.clear();
-      }
-    }
+    // A settings file that cannot be used stops every command before it
+    // starts, and a level folder someone chose is read whole first too.
+    const game::Settings settings = game::Settings::Load(settingsFile);
+    const std::filesystem::path levels =
+        levelsDir.empty() ? settings.levelsDir : std::filesystem::path(levelsDir);
     if (!levels.empty()) game::LevelLayouts::CheckFolder(levels);
   } catch (const std::exception& error) {
     std::cerr << "stagestrike: " << error.what() << "\n";

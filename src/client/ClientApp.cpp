@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/UrlOpener.h"
 #include "platform/kit/CharacterDriver.h"
 
 namespace client {
@@ -100,6 +101,9 @@ int ClientApp::run(std::ostream& out) {
   auto game = std::make_unique<game::GameRunner>(settings_, game::GameRunner::ServiceClock::Real);
   auto view = std::make_unique<GameView>(window.renderer(), font);
   engine::Engine& host = game->engine();
+  // A person sits at this window: the store page and the feedback mail go to
+  // the desktop's own opener. Headless runs only record them.
+  host.application().setUrlOpener(std::make_unique<engine::SystemUrlOpener>());
   if (audio) host.audio().setOutput(audio);
   if (game::AndroidHost* android = game->android()) {
     android->callerIdSdk().setSetupScreens(view->sdkScreens().setupScreens());
@@ -153,6 +157,7 @@ int ClientApp::run(std::ostream& out) {
       controls.apply(host.input(), player);
       host.tick();
       ++frames;
+      if (frameObserver_) frameObserver_(*game);
       owed -= frame;
     }
 

@@ -6,9 +6,14 @@
 // only.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 #include "app/Settings.h"
+
+namespace game {
+class GameRunner;
+}
 
 namespace client {
 
@@ -22,7 +27,13 @@ class ClientApp {
   // std::runtime_error when no window opens.
   int run(std::ostream& out);
 
+  // Called after each frame with the running game (tests look in here).
+  void setFrameObserver(std::function<void(game::GameRunner&)> observer) {
+    frameObserver_ = std::move(observer);
+  }
+
  private:
+  std::function<void(game::GameRunner&)> frameObserver_;
   game::Settings settings_;
   int width_;
   int height_;

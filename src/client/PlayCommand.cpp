@@ -80,7 +80,7 @@ int PlayCommand::RunScript(const Options& options, std::ostream& out) {
   const OffscreenTarget target(options.width, options.height);
   GameView view(target.renderer(), TextCache::findFont());
   const ConsoleLog log(options.quiet);
-  bool passed = false;
+  game::ScenarioRunner::Outcome outcome;
   {
     game::ScenarioRunner runner(options.settingsFile);
     runner.setLevelsDir(options.levelsDir);
@@ -94,9 +94,10 @@ int PlayCommand::RunScript(const Options& options, std::ostream& out) {
       if (problem.empty()) out << "screenshot: " << file.string() << "\n";
       return problem;
     });
-    passed = runner.Run(script, out, options.scriptFile.string()).passed;
+    outcome = runner.Run(script, out, options.scriptFile.string());
   }
-  return passed ? 0 : 1;
+  if (outcome.passed) return 0;
+  return outcome.badInput ? 2 : 1;
 }
 
 }  // namespace client

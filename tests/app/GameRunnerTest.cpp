@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/GameRunner.h"
 #include "app/Settings.h"
@@ -13,6 +15,7 @@
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
 #include "platform/storage/SqliteIntStore.h"
+#include "support/FakeOpener.h"
 #include "support/TempDir.h"
 #include "ui/RateUsButtons.h"
 
@@ -121,9 +124,10 @@ TEST(GameRunnerTest, StoredDataOutlivesTheRun) {
   EXPECT_EQ(again.engine().store().getInt("Level3", 0), 2);
 }
 
-TEST(SettingsTest, MissingFileGivesTheDefaultsAndValuesAreRead) {
+TEST(SettingsTest, KeysLeftOutKeepTheDefaultsAndValuesAreRead) {
   TempDir dir;
-  const game::Settings defaults = game::Settings::Load(dir.path() / "absent.toml");
+  const game::Settings defaults =
+      game::Settings::Load(writeFile(dir.path() / "empty.toml", "# nothing set\n"));
   EXPECT_EQ(defaults.engine.platform, engine::RuntimePlatform::Desktop);
   EXPECT_EQ(defaults.engine.asyncLoadFrames, 3);
 
@@ -139,7 +143,7 @@ TEST(SettingsTest, MissingFileGivesTheDefaultsAndValuesAreRead) {
 
 TEST(SettingsTest, TheLevelsFolderIsTheBuildsOwnUnlessTheSettingsNameOne) {
   TempDir dir;
-  const game::Settings defaults = game::Settings::Load(dir.path() / "absent.toml");
+  const game::Settings defaults = game::Settings::Parse("", dir.path() / "empty.toml");
   EXPECT_EQ(defaults.ResolvedLevelsDir(), game::LevelLayouts::Folder());
   const game::Settings read = game::Settings::Load(
       writeFile(dir.path() / "s.toml", "[game]\nlevels_dir = \"/tmp/mylevels\"\n"));
@@ -151,7 +155,7 @@ TEST(SettingsTest, TheLevelsFolderIsTheBuildsOwnUnlessTheSettingsNameOne) {
 
 TEST(SettingsTest, CallerIdAndWatchdogValuesAreRead) {
   TempDir dir;
-  const game::Settings defaults = game::Settings::Load(dir.path() / "absent.toml");
+  const game::Settings defaults = game::Settings::Parse("", dir.path() / "empty.toml");
   EXPECT_EQ(defaults.callerId.setupResult, -1);
   EXPECT_TRUE(defaults.callerId.unregisterSucceeds);
   EXPECT_DOUBLE_EQ(defaults.anr.timeoutSeconds, 5.0);
@@ -209,7 +213,7 @@ TEST(SettingsTest, BadValuesAreRefusedNamingTheKey) {
 
 TEST(SettingsTest, FeedbackAddressesHaveDefaultsAreReadAndReachTheRateUsPanel) {
   TempDir dir;
-  const game::Settings defaults = game::Settings::Load(dir.path() / "absent.toml");
+  const game::Settings defaults = game::Settings::Parse("", dir.path() / "empty.toml");
   EXPECT_EQ(defaults.feedback.supportMail, game::RateUsButtons::DefaultSupportMail);
   EXPECT_EQ(defaults.feedback.storePage, game::RateUsButtons::DefaultStorePage);
   // The shipped file states the same defaults.
@@ -220,16 +224,99 @@ TEST(SettingsTest, FeedbackAddressesHaveDefaultsAreReadAndReachTheRateUsPanel) {
 
   const auto file = writeFile(dir.path() / "s.toml",
                               "[feedback]\nsupport_mail = \"help+game@studio.test\"\n"
-                              "store_page = \"http://store.test/app?id=1\"\n");
+                              "store_page = \"https://store.test/app?id=1\"\n");
   const game::Settings read = game::Settings::Load(file);
   EXPECT_EQ(read.feedback.supportMail, "help+game@studio.test");
-  EXPECT_EQ(read.feedback.storePage, "http://store.test/app?id=1");
+  EXPECT_EQ(read.feedback.storePage, "https://store.test/app?id=1");
 
   read.ApplyFeedback();
   EXPECT_EQ(game::RateUsButtons::SupportMail(), "help+game@studio.test");
-  EXPECT_EQ(game::RateUsButtons::StorePage(), "http://store.test/app?id=1");
+  EXPECT_EQ(game::RateUsButtons::StorePage(), "https://store.test/app?id=1");
   defaults.ApplyFeedback();
   EXPECT_EQ(game::RateUsButtons::SupportMail(), game::RateUsButtons::DefaultSupportMail);
+}
+
+TEST(SettingsTest, ValuesOfTheWrongKindAndUnknownNamesAreRefusedNamingTheFileAndKey) {
+  TempDir dir;
+  struct Case {
+    const char* text;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // Not-a-number passes no range; neither does infinity.
+      {"[engine]\nframe_seconds = nan\n", "engine.frame_seconds", "must lie between"},
+      {"[engine]\nphysics_step_seconds = -nan\n", "engine.physics_step_seconds", "must lie"},
+      {"[ads.sdk]\nfill_rate = nan\n", "ads.sdk.fill_rate", "must lie"},
+      {"[anr]\ntimeout_seconds = inf\n", "anr.timeout_seconds", "must lie"},
+      // true/false keys take true or false only.
+      {"[callerid]\ngdpr_country = 1\n", "callerid.gdpr_country", "true or false"},
+      {"[ads.sdk]\nadapters_ready = 0.0\n", "ads.sdk.adapters_ready", "true or false"},
+      // Numbers take numbers; counts take whole numbers.
+      {"[engine]\nframe_seconds = true\n", "engine.frame_seconds", "must be a number"},
+      {"[engine]\nasync_load_frames = 2.5\n", "engine.async_load_frames", "whole number"},
+      {"[engine]\nrandom_seed = 4294967296\n", "engine.random_seed", "must lie"},
+      // Unknown keys and sections, with the nearest known name.
+      {"[engine]\nframe_second = 0.02\n", "engine.frame_second",
+       "did you mean engine.frame_seconds?"},
+      {"[engin]\nframe_seconds = 0.02\n", "engin", "did you mean engine?"},
+      {"[ads.sdkk]\nfill_rate = 1.0\n", "ads.sdkk", "did you mean ads.sdk?"},
+      {"speed = 2\n", "speed", "not a settings key"},
+      {"\"engine.frame_seconds\" = 0.5\n", "engine.frame_seconds", "quoted name"},
+      {"engine = 3\n", "engine", "must be a section"},
+      {"[[engine]]\nframe_seconds = 0.02\n", "engine", "must be a section"},
+      {"[engine.frame_seconds]\nx = 1\n", "engine.frame_seconds", "must be a number"},
+  };
+  for (const Case& c : cases) {
+    const auto file = writeFile(dir.path() / "bad.toml", c.text);
+    try {
+      game::Settings::Load(file);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::runtime_error& error) {
+      EXPECT_THAT(error.what(), HasSubstr(file.string())) << c.text;
+      EXPECT_THAT(error.what(), HasSubstr(std::string("'") + c.key + "'")) << c.text;
+      EXPECT_THAT(error.what(), HasSubstr(c.expected)) << c.text;
+    }
+  }
+}
+
+TEST(SettingsTest, AFileThatIsMissingOrAFolderIsAnErrorNotTheDefaults) {
+  TempDir dir;
+  const struct {
+    std::filesystem::path path;
+    const char* expected;
+  } cases[] = {{dir.path() / "absent.toml", "no such file"}, {dir.path(), "is a folder"}};
+  for (const auto& c : cases) {
+    try {
+      game::Settings::Load(c.path);
+      ADD_FAILURE() << "accepted: " << c.path;
+    } catch (const std::runtime_error& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.path.string()));
+      EXPECT_THAT(error.what(), HasSubstr(c.expected));
+    }
+  }
+}
+
+TEST(SettingsTest, EveryKeyOfTheShippedFileIsKnownAndTheNearestKeyIsSuggested) {
+  const game::Settings shipped =
+      game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
+  EXPECT_EQ(shipped.engine.platform, engine::RuntimePlatform::Android);
+  EXPECT_EQ(game::Settings::NearestKey("engine.frame_secnds"), "engine.frame_seconds");
+  EXPECT_EQ(game::Settings::NearestKey("ads.sdk.fillrate"), "ads.sdk.fill_rate");
+}
+
+TEST(GameRunnerTest, HeadlessRunsRecordAddressesAndStartNoOpener) {
+  TempDir dir;
+  const testing_support::FakeOpener fake;
+  game::Settings settings;
+  settings.saveFile = dir.path() / "player.db";
+  settings.eventLog = dir.path() / "events.jsonl";
+  game::GameRunner runner(settings);
+  runner.engine().application().openUrl("https://store.test/app");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(runner.engine().application().openedUrls(),
+            std::vector<std::string>{"https://store.test/app"});
+  EXPECT_TRUE(fake.calls().empty());
 }
 
 TEST(SettingsTest, FeedbackAddressesOfTheWrongFormStopStartUp) {
@@ -251,6 +338,15 @@ TEST(SettingsTest, FeedbackAddressesOfTheWrongFormStopStartUp) {
       {"store_page = \"store.test/app\"", "feedback.store_page", "http"},
       {"store_page = \"https://\"", "feedback.store_page", "http"},
       {"store_page = \"https://store.test/a b\"", "feedback.store_page", "http"},
+      {"store_page = \"http://store.test/app\"", "feedback.store_page", "https://"},
+      {"store_page = \"https://store.test/\\\"a\\\"\"", "feedback.store_page", "https://"},
+      {"store_page = \"https://st ore.test/\"", "feedback.store_page", "https://"},
+      {"store_page = \"https://store.test/\\u0007\"", "feedback.store_page", "control"},
+      {"support_mail = \"help@studio\"", "feedback.support_mail", "mail address"},
+      {"support_mail = \"help@-studio.test\"", "feedback.support_mail", "mail address"},
+      {"support_mail = \"he..lp@studio.test\"", "feedback.support_mail", "mail address"},
+      {"support_mail = \"help;rm@studio.test\"", "feedback.support_mail", "mail address"},
+      {"support_mail = \"help@studio.test\\n\"", "feedback.support_mail", "control"},
   };
   for (const Case& c : cases) {
     const auto file =

@@ -87,6 +87,8 @@ TEST_P(ScenarioRunnerFailureTest, StopsAtTheFirstFailedCheckWithItsLineAndWhatWa
   EXPECT_EQ(outcome.line, c.line);
   EXPECT_EQ(outcome.command, c.command);
   EXPECT_THAT(outcome.found, HasSubstr(c.found));
+  // A refused setting is bad input; a failed check or command is not.
+  EXPECT_EQ(outcome.badInput, std::string_view(c.command).starts_with("setting ")) << c.script;
   EXPECT_THAT(report.str(), HasSubstr("test.scenario:" + std::to_string(c.line) + ": " + c.command +
                                       "\n  found: "));
   // Nothing after the failed line ran.
@@ -124,7 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCheck{"boot\nframes 3\nexpect-event Level1Started\n", 3,
                      "expect-event Level1Started", "no event was sent"},
         FailingCheck{"setting game.speed 2\nboot\n", 1, "setting game.speed 2",
-                     "'game.speed' is not a key of the settings file"},
+                     "'game.speed' is not a settings key; did you mean game."},
+        FailingCheck{"setting engine.frame_second 0.02\nboot\n", 1,
+                     "setting engine.frame_second 0.02", "did you mean engine.frame_seconds?"},
+        FailingCheck{"setting engine.frame_seconds nan\nboot\n", 1,
+                     "setting engine.frame_seconds nan", "takes a number"},
+        FailingCheck{"setting engine.async_load_frames 2.5\nboot\n", 1,
+                     "setting engine.async_load_frames 2.5", "whole number"},
         FailingCheck{"setting callerid.setup_result 5\nboot\n", 1,
                      "setting callerid.setup_result 5", "'callerid.setup_result' must lie"},
         FailingCheck{"setting ads.sdk.adapters_ready yes\nboot\n", 1,
@@ -161,6 +169,7 @@ TEST_F(ScenarioRunnerTest, AMalformedScriptIsRefusedWholeBeforeAnythingRuns) {
   EXPECT_FALSE(outcome.passed);
   EXPECT_EQ(outcome.line, 3);
   EXPECT_EQ(outcome.checksPassed, 0);
+  EXPECT_TRUE(outcome.badInput);
   EXPECT_THAT(report.str(), HasSubstr("test.scenario:3: malformed: 'frames': 'many'"));
   EXPECT_THAT(report.str(), HasSubstr("test.scenario:4: malformed: 'expect-text'"));
   EXPECT_THAT(report.str(), HasSubstr("2 malformed line(s); nothing ran"));

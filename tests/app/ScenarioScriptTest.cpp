@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
 #include "app/ScenarioScript.h"
+#include "support/TempDir.h"
 
 using ::testing::HasSubstr;
 
@@ -124,10 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"boot\njump 3\n", 2, "unknown command 'jump'"},
         BadLine{"boot\nframes\n", 2, "wrong number of arguments (usage: frames N)"},
         BadLine{"boot\nframes 1 2\n", 2, "usage: frames N"},
-        BadLine{"boot\nframes -1\n", 2, "'-1' is not a whole number of 0 or more"},
+        BadLine{"boot\nframes -1\n", 2, "'-1' is not a whole number from 0 to 1000000"},
+        BadLine{"boot\nframes 1000001\n", 2, "from 0 to 1000000"},
+        BadLine{"boot\nframes 99999999999999999999\n", 2, "from 0 to 1000000"},
         BadLine{"boot\nframes 1.5\n", 2, "'1.5' is not a whole number"},
-        BadLine{"boot\nseconds -0.5\n", 2, "not a number of 0 or more"},
-        BadLine{"boot\nseconds inf\n", 2, "not a number of 0 or more"},
+        BadLine{"boot\nseconds -0.5\n", 2, "not a number of seconds from 0 to 3600"},
+        BadLine{"boot\nseconds inf\n", 2, "not a number of seconds from 0 to 3600"},
+        BadLine{"boot\nseconds nan\n", 2, "from 0 to 3600"},
+        BadLine{"boot\nseconds 40000000\n", 2, "'40000000' is not a number of seconds"},
+        BadLine{"boot\nseconds 3600.5\n", 2, "from 0 to 3600"},
+        BadLine{"boot\nuntil-scene Level1 1e9\n", 2, "from 0 to 3600"},
+        BadLine{"boot\nmove 0 1 4000\n", 2, "from 0 to 3600"},
+        BadLine{"boot\naim-fire A 5000\n", 2, "from 0 to 3600"},
+        BadLine{"boot\ndamage-player 1e7\n", 2, "not a number from 0 to 1000000"},
+        BadLine{"boot\ndamage-player -1\n", 2, "not a number from 0 to 1000000"},
         BadLine{"day 0\nboot\n", 1, "not a day of the year"},
         BadLine{"day 367\nboot\n", 1, "not a day of the year"},
         BadLine{"platform ios\nboot\n", 1, "must be android|desktop"},
@@ -138,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"boot\nmove 2 0 1\n", 2, "'2' is not a number from -1 to 1"},
         BadLine{"boot\ntap A//B\n", 2, "is not a path"},
         BadLine{"boot\ntap /A\n", 2, "is not a path"},
-        BadLine{"boot\nkill-enemies 0\n", 2, "1 or more"},
+        BadLine{"boot\nkill-enemies 0\n", 2, "from 1 to 1000"},
+        BadLine{"boot\nkill-enemies 1001\n", 2, "from 1 to 1000"},
         BadLine{"boot\nexpect-text A Play\n", 2, "'Play' must be in double quotes"},
         BadLine{"boot\nexpect-text A \"Play\n", 2, "unterminated quote"},
         BadLine{"boot\nexpect-text A \"a\\nb\"\n", 2, "unknown escape"},
@@ -166,6 +180,38 @@ TEST(ScenarioScriptTest, CollectsEveryMalformedLineInOrderAndKeepsTheGoodOnes) {
   ASSERT_EQ(script.commands().size(), 4u);
   EXPECT_EQ(script.commands()[0].source, "fresh");
   EXPECT_EQ(script.commands()[3].line, 8);  // the last line needs no line break
+}
+
+TEST(ScenarioScriptTest, TheLongestCountsAndTimesAreAccepted) {
+  const ScenarioScript script = ScenarioScript::Parse(
+      "boot\nframes 1000000\nseconds 3600\nuntil-scene Level1 3600\nmove 1 -1 3600\n"
+      "aim-fire A 3600\nkill-enemies 1000\ndamage-player 1000000\nframes 0\nseconds 0\n");
+  EXPECT_TRUE(script.ok()) << script.errors().front().message;
+  EXPECT_EQ(script.commands().size(), 10u);
+}
+
+TEST(ScenarioScriptTest, AFileWithNothingToRunOrThatIsNoFileIsAnErrorWithTheReason) {
+  testing_support::TempDir dir;
+  std::ofstream(dir.path() / "empty.scenario") << "";
+  std::ofstream(dir.path() / "comments.scenario") << "# only a comment\n\n   \n";
+  const struct {
+    std::filesystem::path path;
+    const char* reason;
+  } cases[] = {
+      {dir.path() / "empty.scenario", "has no command"},
+      {dir.path() / "comments.scenario", "has no command"},
+      {dir.path(), "is a folder"},
+      {dir.path() / "absent.scenario", "no such file"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ScenarioScript::Load(c.path);
+      ADD_FAILURE() << "loaded " << c.path;
+    } catch (const std::runtime_error& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.path.string()));
+      EXPECT_THAT(error.what(), HasSubstr(c.reason));
+    }
+  }
 }
 
 TEST(ScenarioScriptTest, AnUnreadableFileIsAnErrorNamingIt) {

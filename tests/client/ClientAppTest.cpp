@@ -6,11 +6,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
+#include "app/GameRunner.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/SqliteIntStore.h"
+#include "support/FakeOpener.h"
 #include "support/TempDir.h"
+#include "ui/RateUsButtons.h"
 
 namespace client {
 namespace {
@@ -47,6 +52,33 @@ TEST(ClientAppTest, PlaysItsFramesWithKeysPressedWithoutErrors) {
   EXPECT_NE(out.str().find("W A S D move"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("closed after 20 frame(s); 0 error(s) logged"), std::string::npos)
       << out.str();
+}
+
+TEST(ClientAppTest, AddressesTheGameOpensGoToTheDesktopsOpener) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::TempDir folder;
+  const testing_support::FakeOpener fake;
+  const std::string mail = "mailto:support@stagestrike.game?subject=a b;$(touch pwned)";
+  std::ostringstream out;
+  {
+    ClientApp app(DesktopSettings(folder), 640, 360, 3);
+    int frame = 0;
+    app.setFrameObserver([&](game::GameRunner& game) {
+      if (++frame != 1) return;
+      game.engine().application().openUrl(game::RateUsButtons::StorePage());
+      game.engine().application().openUrl(mail);
+    });
+    EXPECT_EQ(app.run(out), 0) << out.str();
+  }
+  const auto calls = fake.waitForCalls(2);
+  ASSERT_EQ(calls.size(), 2U);
+  std::vector<std::vector<std::string>> expected = {{std::string(game::RateUsButtons::StorePage())},
+                                                    {mail}};
+  std::vector<std::vector<std::string>> arrived = calls;
+  std::sort(arrived.begin(), arrived.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(arrived, expected);
 }
 
 TEST(ClientAppTest, AClickOnTheMenusPlayButtonPressesIt) {

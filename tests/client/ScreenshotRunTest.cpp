@@ -379,7 +379,7 @@ TEST_F(PlayCommandScriptTest, AScreenshotWithoutAFolderFailsItsLine) {
 }
 
 TEST_F(PlayCommandScriptTest, AScreenshotNameThatIsNoPlainFileNameIsMalformed) {
-  EXPECT_EQ(run("platform desktop\nboot\nscreenshot ../escape\n", true), 1);
+  EXPECT_EQ(run("platform desktop\nboot\nscreenshot ../escape\n", true), 2);  // bad input
   EXPECT_NE(out.str().find(":3: malformed"), std::string::npos) << out.str();
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "shots")) << "nothing ran";
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "escape.png"));

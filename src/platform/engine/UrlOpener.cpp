@@ -16,6 +16,14 @@ bool RecordingUrlOpener::open(const std::string& address) {
   return true;
 }
 
+std::string SystemUrlOpener::DesktopProgram() {
+#if defined(__APPLE__)
+  return "open";
+#else
+  return "xdg-open";
+#endif
+}
+
 SystemUrlOpener::SystemUrlOpener(std::string program) : program_(std::move(program)) {}
 
 SystemUrlOpener::~SystemUrlOpener() {

@@ -27,12 +27,16 @@ class RecordingUrlOpener final : public UrlOpener {
   std::vector<std::string> opened_;
 };
 
-// Starts the desktop's opener ("xdg-open" by default) with the address as its
-// only argument and does not wait for it. Openers that have ended are reaped
-// without blocking on the next call and when this is destroyed.
+// Starts the desktop's opener (DesktopProgram() by default, looked up on
+// PATH) with the address as its only argument and does not wait for it.
+// Openers that have ended are reaped without blocking on the next call and
+// when this is destroyed.
 class SystemUrlOpener final : public UrlOpener {
  public:
-  explicit SystemUrlOpener(std::string program = "xdg-open");
+  // The platform's own opener: "open" on macOS, "xdg-open" elsewhere.
+  static std::string DesktopProgram();
+
+  explicit SystemUrlOpener(std::string program = DesktopProgram());
   ~SystemUrlOpener() override;
   SystemUrlOpener(const SystemUrlOpener&) = delete;
   SystemUrlOpener& operator=(const SystemUrlOpener&) = delete;

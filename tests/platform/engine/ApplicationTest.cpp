@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UrlOpener.h"
+#include "support/FakeOpener.h"
 
 namespace {
 
@@ -134,6 +136,28 @@ TEST(SystemUrlOpenerTest, PassesTheAddressAsOneArgumentWithoutAShell) {
   EXPECT_FALSE(std::filesystem::exists(dir / "pwned2"));
   EXPECT_TRUE(eventually([&] { return opener.runningCount() == 0; }));  // reaped
   std::filesystem::remove_all(dir);
+}
+
+TEST(SystemUrlOpenerTest, TheDesktopsOpenerIsFoundOnPathAndGetsEachAddressUnchanged) {
+  const testing_support::FakeOpener fake;
+  Application application{"com.stagestrike.game", "1.2.3", RuntimePlatform::Desktop};
+  application.setUrlOpener(std::make_unique<SystemUrlOpener>());
+  for (const std::string& address : kTrickyAddresses) application.openUrl(address);
+
+  const auto calls = fake.waitForCalls(kTrickyAddresses.size());
+  ASSERT_EQ(calls.size(), kTrickyAddresses.size());
+  std::vector<std::string> arrived;
+  for (const std::vector<std::string>& call : calls) {
+    ASSERT_EQ(call.size(), 1U) << "one argument per address";
+    arrived.push_back(call.front());
+  }
+  std::vector<std::string> sent = kTrickyAddresses;
+  std::sort(sent.begin(), sent.end());
+  std::sort(arrived.begin(), arrived.end());
+  EXPECT_EQ(arrived, sent);
+  // Nothing a shell would have run: "$(touch pwned)" made no file.
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+  EXPECT_FALSE(std::filesystem::exists(fake.folder() / "pwned"));
 }
 
 TEST(SystemUrlOpenerTest, EndedOpenersAreReaped) {
