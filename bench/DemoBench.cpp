@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/GameDemo.h"
+#include "support/ANRSupervisorManagerTestPeer.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ void BM_DemoWholeGame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(folder / "data");
+    // Each run is a new start of the app, as the process-wide supervisor
+    // switch sees it.
+    game::ANRSupervisorManagerTestPeer::Reset();
     state.ResumeTiming();
     game::DemoOptions options;
     options.settings = settings;
@@ -34,7 +38,8 @@ void BM_DemoWholeGame(benchmark::State& state) {
     std::ostringstream out;
     game::GameDemo demo(options, out);
     if (demo.Run() != 0) {
-      state.SkipWithError("the demo failed");
+      const std::string report = out.str();
+      state.SkipWithError(report.substr(report.rfind("The demo failed")).c_str());
       break;
     }
     gameSeconds += demo.simulatedSeconds();
