@@ -64,8 +64,9 @@ for pid in "${PIDS[@]}"; do wait "$pid" || true; done
 
 summary() {
   local i="$1" line
-  # The demo's table: from its heading to the end of its report.
-  line="table $(sed -n '/^level /,$p' "$WORK/demo$i/out.txt" >"$WORK/demo$i/table.txt"; digest "$WORK/demo$i/table.txt")"
+  # The demo's table: from its heading to the end of its report, without
+  # the speed line (wall and CPU time differ from run to run).
+  line="table $(sed -n '/^level /,$p' "$WORK/demo$i/out.txt" | grep -v '^speed: ' >"$WORK/demo$i/table.txt"; digest "$WORK/demo$i/table.txt")"
   line+=" events $(digest "$WORK/demo$i/data/events.jsonl")"
   line+=" game-log $(digest "$WORK/demo$i/data/game.log")"
   if ((MONKEY_STEPS > 0)); then

@@ -4,6 +4,9 @@
 #
 #   scripts/setup.sh [build-dir] [extra cmake arguments...]
 #
+# STAGESTRIKE_TARGET=NAME builds only that target (and what it needs), as
+# scripts/run.sh does with the executable; everything is built otherwise.
+#
 # Works as root on a fresh Debian 12 machine, or as a user with sudo.
 set -euo pipefail
 
@@ -40,5 +43,10 @@ shift || true
 JOBS="$(nproc 2>/dev/null || echo 2)"
 echo "setup: configuring $BUILD_DIR"
 cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-echo "setup: building with $JOBS job(s)"
-cmake --build "$BUILD_DIR" -j "$JOBS"
+if [[ -n "${STAGESTRIKE_TARGET:-}" ]]; then
+  echo "setup: building $STAGESTRIKE_TARGET with $JOBS job(s)"
+  cmake --build "$BUILD_DIR" -j "$JOBS" --target "$STAGESTRIKE_TARGET"
+else
+  echo "setup: building with $JOBS job(s)"
+  cmake --build "$BUILD_DIR" -j "$JOBS"
+fi

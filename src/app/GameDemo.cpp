@@ -1,19 +1,20 @@
 #include "app/GameDemo.h"
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <fmt/format.h>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <ostream>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "ads/GoogleMobAds.h"
+#include "app/GameDriver.h"
 #include "app/GameRunner.h"
-#include "app/ObjectPaths.h"
 #include "app/Settings.h"
 #include "callerid/SyncMeController.h"
 #include "core/Locator.h"
@@ -43,8 +44,6 @@ class DemoFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The longest real time a frame waits for the SDKs' answers.
-constexpr std::chrono::seconds kSettleLimit{10};
 // Game time the demo gives a scene load, an ad and its payout, a setup.
 constexpr double kSceneWait = 20.0;
 constexpr double kRewardWait = 20.0;
@@ -109,6 +108,8 @@ int NumberOf(Levels level) {
   return static_cast<int>(at - kAllLevels.begin()) + 1;
 }
 
+constexpr int kLevelCount = static_cast<int>(kAllLevels.size());
+
 Levels LevelNumbered(int number) {
   return kAllLevels.at(static_cast<std::size_t>(number - 1));
 }
@@ -143,40 +144,107 @@ long long ShotsFired(const kit::CharacterDriver& player) {
 
 // What comes after a level: the next-level control, or a visit elsewhere
 // that ends on the next level's entry.
-enum class GameDemo::Next {
-  NextLevelButton,
-  LevelSelectShop,  // the power-up and the weapon unlock by ad
-  MenuCallerIdOn,   // the level select's and the menu's back keys, the
-                    // tutorial, the caller-ID setup switching the ads off
+// What the bot does in a level besides winning it.
+enum class GameDemo::InLevel {
+  Fight,                // just the fight
+  AmmunitionAd,         // empty the pistol into the ground: the ammunition pop-up and its ad
+  Pause,                // the back key two seconds in: the pause panel
+  DeathAndRevive,       // let the enemies win: the death pop-up and its revive ad
+  Rental,               // walk to the level's special weapon: the rental pop-up
+  AmmunitionWithoutAd,  // the ammunition pop-up again, paid by the caller-ID service
+};
+
+// How the player goes on from a won level to the next one.
+enum class GameDemo::After {
+  NextLevel,        // the level-complete panel's next-level control
+  LevelSelectShop,  // the power-up and the weapon unlock by ad in the level select
+  MenuCallerIdOn,   // the level select's and the menu's back keys, the tutorial,
+                    // the caller-ID setup switching the ads off
   MenuCallerIdOff,  // the player switches the caller-ID service off again
 };
 
-// The roads of one level.
-struct GameDemo::Plan {
-  bool sprayFirst = false;  // empty the pistol into the ground: the ammunition pop-up
-  bool holdFire = false;    // let the enemies win: the death pop-up and its revive ad
-  bool rent = false;        // walk to the level's special weapon: the rental pop-up
-  bool pause = false;       // the back key two seconds in: the pause panel
-  Next next = Next::NextLevelButton;
+// The plan: which level takes which road. Every road gets what it needs
+// itself (a road paid by the caller-ID service turns the service on first,
+// the level select's back chain retires the "new" banner, the caller-ID
+// switch in the settings is turned on before it is turned off), so any
+// stretch of levels plays as well as the whole game.
+struct GameDemo::Step {
+  Levels level;
+  InLevel in;
+  After after;
 };
 
-const GameDemo::Plan& GameDemo::PlanFor(Levels level) {
-  using N = Next;
-  static const std::array<Plan, 12> kPlan = {{
-      {.sprayFirst = true, .next = N::LevelSelectShop},  // Level1
-      {.pause = true},                                   // Level2
-      {.holdFire = true},                                // Level3
-      {},                                                // Level4
-      {.rent = true},                                    // Level5
-      {.next = N::MenuCallerIdOn},                       // Level6
-      {.sprayFirst = true, .next = N::MenuCallerIdOff},  // Level7: ammunition without an ad
-      {},
-      {},
-      {},
-      {},
-      {},
+const std::array<GameDemo::Step, 12>& GameDemo::Plan() {
+  using I = InLevel;
+  using A = After;
+  static constexpr std::array<Step, 12> kPlan = {{
+      {Levels::Level1, I::AmmunitionAd, A::LevelSelectShop},
+      {Levels::Level2, I::Pause, A::NextLevel},
+      {Levels::Level3, I::DeathAndRevive, A::NextLevel},
+      {Levels::Level4, I::Fight, A::NextLevel},
+      {Levels::Level5, I::Rental, A::NextLevel},
+      {Levels::Level6, I::Fight, A::MenuCallerIdOn},
+      {Levels::Level7, I::AmmunitionWithoutAd, A::MenuCallerIdOff},
+      {Levels::Level8, I::Fight, A::NextLevel},
+      {Levels::Level9, I::Fight, A::NextLevel},
+      {Levels::Level10, I::Fight, A::NextLevel},
+      {Levels::Level11, I::Fight, A::NextLevel},
+      {Levels::Level12, I::Fight, A::NextLevel},
   }};
-  return kPlan.at(static_cast<std::size_t>(NumberOf(level) - 1));
+  return kPlan;
+}
+
+const GameDemo::Step& GameDemo::PlanFor(Levels level) {
+  return Plan().at(static_cast<std::size_t>(NumberOf(level) - 1));
+}
+
+std::string_view GameDemo::RoadName(InLevel road) {
+  switch (road) {
+    case InLevel::Fight:
+      return "fight";
+    case InLevel::AmmunitionAd:
+      return "ammunition ad";
+    case InLevel::Pause:
+      return "back key and pause";
+    case InLevel::DeathAndRevive:
+      return "death and revive";
+    case InLevel::Rental:
+      return "weapon rental";
+    case InLevel::AmmunitionWithoutAd:
+      return "ammunition without an ad";
+  }
+  return "fight";
+}
+
+std::string_view GameDemo::RoadName(After road) {
+  switch (road) {
+    case After::NextLevel:
+      return "next level";
+    case After::LevelSelectShop:
+      return "level select shop";
+    case After::MenuCallerIdOn:
+      return "menu tour and caller-ID on";
+    case After::MenuCallerIdOff:
+      return "caller-ID off";
+  }
+  return "next level";
+}
+
+std::optional<std::pair<int, int>> GameDemo::ParseLevels(std::string_view text) {
+  const auto number = [](std::string_view part) -> std::optional<int> {
+    int value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (part.empty() || error != std::errc() || end != part.data() + part.size()) {
+      return std::nullopt;
+    }
+    return value;
+  };
+  const std::size_t dash = text.find('-');
+  const std::optional<int> first = number(text.substr(0, dash));
+  const std::optional<int> last =
+      dash == std::string_view::npos ? first : number(text.substr(dash + 1));
+  if (!first || !last || *first < 1 || *last > kLevelCount || *first > *last) return std::nullopt;
+  return std::pair{*first, *last};
 }
 
 GameDemo::GameDemo(DemoOptions options, std::ostream& out)
@@ -185,6 +253,14 @@ GameDemo::GameDemo(DemoOptions options, std::ostream& out)
 GameDemo::~GameDemo() {
   runner_.reset();
   if (console_) engine::Log::removeSink(console_);
+  if (ownsDataDir_ && !KeepsData()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir_, ignored);
+  }
+}
+
+bool GameDemo::KeepsData() const {
+  return !ownsDataDir_ || options_.keep || failed_;
 }
 
 // ---- frames ----
@@ -193,11 +269,11 @@ engine::Engine& GameDemo::Host() {
   return runner_->engine();
 }
 
-void GameDemo::Frame() {
-  const Clock::time_point start = Clock::now();
-  Host().tick();
-  if (!options_.realtime) runner_->WaitForServices(kSettleLimit);
+GameDriver& GameDemo::Driver() {
+  return runner_->driver();
+}
 
+void GameDemo::AfterFrame() {
   // The caller-ID setup screens wait for the player; the player answers
   // them here, on the main thread, as a person's tap would.
   std::function<void(std::int32_t)> answer;
@@ -212,50 +288,37 @@ void GameDemo::Frame() {
     answer(finishSetup_ ? javaside::CallerIdSdkSimulation::kSetupOk
                         : javaside::CallerIdSdkSimulation::kSetupCanceled);
   }
+  if (fighting_) levelSeconds_ += Driver().frameSeconds();
   Progress();
-  if (options_.realtime) {
-    std::this_thread::sleep_until(start +
-                                  std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(Host().config().frameSeconds)));
-  }
 }
 
-void GameDemo::Frames(int count) {
-  for (int i = 0; i < count; ++i) Frame();
+void GameDemo::Frame() {
+  Driver().Frame();
 }
 
 void GameDemo::Seconds(double seconds) {
-  Frames(static_cast<int>(seconds / Host().config().frameSeconds + 0.5));
+  Driver().Seconds(seconds);
 }
 
 bool GameDemo::RunUntil(const std::function<bool()>& done, double seconds) {
-  const int limit = static_cast<int>(seconds / Host().config().frameSeconds + 0.5);
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    Frame();
-  }
-  return done();
+  return Driver().RunUntil(done, seconds);
 }
 
 void GameDemo::UntilScene(const std::string& name) {
-  const bool there =
-      RunUntil([&] { return Host().scenes().activeScene().name == name; }, kSceneWait);
-  Expect(there, "\"" + name + "\" did not load; the active scene is \"" +
-                    Host().scenes().activeScene().name + "\"");
-  // The scene's objects have their first frame at the start of the next one.
-  Frame();
+  step_ = "wait for the scene \"" + name + "\"";
+  const std::string found = Driver().UntilScene(name, kSceneWait);
+  Expect(found.empty(), "\"" + name + "\" did not load; " + found);
 }
 
 // ---- the interface ----
 
 bool GameDemo::Active(std::string_view path) {
-  engine::GameObject* object = ObjectPaths::Find(Host(), path);
-  return object != nullptr && object->activeInHierarchy();
+  return Driver().Shown(path);
 }
 
 engine::Ref<engine::GameObject> GameDemo::Object(std::string_view path) {
   std::string why;
-  engine::GameObject* object = ObjectPaths::Find(Host(), path, &why);
+  engine::GameObject* object = Driver().Find(path, &why);
   Expect(object != nullptr, why);
   return engine::Ref<engine::GameObject>(object);
 }
@@ -265,7 +328,7 @@ bool GameDemo::Shown(const engine::Ref<engine::GameObject>& object) {
 }
 
 int GameDemo::AdsShown() {
-  return runner_->adsSdk().counters().adsShown;
+  return Driver().AdsShown();
 }
 
 std::string GameDemo::PaidHow(int adsBefore) {
@@ -276,35 +339,25 @@ std::string GameDemo::PaidHow(int adsBefore) {
 }
 
 bool GameDemo::AdOnScreen() {
-  return runner_->adsSdk().showing().has_value();
+  return Driver().AdOnScreen();
 }
 
 void GameDemo::Tap(std::string_view path) {
+  step_ = "tap " + std::string(path);
   // Nothing can be tapped through an ad that fills the screen; after it the
   // player takes a look at the screen before the next tap.
   if (AdOnScreen()) {
     Expect(RunUntil([&] { return !AdOnScreen(); }, kRewardWait), "an ad stayed on the screen");
     Seconds(kLookSeconds);
   }
-  std::string why;
-  engine::GameObject* object = ObjectPaths::Find(Host(), path, &why);
-  Expect(object != nullptr, why);
-  Host().readyForInput();
-  bool taken = false;
-  if (engine::Ref<engine::Button> button = object->getComponent<engine::Button>()) {
-    Host().guarded([&] { taken = button->click(); }, object->textForm());
-  } else if (engine::Ref<engine::Toggle> toggle = object->getComponent<engine::Toggle>()) {
-    Host().guarded([&] { taken = toggle->click(); }, object->textForm());
-  } else {
-    Expect(false, std::string(path) + " has no button to tap");
-  }
-  Expect(taken, std::string(path) + " did not take the tap (hidden or not interactable)");
+  const std::string why = Driver().Tap(path);
+  Expect(why.empty(), why);
   Frame();
 }
 
 void GameDemo::Back() {
-  Host().input().pressBackKey();
-  Frame();
+  step_ = "the back key";
+  Driver().Back();
 }
 
 void GameDemo::Expect(bool holds, const std::string& what) {
@@ -314,10 +367,13 @@ void GameDemo::Expect(bool holds, const std::string& what) {
 // ---- the run ----
 
 int GameDemo::Run() {
+  const Clock::time_point wallStart = Clock::now();
+  const double cpuStart = ProcessCpuSeconds();
   try {
     Boot();
     for (int number = options_.firstLevel; number <= options_.lastLevel; ++number) {
       const Levels level = LevelNumbered(number);
+      where_ = LevelName(level);
       if (number == options_.firstLevel) EnterFirstLevel(level);
       LevelResult result = PlayLevel(level);
       results_.push_back(result);
@@ -326,24 +382,31 @@ int GameDemo::Run() {
                                       LevelName(level), result.enemies - result.kills,
                                       options_.levelSecondsLimit));
       }
+      road_ = "rate-us";
       AnswerRateUs(results_.back());
       if (number < options_.lastLevel) {
         GoOn(level, LevelNumbered(number + 1), results_.back());
       } else if (level == Levels::Level12) {
+        road_ = "last stage";
         Expect(!Active(kNextLevel), "the next-level control shows after the last stage");
         Road(results_.back(), "last stage: no next-level control",
              "the last stage's panel offers no next level");
       }
     }
   } catch (const DemoFailure& failure) {
+    failed_ = true;
     ClearProgress();
     PrintTable();
-    out_ << "\nThe demo failed: " << failure.what() << "\n";
-    out_ << "The game's log: " << (dataDir_ / "game.log").string() << "\n";
+    PrintSpeed(wallStart, cpuStart);
+    PrintWhere();
+    out_ << "\nThe demo failed in " << where_ << ", road \"" << road_ << "\", step \"" << step_
+         << "\": " << failure.what() << "\n";
     return 1;
   }
   ClearProgress();
   PrintTable();
+  PrintSpeed(wallStart, cpuStart);
+  if (KeepsData()) PrintWhere();
   const int errors = runner_->errorCount();
   out_ << "\n" << errors << " error(s) logged by the game";
   out_ << (errors == 0 ? ".\n" : " (see the game's log).\n");
@@ -352,6 +415,9 @@ int GameDemo::Run() {
 }
 
 void GameDemo::Boot() {
+  where_ = "the menu";
+  road_ = "boot";
+  step_ = "start the game";
   if (options_.dataDir.empty()) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "stagestrike-demo-XXXXXX").string();
@@ -379,11 +445,13 @@ void GameDemo::Boot() {
   out_ << fmt::format("Stage Strike demo: levels {} to {}, seed {}{}\n", options_.firstLevel,
                       options_.lastLevel, options_.seed,
                       options_.realtime ? ", at the speed of the clock" : "");
-  out_ << "data folder: " << dataDir_.string() << (ownsDataDir_ ? " (new)" : "") << "\n";
+  if (KeepsData()) out_ << "data folder: " << dataDir_.string() << "\n";
 
   runner_ = std::make_unique<GameRunner>(
       std::move(settings),
       options_.realtime ? GameRunner::ServiceClock::Real : GameRunner::ServiceClock::Simulated);
+  Driver().setPaced(options_.realtime);
+  Driver().setFrameHook([this] { AfterFrame(); });
   if (const std::string note = runner_->InexactNote(); !note.empty()) out_ << note << "\n";
   Expect(runner_->android() != nullptr, "the game did not start as an Android app");
   runner_->android()->callerIdSdk().setSetupScreens(
@@ -401,7 +469,26 @@ void GameDemo::Boot() {
                   GoogleMobAds::isEU ? "" : "not "));
 }
 
+bool GameDemo::NeedsMet(Levels level) {
+  if (PlanFor(level).in == InLevel::AmmunitionWithoutAd) return RewardsWithoutAds();
+  return true;
+}
+
+void GameDemo::MeetNeedsInMenu(Levels level, LevelResult& result) {
+  if (PlanFor(level).in == InLevel::AmmunitionWithoutAd && !RewardsWithoutAds()) {
+    Say(std::string(LevelName(level)) +
+        " takes its rewards from the caller-ID service: the "
+        "player turns it on first");
+    TurnCallerIdOn(result);
+  }
+}
+
 void GameDemo::EnterFirstLevel(Levels level) {
+  LevelResult before;
+  road_ = "to the first level";
+  MeetNeedsInMenu(level, before);
+  roadsBeforeALevel_.insert(roadsBeforeALevel_.end(), before.roads.begin(), before.roads.end());
+  road_ = "first Play";
   const bool fresh = StoredKeys::FirstTimePlaying.Read() == 0;
   Tap(kPlay);
   const bool arrived = RunUntil(
@@ -451,8 +538,12 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
   result.roads = std::exchange(roadsBeforeALevel_, {});
   result.enemies = manager->enemyCount;
   const int adsBefore = AdsShown();
-  const Plan& plan = PlanFor(level);
-  const double frame = Host().config().frameSeconds;
+  const InLevel road = PlanFor(level).in;
+  road_ = std::string(RoadName(road));
+  const bool sprayFirst = road == InLevel::AmmunitionAd || road == InLevel::AmmunitionWithoutAd;
+  const bool holdFire = road == InLevel::DeathAndRevive;
+  const bool rent = road == InLevel::Rental;
+  const double frame = Driver().frameSeconds();
   fighting_ = manager;
   fightingName_ = name;
   lastProgressGameTime_ = -1.0;
@@ -460,8 +551,8 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
 
   bot_ = HeadlessBot{};
   bot_.fetchHealthBelow(kFetchHealthBelow);
-  if (plan.holdFire) bot_.setStance(HeadlessBot::Stance::HoldFire);
-  if (plan.sprayFirst) {
+  if (holdFire) bot_.setStance(HeadlessBot::Stance::HoldFire);
+  if (sprayFirst) {
     // The pistol in hand, then every shot into the ground.
     if (player->currentWeapon() != 1) {
       Host().input().setButton("Weapon1", true);
@@ -472,7 +563,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
     bot_.setStance(HeadlessBot::Stance::Spray);
   }
   std::string rented = "a special weapon";
-  if (plan.rent) {
+  if (rent) {
     const auto pickups = Host().findObjectsOfType<WeaponPickup>();
     Expect(!pickups.empty(), name + " has no special weapon to rent");
     // Right into the pickup: its trigger offers the weapon.
@@ -480,7 +571,7 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
     rented = WeaponName(pickups.front()->weapontToAdd);
   }
 
-  bool paused = !plan.pause;
+  bool paused = road != InLevel::Pause;
   double elapsed = 0.0;  // frames run in this level, in seconds
   double ammoSince = -1.0, deathSince = -1.0, rentalSince = -1.0;
   double lastTap = -kRetrySeconds;
@@ -547,8 +638,8 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
                        PaidHow(adsBeforeTap), vitality ? vitality->health : 0.0f));
       deathTaps = 0;
       // Back to what the player was doing; holding fire was for the fall.
-      bot_.setStance(sprayed || !plan.sprayFirst ? HeadlessBot::Stance::Fight
-                                                 : HeadlessBot::Stance::Spray);
+      bot_.setStance(sprayed || !sprayFirst ? HeadlessBot::Stance::Fight
+                                            : HeadlessBot::Stance::Spray);
     }
 
     // ---- the rental pop-up: rent the weapon ----
@@ -620,15 +711,14 @@ GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
       continue;
     }
 
-    if (plan.rent && !bot_.walking() && bot_.stance() == HeadlessBot::Stance::Fight &&
+    if (rent && !bot_.walking() && bot_.stance() == HeadlessBot::Stance::Fight &&
         player->gunInHand() && !player->gunInHand()->isRental && shotsAtRental > 0) {
       // The rental ran dry: the player's own guns are back.
       Say(fmt::format("{}: the rented weapon ran dry after {} shots; the own guns are back", name,
                       ShotsFired(*player) - shotsAtRental));
       shotsAtRental = 0;
     }
-    bot_.Steer(Host());
-    Frame();
+    Driver().FightFrame(bot_);
     elapsed += frame;
     if (manager->enemyCount == 0 && result.clearSeconds == 0.0f) {
       result.clearSeconds = manager->timer;
@@ -686,37 +776,68 @@ void GameDemo::AnswerRateUs(LevelResult& result) {
 }
 
 void GameDemo::GoOn(Levels finished, Levels next, LevelResult& result) {
+  const After after = PlanFor(finished).after;
+  road_ = std::string(RoadName(after));
   Expect(RunUntil([&] { return Active(kLevelComplete); }, 5.0),
          "the level-complete panel is not shown");
-  switch (PlanFor(finished).next) {
-    case Next::NextLevelButton:
-      Expect(Active(kNextLevel), "the level-complete panel offers no next level");
-      Tap(kNextLevel);
-      return;
-    case Next::LevelSelectShop:
+  enum class Screen { LevelComplete, LevelSelect, Menu };
+  Screen at = Screen::LevelComplete;
+  switch (after) {
+    case After::NextLevel:
+      break;
+    case After::LevelSelectShop:
       Tap(kCompleteToLevelSelect);
       UntilScene("Lvl_Select");
       ShopInLevelSelect(result);
-      StartFromLevelSelect(next);
-      return;
-    case Next::MenuCallerIdOn:
+      at = Screen::LevelSelect;
+      break;
+    case After::MenuCallerIdOn:
       Tap(kCompleteToLevelSelect);
       UntilScene("Lvl_Select");
       LevelSelectBackChain(result);
       MenuTour(result);
       TurnCallerIdOn(result);
+      at = Screen::Menu;
       break;
-    case Next::MenuCallerIdOff:
+    case After::MenuCallerIdOff:
       Tap(kCompleteToLevelSelect);
       UntilScene("Lvl_Select");
       Tap(kLevelSelectBack);
       UntilScene("menu");
       TurnCallerIdOff(result);
+      at = Screen::Menu;
       break;
   }
-  Tap(kPlay);
-  UntilScene("Lvl_Select");
-  StartFromLevelSelect(next);
+
+  // The next level's road may need the menu first.
+  road_ = "to " + std::string(LevelName(next));
+  if (!NeedsMet(next)) {
+    if (at == Screen::LevelComplete) {
+      Tap(kCompleteToLevelSelect);
+      UntilScene("Lvl_Select");
+      at = Screen::LevelSelect;
+    }
+    if (at == Screen::LevelSelect) {
+      Tap(kLevelSelectBack);
+      UntilScene("menu");
+      at = Screen::Menu;
+    }
+    MeetNeedsInMenu(next, result);
+    road_ = "to " + std::string(LevelName(next));
+  }
+  switch (at) {
+    case Screen::LevelComplete:
+      Expect(Active(kNextLevel), "the level-complete panel offers no next level");
+      Tap(kNextLevel);
+      return;
+    case Screen::Menu:
+      Tap(kPlay);
+      UntilScene("Lvl_Select");
+      [[fallthrough]];
+    case Screen::LevelSelect:
+      StartFromLevelSelect(next);
+      return;
+  }
 }
 
 void GameDemo::ShopInLevelSelect(LevelResult& result) {
@@ -745,6 +866,19 @@ void GameDemo::ShopInLevelSelect(LevelResult& result) {
 }
 
 void GameDemo::LevelSelectBackChain(LevelResult& result) {
+  if (Active(kNewBanner)) {
+    // A player who never opened the weapons panel: a first look retires
+    // the banner, and the next visit to the level select shows none.
+    Tap(kWeaponsButton);
+    Expect(StoredKeys::NewBanner.Read() == 1,
+           "opening the panel did not retire the \"new\" banner");
+    Tap(kWeaponsClose);
+    Tap(kLevelSelectBack);
+    UntilScene("menu");
+    Tap(kPlay);
+    UntilScene("Lvl_Select");
+    Say("level select: a first look at the weapons panel retired the \"new\" banner");
+  }
   Expect(!Active(kNewBanner), "the \"new\" banner shows again after the panel was opened");
   Tap(kWeaponsButton);
   Tap(kGrenadeButton);
@@ -782,6 +916,11 @@ void GameDemo::MenuTour(LevelResult& result) {
 }
 
 void GameDemo::TurnCallerIdOn(LevelResult& result) {
+  if (SyncMeController::IsSyncMeSetupDone()) {
+    // A returning player with the service on: off first, to take the road.
+    Say("menu: the caller-ID service is already on; the player turns it off first");
+    TurnCallerIdOff(result);
+  }
   Expect(Active(kCallerIdOffer), "the menu shows no caller-ID offer");
   finishSetup_ = true;
   Tap(kCallerIdOffer);
@@ -797,6 +936,10 @@ void GameDemo::TurnCallerIdOn(LevelResult& result) {
 }
 
 void GameDemo::TurnCallerIdOff(LevelResult& result) {
+  if (!SyncMeController::IsSyncMeSetupDone()) {
+    Say("menu: the caller-ID service is off; the player turns it on first");
+    TurnCallerIdOn(result);
+  }
   Tap(kSettings);
   Expect(Active(kCallerIdOn), "the settings show no caller-ID switch that is on");
   Tap(kCallerIdOn);
@@ -879,9 +1022,34 @@ void GameDemo::PrintTable() {
   out_ << roadsTaken_.size() << " road(s) taken:";
   for (const std::string& road : roadsTaken_) out_ << " [" << road << "]";
   out_ << "\n";
+}
+
+void GameDemo::PrintWhere() {
+  if (dataDir_.empty()) return;
   out_ << "save database:       " << (dataDir_ / "player.db").string() << "\n";
   out_ << "analytics event log: " << (dataDir_ / "events.jsonl").string() << "\n";
   out_ << "game log:            " << (dataDir_ / "game.log").string() << "\n";
+}
+
+void GameDemo::PrintSpeed(std::chrono::steady_clock::time_point wallStart, double cpuStart) {
+  if (!runner_) return;
+  const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  const double cpu = ProcessCpuSeconds() - cpuStart;
+  const double game = Driver().secondsRun();
+  simulatedSeconds_ = game;
+  out_ << fmt::format(
+      "speed: {:.1f} s of game time (levels {:.1f} s, menus and loads {:.1f} s) in {:.2f} s of "
+      "wall time and {:.2f} s of CPU time: {:.0f}x real time\n",
+      game, levelSeconds_, game - levelSeconds_, wall, cpu, wall > 0.0 ? game / wall : 0.0);
+}
+
+double GameDemo::ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace game

@@ -9,22 +9,31 @@
 // and a revive by ad, a weapon rental, the level select's power-up and
 // weapon unlock by ad, the rate-us panel, the back key in the level select,
 // the menu and the tutorial, the pause, and the caller-ID setup switching
-// the ads off and the player switching it off again (see kPlan in the
-// source for which level takes which road).
+// the ads off and the player switching it off again. The plan (`Plan()` in
+// the source) says which level takes which road; each road sets up what it
+// needs itself, so any stretch of levels plays.
 //
 // It prints one live progress line while it runs, what each road did, a
-// table per level and where the save database, the analytics event log and
-// the game's log are. Main thread only.
+// table per level and how fast the game time went by. A new temporary
+// folder goes when the demo ends, unless it is kept (`keep`) or the demo
+// failed; the report names the save database, the analytics event log and
+// the game's log only when they are kept. A failure names the level, the
+// road and the step. Frames, taps and fights go through the game's
+// GameDriver. Main thread only.
 #pragma once
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/HeadlessBot.h"
@@ -39,6 +48,7 @@ class GameObject;
 
 namespace game {
 
+class GameDriver;
 class GameManager;
 class GameRunner;
 
@@ -50,6 +60,7 @@ struct DemoOptions {
   bool log = false;                  // the game's own log lines on the console
   bool liveLine = false;             // rewrite one progress line in place (a terminal)
   std::filesystem::path dataDir;     // empty: a new temporary folder
+  bool keep = false;                 // keep the new temporary folder after the run
   std::filesystem::path settings;    // the settings the run starts from
   std::filesystem::path levelsDir;   // set: the level files' folder, over the settings
   double levelSecondsLimit = 300.0;  // level time before a level counts as lost
@@ -83,18 +94,31 @@ class GameDemo {
   const std::vector<LevelResult>& results() const { return results_; }
   // The roads taken, in order, each once.
   const std::vector<std::string>& roadsTaken() const { return roadsTaken_; }
+  // Game time the run simulated: levels, menus and loads.
+  double simulatedSeconds() const { return simulatedSeconds_; }
+  // The folder of the save and the logs (removed after the run unless kept).
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  // "A-B" or "N" as the first and last level, 1 <= A <= B <= 12; nullopt
+  // otherwise.
+  static std::optional<std::pair<int, int>> ParseLevels(std::string_view text);
 
  private:
-  enum class Next;
-  struct Plan;
-  static const Plan& PlanFor(Levels level);
+  enum class InLevel;
+  enum class After;
+  struct Step;
+  static const std::array<Step, 12>& Plan();
+  static const Step& PlanFor(Levels level);
+  static std::string_view RoadName(InLevel road);
+  static std::string_view RoadName(After road);
 
   // ---- frames ----
   engine::Engine& Host();
-  // One frame: the engine's tick, the wait for the SDKs' answers (or the
-  // clock in real-time runs), the setup screens, the ad counter, progress.
+  GameDriver& Driver();
+  // After every frame the driver runs: the setup screens, the level's
+  // clock, the progress line.
+  void AfterFrame();
   void Frame();
-  void Frames(int count);
   void Seconds(double seconds);
   // Frames until `done`, at most `seconds` of game time; false on time-out.
   bool RunUntil(const std::function<bool()>& done, double seconds);
@@ -126,6 +150,10 @@ class GameDemo {
   void EnterFirstLevel(Levels level);
   // Taps the level's entry on the level select (turning the page first).
   void StartFromLevelSelect(Levels level);
+  // Whether what the level's road needs is there already; and, in the menu,
+  // what it needs done.
+  bool NeedsMet(Levels level);
+  void MeetNeedsInMenu(Levels level, LevelResult& result);
   LevelResult PlayLevel(Levels level);
   // The rate-us panel, when the level's end shows it.
   void AnswerRateUs(LevelResult& result);
@@ -143,11 +171,22 @@ class GameDemo {
   void Progress(bool force = false);
   void ClearProgress();
   void PrintTable();
+  // Where the save and the logs are.
+  void PrintWhere();
+  // The game time simulated, the wall time and the CPU time since the start.
+  void PrintSpeed(std::chrono::steady_clock::time_point wallStart, double cpuStart);
+  static double ProcessCpuSeconds();
+  bool KeepsData() const;
 
   DemoOptions options_;
   std::ostream& out_;
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;
+  bool failed_ = false;
+  // Where the run is, for a failure's report.
+  std::string where_, road_, step_;
+  double levelSeconds_ = 0.0;  // game time spent in the levels' fights
+  double simulatedSeconds_ = 0.0;
   std::shared_ptr<engine::ConsoleLogSink> console_;
   std::unique_ptr<GameRunner> runner_;
   HeadlessBot bot_;

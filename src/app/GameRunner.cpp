@@ -102,9 +102,11 @@ GameRunner::GameRunner(Settings settings, ServiceClock clock)
   engine_->beforeFirstSceneLoad().add(engine::Callback<>(this, "supervisor", [this] {
     if (engine_->application().isAndroid()) ANRSupervisorManager::Initialize();
   }));
+  driver_ = std::make_unique<GameDriver>(*this);
 }
 
 GameRunner::~GameRunner() {
+  driver_.reset();
   android_.reset();
   engine_.reset();
   // After the engine: its routines hand their requests back on the way out.
@@ -220,7 +222,7 @@ int GameRunner::RunHeadless(int menuFrames, std::ostream& out) {
       << host.livingObjectCount() << " object(s), " << host.livingComponentCount()
       << " component(s)\n";
 
-  host.runFrames(menuFrames);
+  driver_->Frames(menuFrames);
   out << "ran " << menuFrames << " frame(s): " << host.time().time() << " s of game time, "
       << host.livingObjectCount() << " object(s) alive, " << errors_->count()
       << " error(s) logged\n";
@@ -246,7 +248,7 @@ void GameRunner::SettleServices(std::ostream& out) {
            engine_->dispatcher().pendingCount() == 0;
   };
   bool settled = false;
-  while (!(settled = quiet()) && timeLeft()) engine_->tick();
+  while (!(settled = quiet()) && timeLeft()) driver_->Frame();
   if (!settled) out << "the SDKs were still busy after 10 s\n";
 
   const bool loaded = GoogleMobAds::instance && GoogleMobAds::instance->rewardedAd();
@@ -294,56 +296,39 @@ GameRunner::LevelRun GameRunner::PlayLevel(Levels level, double maxSeconds, std:
 
 GameRunner::LevelRun GameRunner::FightLoadedLevel(double maxSeconds, std::ostream& out) {
   engine::Engine& host = *engine_;
-  auto ui = Locator::Get<UIManager>();
   const std::string from = host.scenes().activeScene().name;
   const double start = host.time().time();
-  while (host.scenes().activeScene().name == from && host.time().time() - start < 10.0) {
-    host.tick();
-  }
+  driver_->RunUntil([&] { return host.scenes().activeScene().name != from; }, 10.0);
   const std::string level = host.scenes().activeScene().name;
   out << "loaded \"" << level << "\" after " << std::fixed << std::setprecision(2)
       << host.time().time() - start << " s\n";
 
   auto manager = Locator::Get<GameManager>();
-  auto player = Locator::Get<kit::CharacterDriver>();
+  kit::CharacterDriver* player = driver_->Player();
   if (!manager || !player) {
     out << "\"" << level << "\" has no level controller or player: nothing to fight\n";
     return {};
   }
   HeadlessBot bot;
   LevelRun run;
-  const double fightStart = host.time().time();
   // A dead player ends the fight: the bot does not take the revive offer.
-  while (!ui->LevelComplete()->activeSelf() && player->isAlive &&
-         host.time().time() - fightStart < maxSeconds) {
-    bot.Steer(host);
-    host.tick();
-    // The timer runs on after the last kill; the stars are counted at it.
-    if (manager->enemyCount == 0 && run.clearSeconds == 0.0f) run.clearSeconds = manager->timer;
-  }
-  const bool won = ui->LevelComplete()->activeSelf();
-  long long shots = 0;
-  for (const auto& slot : player->weapons) {
-    if (auto gun = slot.gun()) shots += gun->shotsFired();
-  }
-  auto vitality = player->gameObject().getComponent<kit::CharacterVitality>();
-  out << (won ? "level complete" : "level not finished") << " after " << manager->timer
-      << " s of level time: " << manager->enemyCount << " enemy(ies) left, " << shots
+  const GameDriver::LevelReading end =
+      driver_->FightLevel(bot, maxSeconds, run.clearSeconds, [&] { return !player->isAlive; });
+  out << (end.complete ? "level complete" : "level not finished") << " after " << end.timer
+      << " s of level time: " << end.enemiesLeft << " enemy(ies) left, " << end.shots
       << " shot(s) fired, " << bot.weaponSwitches() << " weapon switch(es), player health "
-      << (vitality ? vitality->health : 0.0f) << "\n";
-  if (won) {
+      << end.health << "\n";
+  if (end.complete) {
     out << "stars: " << manager->earnedStars << " newly earned, record "
         << StoredKeys::LevelStars(manager->levelName).Read() << " for " << level << "\n";
   }
   out << "events logged to " << settings_.ResolvedEventLog().string() << "; " << errors_->count()
       << " error(s) logged\n";
-  run.won = won;
-  if (!won) run.clearSeconds = 0.0f;
-  run.enemiesLeft = manager->enemyCount;
-  run.playerHealth = vitality ? vitality->health : 0.0f;
-  run.stars = won ? GameManager::StarsForTime(run.clearSeconds, manager->threeStarsTime,
-                                              manager->twoStarsTime)
-                  : 0;
+  run.won = end.complete;
+  if (!run.won) run.clearSeconds = 0.0f;
+  run.enemiesLeft = end.enemiesLeft;
+  run.playerHealth = end.health;
+  run.stars = run.won ? end.starsForTime : 0;
   return run;
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/AndroidHost.h"
+#include "app/GameDriver.h"
 #include "app/Settings.h"
 #include "app/SimulatedWebServices.h"
 #include "core/Levels.h"
@@ -45,6 +46,8 @@ class GameRunner {
   AndroidHost* android() { return android_.get(); }
   // The simulated rewarded-ads SDK.
   adsdk::SimulatedMobileAds& adsSdk() { return *adsSdk_; }
+  // The headless frame loop, taps and fights on this game.
+  GameDriver& driver() { return *driver_; }
 
   // Start-up sequence and the first scene, then `menuFrames` frames there;
   // writes the report to `out`. Returns the number of errors logged so far.
@@ -102,6 +105,7 @@ class GameRunner {
   std::unique_ptr<AndroidHost> android_;               // after the engine: goes first
   std::unique_ptr<SimulatedWebServices> webServices_;  // null when real addresses are set
   std::shared_ptr<adsdk::SimulatedMobileAds> adsSdk_;
+  std::unique_ptr<GameDriver> driver_;
   bool durableStore_ = false;
   std::string saveProblem_;  // why the save file cannot be used, when it cannot
 };

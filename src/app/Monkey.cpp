@@ -182,7 +182,7 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
   };
   // Nothing can be tapped through an ad on the screen, nor before the first
   // frame has shown the game.
-  if (game.adsSdk().showing() || game.engine().time().frameCount() == 0) return wait();
+  if (game.driver().AdOnScreen() || game.engine().time().frameCount() == 0) return wait();
 
   std::vector<ReachableControls::Control> controls = ReachableControls::Find(engine);
   std::erase_if(controls,

@@ -7,21 +7,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <glm/geometric.hpp>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "app/GameRunner.h"
-#include "app/ObjectPaths.h"
 #include "app/ReachableControls.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/CallerIdSdkSimulation.h"
-#include "platform/engine/Button.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
@@ -40,10 +36,6 @@ namespace game {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The longest real time the runner waits after a frame for pending answers.
-constexpr std::chrono::seconds kSettleLimit{10};
 // `until-scene` without a time limit.
 constexpr double kDefaultSceneWaitSeconds = 10.0;
 
@@ -381,6 +373,7 @@ std::string ScenarioRunner::Boot(const Command&) {
   eventLogStart_ = absent ? 0 : size;
 
   runner_ = std::make_unique<GameRunner>(std::move(settings));
+  runner_->driver().setFrameHook([this] { AfterFrame(); });
   if (day_) {
     const int day = *day_;
     Host().time().setDayOfYearSource([day] { return day; });
@@ -396,12 +389,14 @@ engine::Engine& ScenarioRunner::Host() {
 }
 
 void ScenarioRunner::Settle() {
-  runner_->WaitForServices(kSettleLimit);
+  runner_->driver().Settle();
 }
 
 void ScenarioRunner::Step() {
-  Host().tick();
-  Settle();
+  runner_->driver().Frame();
+}
+
+void ScenarioRunner::AfterFrame() {
   ++commandFrames_;
   if (checking_) {
     if (commandFrames_ > kMaxCommandFrames) {
@@ -417,7 +412,7 @@ void ScenarioRunner::Step() {
 }
 
 int ScenarioRunner::FramesFor(double seconds) {
-  return static_cast<int>(std::ceil(seconds / Host().config().frameSeconds - 1e-9));
+  return runner_->driver().FramesFor(seconds);
 }
 
 void ScenarioRunner::StepFor(double seconds) {
@@ -437,39 +432,28 @@ std::string ScenarioRunner::Seconds(const Command& command) {
 std::string ScenarioRunner::UntilScene(const Command& command) {
   const std::string& wanted = command.arg(0);
   const double limit = command.args.size() > 1 ? Number(command.arg(1)) : kDefaultSceneWaitSeconds;
-  const int frames = FramesFor(limit);
-  for (int i = 0; i < frames && Host().scenes().activeScene().name != wanted; ++i) Step();
-  const std::string active = Host().scenes().activeScene().name;
-  if (active == wanted) {
-    // The scene's objects have their first frame at the start of the next
-    // one: run it, so the commands that follow meet a scene that is set up.
-    Step();
-    return "";
-  }
+  if (runner_->driver().UntilScene(wanted, limit).empty()) return "";
   std::ostringstream found;
-  found << "the active scene is still " << Quoted(active) << " after " << limit << " s";
+  found << "the active scene is still " << Quoted(Host().scenes().activeScene().name) << " after "
+        << limit << " s";
   return found.str();
 }
 
 // ---- input ----
 
 engine::GameObject* ScenarioRunner::Resolve(const std::string& path, std::string& why) {
-  return ObjectPaths::Find(Host(), path, &why);
+  return runner_->driver().Find(path, &why);
 }
 
 kit::CharacterDriver* ScenarioRunner::Player() {
-  for (const engine::Ref<kit::CharacterDriver>& driver :
-       Host().findObjectsOfType<kit::CharacterDriver>()) {
-    if (driver->isPlayer) return driver.tryGet();
-  }
-  return nullptr;
+  return runner_->driver().Player();
 }
 
 std::string ScenarioRunner::Reachable(engine::GameObject& object, const std::string& path) {
   if (!checking_) return "";
   // With the invariants on, a tap is a player's: nothing gets through an
   // ad on screen or a panel over the control.
-  if (runner_->adsSdk().showing()) return path + " cannot be tapped: an ad is on screen";
+  if (runner_->driver().AdOnScreen()) return path + " cannot be tapped: an ad is on screen";
   if (std::string why = ReachableControls::WhyNot(Host(), object); !why.empty()) {
     return path + " cannot be tapped: " + why;
   }
@@ -484,20 +468,7 @@ std::string ScenarioRunner::Tap(const Command& command) {
   if (std::string unreachable = Reachable(*object, command.arg(0)); !unreachable.empty()) {
     return unreachable;
   }
-  Host().readyForInput();
-  bool taken = false;
-  bool tappable = false;
-  if (engine::Ref<engine::Button> button = object->getComponent<engine::Button>()) {
-    tappable = true;
-    Host().guarded([&] { taken = button->click(); }, object->textForm());
-  } else if (engine::Ref<engine::Toggle> toggle = object->getComponent<engine::Toggle>()) {
-    tappable = true;
-    Host().guarded([&] { taken = toggle->click(); }, object->textForm());
-  }
-  if (!tappable) return command.arg(0) + " has no button or toggle";
-  if (!taken)
-    return command.arg(0) + " did not take the tap (hidden, disabled or not interactable)";
-  return "";
+  return runner_->driver().Click(*object, command.arg(0));
 }
 
 std::string ScenarioRunner::Toggle(const Command& command) {
@@ -521,8 +492,7 @@ std::string ScenarioRunner::Toggle(const Command& command) {
 
 std::string ScenarioRunner::Back(const Command&) {
   if (checking_) checker_->NoteBack();
-  Host().input().pressBackKey();
-  Step();
+  runner_->driver().Back();
   return "";
 }
 

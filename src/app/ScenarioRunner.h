@@ -170,6 +170,9 @@ class ScenarioRunner {
   engine::Engine& Host();
   // One frame, then the wait for the SDKs' and web services' answers.
   void Step();
+  // After every frame the driver runs: the command's frame count, the
+  // invariants, the observer.
+  void AfterFrame();
   void Settle();
   void StepFor(double seconds);
   int FramesFor(double seconds);

@@ -4,7 +4,7 @@
 //               [--levels-dir DIR]
 //   stagestrike [--settings FILE] [--quiet] run SCENARIO
 //   stagestrike [--settings FILE] demo [--levels A-B] [--seed N] [--realtime] [--log]
-//               [--data-dir DIR]
+//               [--data-dir DIR] [--keep]
 //   stagestrike [--settings FILE] [--save FILE] [--quiet] play [--script FILE]
 //               [--screenshot-dir DIR] [--width W] [--height H]
 //   stagestrike [--settings FILE] monkey [--seed N] [--steps N] [--minutes M] [--out DIR]
@@ -78,23 +78,10 @@ int RunScenario(const std::string& scenarioFile, const std::string& settingsFile
 
 // "A-B" (or a single "A") into the demo's level range.
 bool ParseLevelRange(const std::string& text, game::DemoOptions& options) {
-  const auto whole = [](std::string_view part, int& value) {
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-    return !part.empty() && error == std::errc() && end == part.data() + part.size();
-  };
-  const std::size_t dash = text.find('-');
-  const std::string_view all(text);
-  int first = 0;
-  int last = 0;
-  if (!whole(all.substr(0, dash), first)) return false;
-  if (dash == std::string::npos) {
-    last = first;
-  } else if (!whole(all.substr(dash + 1), last)) {
-    return false;
-  }
-  if (first < 1 || last > 12 || first > last) return false;
-  options.firstLevel = first;
-  options.lastLevel = last;
+  const auto range = game::GameDemo::ParseLevels(text);
+  if (!range) return false;
+  options.firstLevel = range->first;
+  options.lastLevel = range->second;
   return true;
 }
 
@@ -143,6 +130,7 @@ int main(int argc, char** argv) {
   demo->add_flag("--realtime", demoOptions.realtime, "play at the speed of the clock");
   demo->add_flag("--log", demoOptions.log, "print the game's own log lines");
   demo->add_option("--data-dir", dataDir, "keep the save and the logs in DIR (default: new temp)");
+  demo->add_flag("--keep", demoOptions.keep, "keep the new temporary folder after the run");
   std::string playScript;
   std::string screenshotDir;
   CLI::App* play = cli.add_subcommand("play", "play the game in a window");

@@ -6,11 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/Levels.h"
 #include "platform/storage/SqliteIntStore.h"
 #include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/TempDir.h"
@@ -112,7 +115,87 @@ TEST_F(GameDemoTest, ALevelNotWonInTimeEndsTheRunWithItsReason) {
   EXPECT_EQ(demo.Run(), 1);
   ASSERT_EQ(demo.results().size(), 1u);
   EXPECT_FALSE(demo.results()[0].won);
-  EXPECT_THAT(out.str(), HasSubstr("The demo failed: Level1 was not won"));
+  EXPECT_THAT(out.str(), HasSubstr("The demo failed in Level1, road \"ammunition ad\", step \""));
+  EXPECT_THAT(out.str(), HasSubstr("Level1 was not won"));
+}
+
+// Stretches that start or end beside the levels whose roads need something
+// an earlier level's road would have left: each road gets it itself.
+TEST_F(GameDemoTest, StretchesAcrossTheRoadsLevelsAreWon) {
+  struct Case {
+    int first, last;
+    std::vector<std::string> roads;  // taken on the way, at least
+  };
+  const std::vector<Case> cases = {
+      {3, 3, {"first Play", "death and revive"}},
+      {5,
+       8,
+       {"weapon rental", "level select back key", "tutorial", "menu back key", "caller-ID on",
+        "ammunition without an ad", "caller-ID off"}},
+      {6, 7, {"level select back key", "caller-ID on", "ammunition without an ad"}},
+      // Level7 alone: its rewards need the service on, turned on in the menu first.
+      {7, 8, {"caller-ID on", "ammunition without an ad", "caller-ID off"}},
+      {2, 4, {"back key and pause", "death and revive"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "levels " << c.first << "-" << c.last);
+    game::ANRSupervisorManagerTestPeer::Reset();
+    testing_support::TempDir own;
+    game::DemoOptions options = Options(c.first, c.last);
+    options.dataDir = own.path() / "data";
+    std::ostringstream report;
+    game::GameDemo demo(options, report);
+    ASSERT_EQ(demo.Run(), 0) << report.str();
+    ASSERT_EQ(demo.results().size(), static_cast<std::size_t>(c.last - c.first + 1));
+    EXPECT_EQ(demo.results().front().level, game::kAllLevels.at(c.first - 1));
+    EXPECT_THAT(demo.roadsTaken(), IsSupersetOf(c.roads)) << report.str();
+  }
+}
+
+TEST_F(GameDemoTest, LevelRangesAreReadAsAToBOrOneLevel) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<int, int>> range;
+  };
+  for (const Case& c :
+       {Case{"3", std::pair{3, 3}}, Case{"5-8", std::pair{5, 8}}, Case{"1-12", std::pair{1, 12}},
+        Case{"12", std::pair{12, 12}}, Case{"0", std::nullopt}, Case{"13", std::nullopt},
+        Case{"8-5", std::nullopt}, Case{"1-13", std::nullopt}, Case{"3-", std::nullopt},
+        Case{"-3", std::nullopt}, Case{"1-2x", std::nullopt}, Case{"", std::nullopt},
+        Case{"a-b", std::nullopt}, Case{"1-2-3", std::nullopt}}) {
+    EXPECT_EQ(game::GameDemo::ParseLevels(c.text), c.range) << "'" << c.text << "'";
+  }
+}
+
+TEST_F(GameDemoTest, ANewFolderGoesAfterTheRunUnlessKeptOrTheRunFailed) {
+  struct Case {
+    bool keep;
+    double levelSecondsLimit;
+    bool kept;
+  };
+  for (const Case& c :
+       {Case{false, 300.0, false}, Case{true, 300.0, true}, Case{false, 1.0, true}}) {
+    SCOPED_TRACE(::testing::Message() << "keep " << c.keep << ", limit " << c.levelSecondsLimit);
+    game::ANRSupervisorManagerTestPeer::Reset();
+    game::DemoOptions options = Options(1, 1);
+    options.dataDir.clear();
+    options.keep = c.keep;
+    options.levelSecondsLimit = c.levelSecondsLimit;
+    std::ostringstream report;
+    std::filesystem::path folder;
+    {
+      game::GameDemo demo(options, report);
+      EXPECT_EQ(demo.Run(), c.levelSecondsLimit > 100.0 ? 0 : 1) << report.str();
+      folder = demo.dataDir();
+      EXPECT_TRUE(std::filesystem::exists(folder / "player.db"));
+    }
+    EXPECT_EQ(std::filesystem::exists(folder / "player.db"), c.kept);
+    // Where things are is said only when they stay.
+    EXPECT_EQ(report.str().find((folder / "player.db").string()) != std::string::npos, c.kept)
+        << report.str();
+    EXPECT_THAT(report.str(), HasSubstr("s of wall time"));
+    std::filesystem::remove_all(folder);
+  }
 }
 
 }  // namespace
