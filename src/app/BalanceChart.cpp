@@ -30,9 +30,9 @@ std::string Px(double value) {
   return Fixed(value, 1);
 }
 
-// A star time: whole seconds as such, a half second with its digit.
+// A star time: whole seconds as such, else to the tenth.
 std::string StarTime(float seconds) {
-  return Fixed(seconds, seconds == std::round(seconds) ? 0 : 1) + " s";
+  return Fixed(seconds, std::fabs(seconds - std::round(seconds)) < 0.01f ? 0 : 1) + " s";
 }
 
 std::string Percent(double share) {

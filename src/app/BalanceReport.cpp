@@ -32,9 +32,9 @@ std::string Exact(float value) {
   return text.str();
 }
 
-// A star time: whole seconds as such, a half second with its digit.
+// A star time: whole seconds as such, else to the tenth.
 std::string Seconds(float value) {
-  return Fixed(value, value == std::round(value) ? 0 : 1);
+  return Fixed(value, std::fabs(value - std::round(value)) < 0.01f ? 0 : 1);
 }
 
 std::string SuggestedText(const BalanceReport::LevelSummary& level) {
@@ -113,17 +113,21 @@ float BalanceReport::Percentile(const std::vector<float>& sorted, double share) 
 }
 
 float BalanceReport::RoundingStep(float seconds) {
-  return seconds < 30.0f ? 0.5f : 1.0f;
+  if (seconds < 20.0f) return 0.1f;
+  return seconds < 60.0f ? 0.5f : 1.0f;
 }
 
 BalanceReport::StarTimes BalanceReport::Suggest(const std::vector<float>& sorted) {
-  const float quarter = Percentile(sorted, 0.25);
-  const float threeStep = RoundingStep(quarter);
-  const float three = std::max(1.0f, std::round(quarter / threeStep) * threeStep);
-  const float tenth = Percentile(sorted, 0.90);
-  const float twoStep = RoundingStep(tenth);
-  const float two = std::max(three + RoundingStep(three), std::ceil(tenth / twoStep) * twoStep);
-  return {three, two};
+  // The first step above `seconds`, counted in whole steps, with a little
+  // slack for a time that sits on a step but not quite in binary.
+  const auto above = [](double seconds) {
+    const double step = RoundingStep(static_cast<float>(seconds));
+    return (std::floor(seconds / step + 1e-3) + 1.0) * step;
+  };
+  const double three = std::max(1.0, above(Percentile(sorted, 0.25)));
+  const double two =
+      std::max(three + RoundingStep(static_cast<float>(three)), above(Percentile(sorted, 0.90)));
+  return {static_cast<float>(three), static_cast<float>(two)};
 }
 
 std::string BalanceReport::Verdict(const LevelSummary& summary) {
@@ -186,7 +190,7 @@ void BalanceReport::WriteText(std::ostream& out) const {
   out << "The bot's clear times in seconds, seeds " << seeds_
       << "; stars under the shipped times (three/two); health left after a win\n";
   out << "level    runs  median   p10   p90  worst   3*   2*   1*  lost  deaths  health"
-         "  shipped  suggested  verdict\n";
+         "     shipped   suggested  verdict\n";
   for (const LevelSummary& level : levels_) {
     out << std::left << std::setw(8) << LevelName(level.level) << std::right << std::setw(5)
         << level.runs << std::setw(8) << Fixed(level.median, 1) << std::setw(6)
@@ -194,8 +198,8 @@ void BalanceReport::WriteText(std::ostream& out) const {
         << Fixed(level.worst, 1) << std::setw(5) << Percent(level.threeStarShare) << std::setw(5)
         << Percent(level.twoStarShare) << std::setw(5) << Percent(level.oneStarShare)
         << std::setw(6) << Percent(level.lostShare) << std::setw(8) << level.deaths << std::setw(8)
-        << Fixed(level.healthMedian, 0) << std::setw(9)
-        << (Seconds(level.shipped.three) + "/" + Seconds(level.shipped.two)) << std::setw(11)
+        << Fixed(level.healthMedian, 0) << std::setw(12)
+        << (Seconds(level.shipped.three) + "/" + Seconds(level.shipped.two)) << std::setw(12)
         << SuggestedText(level) << "  " << Verdict(level) << "\n";
   }
 }

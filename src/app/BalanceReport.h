@@ -9,13 +9,16 @@
 // the middle two. Clear times and health are over the fights the bot won; a
 // lost fight earns no star and counts in the star shares as "lost".
 //
-// The suggestion: three stars at the 25th percentile of the clear times,
-// rounded to the nearest step, so about a quarter of the bot's fights earn
-// three; two stars at the 90th, rounded up to a step, so at least nine in
-// ten earn two or more. A step is half a second below 30 s (the bot clears
-// the early levels within a second or two of its median) and a whole second
-// from there on. The two-star time stays at least a step above the
-// three-star time, and the three-star time at least a second.
+// The suggestion: three stars at the 25th percentile of the clear times and
+// two at the 90th, each moved up to the next step above it, so that the
+// fight at the percentile earns the stars (a clear must be faster than a
+// star time) and so do at least a quarter, and at least nine in ten, of the
+// fights. Clear times fall on frames, so many fights share a time; a
+// rounding down would drop such a pile below the line. A step is a tenth of
+// a second below 20 s (the bot clears the early levels within a second of
+// its median), half a second up to a minute and a whole second from there
+// on. The two-star time stays at least a step above the three-star time,
+// and the three-star time at least a second.
 //
 // Everything here is a function of the fights handed in: the same fights
 // give the same report, byte for byte.

@@ -67,7 +67,7 @@ TEST(BalanceChartTest, StarTimesAreLinesWhereTheyFallOnTheAxis) {
   EXPECT_THAT(svg, HasSubstr(">25</text>"));
   EXPECT_THAT(svg, Not(HasSubstr(">30</text>")));
   EXPECT_THAT(svg, HasSubstr("<line x1=\"306.4\""));
-  EXPECT_THAT(svg, HasSubstr("shipped 10 s / 20 s, suggested 5 s / 7 s"));
+  EXPECT_THAT(svg, HasSubstr("shipped 10 s / 20 s, suggested 4.8 s / 6.8 s"));
 }
 
 TEST(BalanceChartTest, StandaloneChartsAreFilesOfTheirOwnAndInlineOnesAreNot) {

@@ -90,22 +90,28 @@ TEST(BalanceReportTest, TheSuggestionPutsThreeStarsAtAQuarterAndTwoAtNineInTen) 
   for (int i = 0; i < 20; ++i) tenths.push_back(10.0f + 0.1f * static_cast<float>(i));
   std::vector<float> slow;  // 40 … 59: p25 44.75, p90 57.1
   for (int i = 0; i < 20; ++i) slow.push_back(40.0f + static_cast<float>(i));
+  std::vector<float> slower;  // 60 … 79: p25 64.75, p90 77.1
+  for (int i = 0; i < 20; ++i) slower.push_back(60.0f + static_cast<float>(i));
   const std::vector<Case> cases = {
-      {"half-second steps below 30 s", tenths, 10.5f, 12.0f},
-      {"whole seconds from 30 s on", slow, 45.0f, 58.0f},
-      {"no spread: two stars a step above three", {5, 5, 5, 5}, 5.0f, 5.5f},
-      {"a 90th percentile on a step stays there",
+      {"tenths below 20 s", tenths, 10.5f, 11.8f},
+      {"half seconds from 20 s", slow, 45.0f, 57.5f},
+      {"whole seconds from a minute", slower, 65.0f, 78.0f},
+      {"no spread: two stars a step above three", {5, 5, 5, 5}, 5.1f, 5.2f},
+      {"a percentile on a step goes to the next: a clear must be faster",
        {8, 9, 10, 11, 12, 12, 12, 12, 12, 12, 12},
-       10.5f,
-       12.0f},
-      {"three stars take at least a second", {0.2f, 0.3f, 0.3f, 0.4f}, 1.0f, 1.5f},
-      {"three stars round down as well as up", {6.1f, 6.2f, 6.2f, 6.3f, 6.4f}, 6.0f, 6.5f},
+       10.6f,
+       12.1f},
+      {"three stars take at least a second", {0.2f, 0.3f, 0.3f, 0.4f}, 1.0f, 1.1f},
+      {"a pile of fights on one frame's time earns three stars together",
+       {5.0f, 5.3333f, 5.3333f, 5.3333f, 5.3333f, 5.6f, 5.8f, 6.0f, 6.2f},
+       5.4f,
+       6.1f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const BalanceReport::StarTimes suggested = BalanceReport::Suggest(c.sorted);
-    EXPECT_FLOAT_EQ(suggested.three, c.three);
-    EXPECT_FLOAT_EQ(suggested.two, c.two);
+    EXPECT_NEAR(suggested.three, c.three, 1e-4f);
+    EXPECT_NEAR(suggested.two, c.two, 1e-4f);
   }
   // Under the suggestion, a quarter of the fights earn three stars and at
   // least nine in ten two or more.
@@ -222,7 +228,7 @@ TEST_F(BalanceReportFilesTest, CsvHasAHeaderAndOneFullRowPerLevel) {
   EXPECT_THAT(lines[1], StartsWith("Level1,4,4,0,5.60,"));
   EXPECT_THAT(lines[1], EndsWith(",8,16,5.5,6,too easy"));
   EXPECT_THAT(lines[2], StartsWith("Level6,5,3,2,10.00,"));
-  EXPECT_THAT(lines[2], HasSubstr(",9.5,10.5,9.5,11,"));
+  EXPECT_THAT(lines[2], HasSubstr(",9.5,10.5,9.7,10.9,"));
   EXPECT_THAT(lines[2], EndsWith(",too hard"));
   EXPECT_THAT(lines[3], EndsWith(",15,17,,,too hard")) << "no suggestion without a win";
 }
