@@ -8,6 +8,7 @@
 //   stagestrike [--settings FILE] [--save FILE] [--quiet] play [--script FILE]
 //               [--screenshot-dir DIR] [--width W] [--height H]
 //   stagestrike [--settings FILE] monkey [--seed N] [--steps N] [--minutes M] [--out DIR]
+//   stagestrike [--settings FILE] balance [--seeds A-B] [--levels A-B] [--jobs N] [--out DIR]
 //
 // Without a subcommand: boots the host, runs the start-up sequence and N
 // frames of the menu headless, then presses Play and lets the headless bot
@@ -25,6 +26,11 @@
 // seeded random steps on a fresh install with every invariant checked after
 // every frame; on a failure it writes a shrunk scenario script that
 // reproduces it. Exits 0 when nothing broke, 1 on a failure, 2 on bad usage.
+//
+// `balance`: the bot fights each level once per seed, in parallel processes
+// (BalanceCommand), and writes its clear times and the star times they
+// suggest as a table, a CSV file and an HTML report with a chart per level.
+// Exits 0 when every fight reported, 1 otherwise, 2 on bad usage.
 //
 // `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
 // exits 0 when every check in it holds, 1 on the first one that does not, 2
@@ -44,9 +50,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
+#include "app/BalanceCommand.h"
 #include "app/GameDemo.h"
 #include "app/GameRunner.h"
 #include "app/Monkey.h"
@@ -96,6 +104,44 @@ CLI::Validator WholeNumber(long long least, const std::string& what) {
         return ok ? std::string() : "takes " + what + ", not '" + text + "'";
       },
       least == 0 ? "N>=0" : "N>=1");
+}
+
+int RunBalance(game::BalanceOptions options, const std::string& seeds, const std::string& levels,
+               const std::string& oneRun, const std::string& settingsFile,
+               const std::string& levelsDir) {
+  using game::BalanceCommand;
+  if (!oneRun.empty()) {
+    const auto fight = BalanceCommand::ParseOneRun(oneRun);
+    if (!fight) {
+      std::cerr << "stagestrike balance: --one-run takes LEVEL:SEED, not '" << oneRun << "'\n";
+      return 2;
+    }
+    std::cout << game::BalanceReport::ToLine(
+                     BalanceCommand::PlayOne(fight->first, fight->second, settingsFile,
+                                             options.levelSecondsLimit, levelsDir))
+              << std::endl;
+    return 0;
+  }
+  const auto seedRange = BalanceCommand::ParseRange(seeds, 0, 4294967295LL);
+  if (!seedRange) {
+    std::cerr << "stagestrike balance: --seeds takes A-B with 0 <= A <= B, not '" << seeds << "'\n";
+    return 2;
+  }
+  const auto levelRange = BalanceCommand::ParseRange(levels, 1, 12);
+  if (!levelRange) {
+    std::cerr << "stagestrike balance: --levels takes A-B with 1 <= A <= B <= 12, not '" << levels
+              << "'\n";
+    return 2;
+  }
+  options.firstSeed = static_cast<std::uint32_t>(seedRange->first);
+  options.lastSeed = static_cast<std::uint32_t>(seedRange->second);
+  options.firstLevel = static_cast<int>(levelRange->first);
+  options.lastLevel = static_cast<int>(levelRange->second);
+  options.settings = settingsFile;
+  options.levelsDir = levelsDir;
+  options.executable = std::filesystem::read_symlink("/proc/self/exe");
+  options.liveLine = isatty(STDOUT_FILENO) != 0;
+  return BalanceCommand(options, std::cout).Run();
 }
 
 }  // namespace
@@ -164,6 +210,20 @@ int main(int argc, char** argv) {
   monkey->add_option(
       "--out", monkeyOut,
       "where a failing run's scripts go (default: " + game::Monkey::DefaultOutDir().string() + ")");
+  std::string balanceSeeds = "1-60";
+  std::string balanceLevels = "1-12";
+  std::string balanceOneRun;
+  game::BalanceOptions balanceOptions;
+  CLI::App* balance = cli.add_subcommand(
+      "balance", "fight each level once per seed with the bot and suggest star times");
+  balance->add_option("--seeds", balanceSeeds, "the seeds to fight with, A-B (default 1-60)");
+  balance->add_option("--levels", balanceLevels, "the levels to fight, A-B (1-12)");
+  balance->add_option("--jobs", balanceOptions.jobs, "fights at once (default: one per core)")
+      ->check(WholeNumber(1, "a whole number, 1 or more"));
+  balance->add_option("--out", balanceOptions.outDir,
+                      "where the report goes (default: a new temporary folder)");
+  // One fight, for the processes the command starts itself.
+  balance->add_option("--one-run", balanceOneRun, "LEVEL:SEED")->group("");
   cli.require_subcommand(0, 1);
   try {
     cli.parse(argc, argv);
@@ -204,6 +264,9 @@ int main(int argc, char** argv) {
       monkeyOptions.liveLine = isatty(STDOUT_FILENO) != 0;
       return game::Monkey(monkeyOptions).Run(std::cout);
     }
+    if (balance->parsed())
+      return RunBalance(balanceOptions, balanceSeeds, balanceLevels, balanceOneRun, settingsFile,
+                        levelsDir);
     if (demo->parsed()) {
       if (!ParseLevelRange(demoLevels, demoOptions)) {
         std::cerr << "stagestrike demo: --levels takes A-B (or A) with 1 <= A <= B <= 12, not '"

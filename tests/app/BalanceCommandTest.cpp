@@ -1,0 +1,82 @@
+// `stagestrike balance`'s own parts: the ranges it takes, the per-fight
+// option, and one fight in this process: the same level and seed fight the
+// same fight.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/BalanceCommand.h"
+
+namespace {
+
+using game::BalanceCommand;
+using game::BalanceReport;
+using game::Levels;
+
+TEST(BalanceCommandTest, RangesAreAOrAToBWithinBounds) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<long long, long long>> expected;
+  };
+  const std::vector<Case> cases = {
+      {"1-12", std::make_pair(1LL, 12LL)},
+      {"7", std::make_pair(7LL, 7LL)},
+      {"3-3", std::make_pair(3LL, 3LL)},
+      {"0-12", std::nullopt},
+      {"1-13", std::nullopt},
+      {"5-2", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"1-", std::nullopt},
+      {"-4", std::nullopt},
+      {"a-b", std::nullopt},
+      {"1-2-3", std::nullopt},
+      {" 1-2", std::nullopt},
+      {"1.5-2", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BalanceCommand::ParseRange(c.text, 1, 12), c.expected) << "'" << c.text << "'";
+  }
+  EXPECT_EQ(BalanceCommand::ParseRange("0-4294967295", 0, 4294967295LL),
+            std::make_pair(0LL, 4294967295LL));
+  EXPECT_EQ(BalanceCommand::ParseRange("1-4294967296", 0, 4294967295LL), std::nullopt);
+}
+
+TEST(BalanceCommandTest, OneRunNamesALevelAndASeed) {
+  EXPECT_EQ(BalanceCommand::ParseOneRun("1:5"), std::make_pair(Levels::Level1, 5u));
+  EXPECT_EQ(BalanceCommand::ParseOneRun("6:0"), std::make_pair(Levels::Level6, 0u))
+      << "the sixth level comes after None";
+  EXPECT_EQ(BalanceCommand::ParseOneRun("12:4294967295"),
+            std::make_pair(Levels::Level12, 4294967295u));
+  for (const char* bad : {"", "7", "0:1", "13:1", "7:-1", "7:4294967296", "7:x", ":3", "7:"}) {
+    EXPECT_EQ(BalanceCommand::ParseOneRun(bad), std::nullopt) << "'" << bad << "'";
+  }
+}
+
+TEST(BalanceCommandTest, TheSameLevelAndSeedFightTheSameFight) {
+  const std::string settings = std::string(STAGESTRIKE_ASSETS_DIR) + "/settings.toml";
+  const BalanceReport::Run first = BalanceCommand::PlayOne(Levels::Level2, 3, settings, 120.0);
+  const BalanceReport::Run again = BalanceCommand::PlayOne(Levels::Level2, 3, settings, 120.0);
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(first.level, Levels::Level2);
+  EXPECT_EQ(first.seed, 3u);
+  EXPECT_TRUE(first.won);
+  EXPECT_GT(first.clearSeconds, 0.0f);
+  EXPECT_EQ(first.enemiesLeft, 0);
+  EXPECT_EQ(first.errorsLogged, 0);
+
+  // The seed matters: across a handful of seeds the clear times differ.
+  std::vector<float> times;
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    times.push_back(BalanceCommand::PlayOne(Levels::Level2, seed, settings, 120.0).clearSeconds);
+  }
+  std::sort(times.begin(), times.end());
+  EXPECT_LT(times.front(), times.back());
+}
+
+}  // namespace
