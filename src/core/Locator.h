@@ -100,7 +100,7 @@ void Locator::Provide(T* service, bool overwrite) {
   }
   std::vector<Entry>& list = List();
   for (const Entry& entry : list) {
-    if (entry.component.identity() == service) return;
+    if (service != nullptr ? entry.component.refersTo(*service) : !entry.component.isSet()) return;
   }
   if (ContainsTypeOf<T>()) return;
   list.push_back(MakeEntry(service));

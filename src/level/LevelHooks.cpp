@@ -66,7 +66,7 @@ ShotPools PoolsFor(std::int32_t bulletType) {
 // the ammunition pop-up and the rental.
 bool InHand(const kit::Firearm& gun) {
   const kit::CharacterDriver* holder = gun.owner().tryGet();
-  return holder != nullptr && holder->gunInHand().identity() == &gun;
+  return holder != nullptr && holder->gunInHand().refersTo(gun);
 }
 
 // Every gun the player may fire in this level, each once: the weapon list in

@@ -132,11 +132,12 @@ class LevelSelectContentTest : public testing_support::EngineTest {
     GameObject* object = At(path);
     ASSERT_NE(object, nullptr);
     const engine::ScreenRect rect = object->getComponent<engine::UiRect>()->worldRect();
+    const engine::ObjectId id = object->id();
     Ref<GameObject> tapped = host->tapAt(rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f);
     // A tap that loads a scene synchronously has destroyed its button by now:
     // compare identities.
     ASSERT_TRUE(tapped.isSet()) << "nothing tappable at " << path;
-    ASSERT_EQ(tapped.identity(), object)
+    ASSERT_EQ(tapped.identity(), id)
         << path << " is covered by " << (tapped ? tapped->name() : "an object now gone");
   }
 

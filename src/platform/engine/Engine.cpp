@@ -36,7 +36,7 @@ class InstantiateContext final : public CloneContext {
   void refCopied(RefBase* ref) override { refs_.insert(ref); }
   void refDestroyed(RefBase* ref) override { refs_.erase(ref); }
 
-  void map(const Object& original, Object& copy) { copies_[&original] = &copy; }
+  void map(const Object& original, Object& copy) { copies_[original.id()] = &copy; }
 
   void finish() {
     setActive(previous_);
@@ -51,7 +51,9 @@ class InstantiateContext final : public CloneContext {
   CloneContext* previous_;
   bool finished_ = false;
   std::unordered_set<RefBase*> refs_;
-  std::unordered_map<const Object*, Object*> copies_;
+  // By identity: a Ref to an object destroyed before the copy must not be
+  // re-pointed just because a template part now lives at its old address.
+  std::unordered_map<ObjectId, Object*> copies_;
 };
 
 }  // namespace

@@ -4,7 +4,10 @@
 // (`exists()` false, `!ref` true) from the moment of destruction, even though
 // other Refs to it remain. Using an empty or absent Ref (`->`, `*`, `get()`)
 // throws `MissingReferenceError` naming the type. Two Refs are equal when
-// they were set to the same object, destroyed or not.
+// they were set to the same object, destroyed or not: equality and hashing go
+// by the target's `ObjectId`, never by its address, so a Ref to a destroyed
+// object never equals a Ref to a newer object the host built in the same
+// memory. Empty Refs are equal to each other.
 //
 // While the host copies a template hierarchy (instantiation), every Ref
 // member copied along is re-pointed at the copy of its target when the target
@@ -14,12 +17,14 @@
 
 #include <concepts>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 
 #include "platform/engine/MissingReferenceError.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ObjectId.h"
 #include "platform/engine/TypeName.h"
 
 namespace engine {
@@ -45,9 +50,14 @@ class RefBase {
   bool isSet() const noexcept { return object_ != nullptr; }
   explicit operator bool() const noexcept { return exists(); }
 
-  // Identity only: the object this Ref was set to, alive or not. Never
-  // dereference the result of a destroyed target.
-  const Object* identity() const noexcept { return object_; }
+  // Who this Ref was set to, alive or not; the empty id when it is empty.
+  ObjectId identity() const noexcept { return liveness_ ? liveness_->id : ObjectId(); }
+
+  // Whether this Ref was set to exactly `object` (not merely to an object
+  // that used to live at the same address).
+  bool refersTo(const Object& object) const noexcept {
+    return liveness_ != nullptr && liveness_ == object.liveness();
+  }
 
   // Points this Ref at another object (used by instantiation).
   void rebind(Object* object) {
@@ -122,7 +132,9 @@ class Ref : public RefBase {
     return Ref<U>(dynamic_cast<U*>(static_cast<T*>(object_)));
   }
 
-  friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.object_ == b.object_; }
+  friend bool operator==(const Ref& a, const Ref& b) noexcept {
+    return a.identity() == b.identity();
+  }
   friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return !a.exists(); }
 
  private:
@@ -139,3 +151,12 @@ std::string toText(const Ref<T>& ref) {
 }
 
 }  // namespace engine
+
+// Hashes a Ref by the identity of its target, so a Ref keyed in a set or map
+// keeps its place after the target is destroyed and its memory reused.
+template <typename T>
+struct std::hash<engine::Ref<T>> {
+  std::size_t operator()(const engine::Ref<T>& ref) const noexcept {
+    return std::hash<engine::ObjectId>{}(ref.identity());
+  }
+};

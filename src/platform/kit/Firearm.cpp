@@ -74,7 +74,7 @@ void Firearm::onDisabled() {
 bool Firearm::readyInHand() const {
   const CharacterDriver* holder = owner_.tryGet();
   if (holder == nullptr || !holder->isAlive || !holder->isActiveAndEnabled()) return false;
-  return holder->gunInHand().identity() == this;
+  return holder->gunInHand().refersTo(*this);
 }
 
 bool Firearm::tryFire() {

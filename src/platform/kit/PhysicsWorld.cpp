@@ -128,8 +128,8 @@ struct Body {
   const engine::Liveness* key = nullptr;  // of the Rigidbody, or of the static collider
   engine::Ref<Rigidbody> rigidbody;       // unset for a static collider's body
   engine::Ref<engine::GameObject> owner;
-  const engine::GameObject* ownerObject = nullptr;  // identity of `owner`, to compare only
-  std::size_t index = 0;                            // place in Impl::bodies
+  engine::ObjectId ownerId;  // of `owner` while it existed at the body's making, to compare only
+  std::size_t index = 0;     // place in Impl::bodies
   int fixtures = 0;
   std::uint64_t stamp = 0;  // the step that last placed it
   // Kept here so that an unchanged body is checked without touching Box2D.
@@ -361,7 +361,7 @@ Body& PhysicsWorld::Impl::bodyFor(const Entry& entry) {
   body->rigidbody = entry.rigidbody;
   body->owner = rigidbody ? engine::Ref<engine::GameObject>(rigidbody->gameObject())
                           : engine::Ref<engine::GameObject>(entry.collider->gameObject());
-  body->ownerObject = body->owner.tryGet();
+  body->ownerId = body->owner.exists() ? body->owner.identity() : engine::ObjectId();
   const PlanePlacement at = placementOf(body->owner->transform());
   b2BodyDef def;
   def.type = rigidbody == nullptr       ? b2_staticBody
@@ -428,7 +428,7 @@ ShapeDesc PhysicsWorld::Impl::shapeOf(const Entry& entry, const Body& body,
   shape.kind = entry.kind;
   shape.trigger = collider.isTrigger;
   shape.offset.Set(center.x, center.z);
-  if (&collider.gameObject() != body.ownerObject) {
+  if (collider.gameObject().id() != body.ownerId) {
     const b2Transform local = b2MulT(body.body->GetTransform(), own.xf);
     shape.offset = b2Mul(local, shape.offset);
     shape.angle = local.q.GetAngle();
@@ -518,7 +518,7 @@ void PhysicsWorld::Impl::mirrorEntry(Entry& entry) {
   Body& body = bodyFor(entry);
   if (entry.body != nullptr && entry.body != &body) detach(entry);
   if (body.stamp != stamp) {
-    place(body, body.ownerObject == &object ? own : placementOf(body.owner->transform()));
+    place(body, body.ownerId == object.id() ? own : placementOf(body.owner->transform()));
   }
   const ShapeDesc shape = shapeOf(entry, body, own);
   if (entry.fixture == nullptr || !shape.matches(entry.built)) build(entry, body, shape);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 #include "platform/engine/CallbackList.h"
 #include "platform/engine/Engine.h"
 #include "support/EngineTest.h"
+#include "support/RecycledMemory.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -26,6 +28,13 @@ void freeHandler() {
   calls.push_back("free");
 }
 
+// A listener whose memory goes straight to the next one made.
+struct RecycledListener : Listener, testing_support::RecycledMemory<RecycledListener> {};
+
+std::uintptr_t addressOf(const Listener* listener) {
+  return reinterpret_cast<std::uintptr_t>(listener);
+}
+
 class CallbackListTest : public testing_support::EngineTest {
  protected:
   CallbackListTest() { calls.clear(); }
@@ -33,6 +42,24 @@ class CallbackListTest : public testing_support::EngineTest {
     auto l = make(tag)->addComponent<Listener>();
     l->tag = tag;
     return l;
+  }
+  engine::Ref<RecycledListener> recycledListener(const std::string& tag) {
+    auto l = make(tag)->addComponent<RecycledListener>();
+    l->tag = tag;
+    return l;
+  }
+  // Destroys `old`'s object, ends the frame so the host frees it, then makes
+  // listeners until one lands where `old` lived (or gives up).
+  engine::Ref<RecycledListener> reuseMemoryOf(const engine::Ref<RecycledListener>& old,
+                                              const std::string& tag) {
+    const std::uintptr_t address = addressOf(old.tryGet());
+    host->destroy(old->gameObject());
+    host->tick();  // destroyed and released
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      engine::Ref<RecycledListener> fresh = recycledListener(tag);
+      if (addressOf(fresh.tryGet()) == address) return fresh;
+    }
+    return {};
   }
   engine::CallbackList<> list;
 };
@@ -144,6 +171,52 @@ TEST_F(CallbackListTest, AddsAndRemovesFromManyThreadsLoseNothingWhileAnotherRai
   EXPECT_FALSE(list.contains(engine::Callback<>(key(0, 0), "entry", [] {})));
   EXPECT_TRUE(list.contains(engine::Callback<>(key(3, 1), "entry", [] {})));
   EXPECT_GT(raised.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CallbackListTest, RemovingADeadListenersEntryLeavesTheNewListenerBuiltInItsMemory) {
+  auto old = recycledListener("old");
+  const std::uintptr_t address = addressOf(old.tryGet());
+  const auto oldRefresh = engine::Callback<>::bind<&Listener::Refresh>(old.tryGet());
+  list.add(oldRefresh);
+
+  auto fresh = reuseMemoryOf(old, "new");
+  ASSERT_TRUE(fresh.exists()) << "no new listener was built in the released memory";
+  ASSERT_EQ(addressOf(fresh.tryGet()), address);
+  const auto freshRefresh = engine::Callback<>::bind<&Listener::Refresh>(fresh.tryGet());
+  list.add(freshRefresh);
+  EXPECT_FALSE(oldRefresh == freshRefresh);
+
+  list.remove(oldRefresh);  // the dead listener's entry, not the last one at that address
+  ASSERT_EQ(list.size(), 1U);
+  EXPECT_TRUE(list.contains(freshRefresh));
+  EXPECT_FALSE(list.contains(oldRefresh));
+  list.raise();
+  EXPECT_THAT(calls, ElementsAre("new.Refresh"));
+}
+
+TEST_F(CallbackListTest, NamedEntriesOfADeadOwnerAndItsConnectionLeaveTheNewOwnersEntries) {
+  auto old = recycledListener("old");
+  const std::uintptr_t address = addressOf(old.tryGet());
+  const engine::Callback<> oldNamed(old.tryGet(), "refresh", [] { calls.push_back("old.named"); });
+  list.add(oldNamed);
+  engine::CallbackConnection oldConnection =
+      list.connect(engine::Callback<>::bind<&Listener::Other>(old.tryGet()));
+
+  auto fresh = reuseMemoryOf(old, "new");
+  ASSERT_TRUE(fresh.exists()) << "no new listener was built in the released memory";
+  ASSERT_EQ(addressOf(fresh.tryGet()), address);
+  list.add(engine::Callback<>(fresh.tryGet(), "refresh", [] { calls.push_back("new.named"); }));
+  list.add(engine::Callback<>::bind<&Listener::Other>(fresh.tryGet()));
+
+  list.remove(oldNamed);
+  oldConnection.disconnect();
+  ASSERT_EQ(list.size(), 2U);
+  list.raise();
+  EXPECT_THAT(calls, ElementsAre("new.named", "new.Other"));
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "support/EngineTest.h"
 #include "support/HookJournal.h"
+#include "support/RecycledMemory.h"
 
 using ::testing::ElementsAre;
 
@@ -88,6 +91,44 @@ TEST_F(InstantiateTest, DestroyedTemplateRaisesAMissingReference) {
   auto templ = make("Template");
   host->destroyImmediate(*templ);
   EXPECT_THROW(host->instantiate(*templ), engine::MissingReferenceError);
+}
+
+}  // namespace
+
+namespace {
+
+// A part whose memory goes straight to the next one made.
+struct RecycledPart : engine::Component, testing_support::RecycledMemory<RecycledPart> {};
+
+struct Holder : engine::Component {
+  engine::Ref<RecycledPart> part;
+};
+
+std::uintptr_t addressOf(const engine::Ref<RecycledPart>& part) {
+  return reinterpret_cast<std::uintptr_t>(part.tryGet());
+}
+
+TEST_F(InstantiateTest, ARefToADeadObjectStaysDeadWhenATemplatePartNowLivesInItsMemory) {
+  auto templ = make("Template");
+  auto holder = templ->addComponent<Holder>();
+  holder->part = make("Elsewhere")->addComponent<RecycledPart>();
+  const std::uintptr_t address = addressOf(holder->part);
+  host->destroy(holder->part->gameObject());
+  host->tick();  // destroyed and released
+
+  engine::Ref<RecycledPart> inside;
+  for (int attempt = 0; attempt < 16 && addressOf(inside) != address; ++attempt) {
+    inside = make("Part", templ.tryGet())->addComponent<RecycledPart>();
+  }
+  ASSERT_TRUE(inside.exists());
+  ASSERT_EQ(addressOf(inside), address) << "no template part was built in the released memory";
+
+  auto copy = host->instantiate(*templ);
+  const engine::Ref<Holder> copiedHolder = copy->getComponent<Holder>();
+  EXPECT_TRUE(copiedHolder->part.isSet());
+  EXPECT_FALSE(copiedHolder->part.exists()) << "still the destroyed part, not a copy of a new one";
+  EXPECT_EQ(copiedHolder->part, holder->part);
+  EXPECT_FALSE(copiedHolder->part.refersTo(*inside));
 }
 
 }  // namespace

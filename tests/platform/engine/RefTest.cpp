@@ -1,12 +1,15 @@
 // References to destroyed objects report absent everywhere and fail loudly.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
+#include <unordered_set>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/MissingReferenceError.h"
 #include "platform/engine/Transform.h"
 #include "support/EngineTest.h"
+#include "support/RecycledMemory.h"
 
 namespace {
 
@@ -15,7 +18,30 @@ struct Marker : engine::Component {
 };
 struct Special : Marker {};
 
-class RefTest : public testing_support::EngineTest {};
+// A component whose memory goes straight to the next one made.
+struct Recycled : engine::Component, testing_support::RecycledMemory<Recycled> {
+  int value = 0;
+};
+
+std::uintptr_t addressOf(const engine::Ref<Recycled>& ref) {
+  return reinterpret_cast<std::uintptr_t>(ref.tryGet());
+}
+
+class RefTest : public testing_support::EngineTest {
+ protected:
+  // Destroys `ref`'s object, ends the frame so the host frees it, then makes
+  // new objects until a Recycled lands where the old one lived (or gives up).
+  engine::Ref<Recycled> destroyAndReuse(const engine::Ref<Recycled>& ref) {
+    const std::uintptr_t address = addressOf(ref);
+    host->destroy(ref->gameObject());
+    host->tick();  // destroyed and released
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      engine::Ref<Recycled> fresh = make("Fresh")->addComponent<Recycled>();
+      if (addressOf(fresh) == address) return fresh;
+    }
+    return {};
+  }
+};
 
 // Records the Refs a copy of a hierarchy sees, as the engine's instantiation does.
 class CountingCloneContext final : public engine::CloneContext {
@@ -126,6 +152,68 @@ TEST_F(RefTest, RefsCopiedOnAnotherThreadStayOutOfTheMainThreadsCopy) {
   const int before = context.copied;
   { engine::Ref<Marker> here = marker; }
   EXPECT_EQ(context.copied, before + 1) << "a copy on this thread still counts";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RefTest, ARefToADestroyedObjectNeverEqualsOneToANewObjectInItsMemory) {
+  engine::Ref<Recycled> old = make("Old")->addComponent<Recycled>();
+  const std::uintptr_t address = addressOf(old);
+  const engine::Ref<Recycled> oldCopy = old;
+  const engine::Ref<engine::Component> oldAsComponent = old;
+
+  engine::Ref<Recycled> fresh = destroyAndReuse(old);
+  ASSERT_TRUE(fresh.exists()) << "no new object was built in the released memory";
+  ASSERT_EQ(addressOf(fresh), address);
+
+  EXPECT_FALSE(old.exists());
+  EXPECT_EQ(old.tryGet(), nullptr) << "absent, although its address holds a live object";
+  EXPECT_FALSE(old == fresh);
+  EXPECT_FALSE(fresh == old);
+  EXPECT_NE(old.identity(), fresh.identity());
+  EXPECT_FALSE(old.refersTo(*fresh));
+  EXPECT_TRUE(fresh.refersTo(*fresh));
+  EXPECT_EQ(fresh.identity(), fresh->id());
+  EXPECT_TRUE(old == oldCopy) << "a dead Ref still equals its own copies";
+  EXPECT_FALSE(oldAsComponent == engine::Ref<engine::Component>(fresh)) << "as a base type too";
+  EXPECT_THROW((void)old->value, engine::MissingReferenceError);
+}
+
+TEST_F(RefTest, HashingGoesByIdentitySoADeadRefKeepsItsPlaceAndANewObjectGetsItsOwn) {
+  engine::Ref<Recycled> old = make("Old")->addComponent<Recycled>();
+  const std::uintptr_t address = addressOf(old);
+  const engine::Ref<Recycled> oldCopy = old;
+  std::unordered_set<engine::Ref<Recycled>> seen{old};
+
+  engine::Ref<Recycled> fresh = destroyAndReuse(old);
+  ASSERT_TRUE(fresh.exists()) << "no new object was built in the released memory";
+  ASSERT_EQ(addressOf(fresh), address);
+
+  EXPECT_EQ(std::hash<engine::Ref<Recycled>>{}(old), std::hash<engine::Ref<Recycled>>{}(oldCopy));
+  EXPECT_TRUE(seen.contains(oldCopy));
+  EXPECT_FALSE(seen.contains(fresh));
+  seen.insert(fresh);
+  EXPECT_EQ(seen.size(), 2U);
+  EXPECT_TRUE(seen.contains(fresh));
+}
+
+TEST_F(RefTest, EveryObjectAndEveryCopyHasItsOwnIdentityAndEmptyRefsShareTheEmptyOne) {
+  auto object = make("Thing");
+  engine::Ref<Marker> a = object->addComponent<Marker>();
+  engine::Ref<Marker> b = object->addComponent<Marker>();
+  auto copy = host->instantiate(*object);
+  EXPECT_NE(a.identity(), b.identity());
+  EXPECT_NE(copy->id(), object->id());
+  EXPECT_NE(copy->getComponent<Marker>().identity(), a.identity());
+  EXPECT_TRUE(engine::Ref<Marker>().identity().empty());
+  EXPECT_FALSE(a.identity().empty());
+  EXPECT_TRUE(engine::Ref<Marker>() == engine::Ref<Marker>(nullptr));
+  EXPECT_FALSE(engine::Ref<Marker>() == a);
+  engine::Ref<Marker> moved = a;
+  engine::Ref<Marker> target = std::move(moved);
+  EXPECT_EQ(target, a);
 }
 
 }  // namespace
