@@ -113,7 +113,8 @@ class SqliteIntStore final : public IntStore {
   // Asks the checkpointer to fold the log into the file now, on its thread
   // (a pause, a level's end); returns at once.
   void checkpointSoon();
-  // Checkpoints that folded the whole log into the file, so far.
+  // Checkpoints that folded the whole log (as it was when they began) into
+  // the file, so far.
   std::size_t checkpointsDone() const;
 
   // What a failure reported by SQLite means for the player, in a few words

@@ -47,7 +47,7 @@ class WalCheckpointer {
   // Asks for a checkpoint now, whatever the log's length.
   void requestCheckpoint();
 
-  // Checkpoints that copied the whole log, so far.
+  // Checkpoints that copied the whole log as it was when they began, so far.
   std::size_t completed() const;
 
  private:
