@@ -1,7 +1,8 @@
 // The host's persistent integer store: text keys to 32-bit signed integers.
 //
 // A write is visible to the next read at once and, for the durable store,
-// has reached the disk when `setInt` returns. Main thread only.
+// has left the process when `setInt` returns: it survives the process being
+// killed. Main thread only.
 #pragma once
 
 #include <cstdint>

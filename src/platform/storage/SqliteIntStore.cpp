@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/WalCheckpointer.h"
 
 namespace engine {
 
@@ -39,6 +40,9 @@ std::string upsertSql(std::string_view table) {
 constexpr std::string_view kExpectedShape = "key TEXT PRIMARY KEY, value INTEGER";
 // How long a write waits for another connection to the same file.
 constexpr int kBusyTimeoutMs = 5000;
+// The log's length, in pages, at which it is folded back into the file:
+// about 4 MB with SQLite's 4 KB pages, SQLite's own default.
+constexpr int kCheckpointFrames = 1000;
 
 // Table names go into statements (quoted), so only plain names pass.
 bool isPlainTableName(std::string_view name) {
@@ -245,6 +249,10 @@ SqliteIntStore::~SqliteIntStore() {
     }
   } catch (...) {  // NOLINT(bugprone-empty-catch): a closing store never throws
   }
+  // The checkpointer's connection closes first, so that this one, closing
+  // last, folds what is left of the log into the file.
+  if (db_) sqlite3_wal_hook(db_.get(), nullptr, nullptr);
+  checkpointer_.reset();
   if (!openFileKey_.empty()) {
     const std::lock_guard lock(openFilesMutex());
     auto entry = openFiles().find(openFileKey_);
@@ -278,6 +286,14 @@ const std::string& SqliteIntStore::problem() const {
 
 std::size_t SqliteIntStore::unsavedCount() const {
   return heldBack_.size();
+}
+
+void SqliteIntStore::checkpointSoon() {
+  if (checkpointer_) checkpointer_->requestCheckpoint();
+}
+
+std::size_t SqliteIntStore::checkpointsDone() const {
+  return checkpointer_ ? checkpointer_->completed() : 0;
 }
 
 std::string SqliteIntStore::describeFailure(int resultCode, int systemError) {
@@ -517,7 +533,10 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
                              path_.string(), journal),
                  path_.string());
   }
-  if (sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // A commit appends to the log without syncing it; the checkpoints, on
+  // their own thread, do the syncing (see the opening comment).
+  if (sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
     return failed(sqlite3_extended_errcode(db.get()), "preparing it failed");
   }
   if (!tableProblem.empty()) {
@@ -542,6 +561,23 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
   }
   db_ = std::move(db);
   upsert_.reset(upsert);
+  if (journal == "wal") {
+    // The connection's own checkpoints would run on the writing thread;
+    // the hook replaces them with the checkpointer's.
+    sqlite3_vfs* vfs = nullptr;
+    sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_VFS_POINTER, &vfs);
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_, vfs && vfs->zName ? vfs->zName : "",
+                                                      kCheckpointFrames);
+    sqlite3_wal_hook(
+        db_.get(),
+        [](void* checkpointer, sqlite3*, const char*, int frames) {
+          static_cast<WalCheckpointer*>(checkpointer)->committed(frames);
+          return SQLITE_OK;
+        },
+        checkpointer_.get());
+  } else {
+    sqlite3_exec(db_.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  }
   return Opening::Ready;
 }
 

@@ -12,9 +12,19 @@
 // file may be used from two threads, SQLite's file locks keep them apart and
 // a writer waits up to five seconds for the other to finish.
 //
-// Durability: every `setInt` is one committed statement before it returns
-// (WAL journal, synchronous=FULL), so a write that has returned survives the
-// process being killed at any moment and, in practice, a power loss.
+// Durability: every `setInt` is one committed statement before it returns,
+// appended to the file's write-ahead log (WAL journal, synchronous=NORMAL)
+// without waiting for the disk: the write is in the system's file cache, so
+// a write that has returned survives the process being killed at any moment.
+// A power loss or a system crash may lose the last writes before it (those
+// since the last sync), never the file's consistency: a later write is never
+// kept without the earlier ones. The log is folded back into the file, with
+// the syncing that needs, by a checkpointer on a thread of its own
+// (WalCheckpointer) each time it reaches about 1000 pages, and when the
+// store closes. The writing thread's only remaining wait for the disk is
+// the first write after a completed checkpoint, which syncs the restarted
+// log's header: once per about 1000 writes. A file system without WAL keeps
+// its own journal with synchronous=FULL: every write then waits.
 //
 // A damaged save file is one SQLite itself finds broken: not a database
 // (SQLITE_NOTADB), corrupt (SQLITE_CORRUPT) or failing
@@ -60,6 +70,7 @@
 
 #include "platform/storage/IntStore.h"
 #include "platform/storage/MemoryIntStore.h"
+#include "platform/storage/WalCheckpointer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -99,6 +110,12 @@ class SqliteIntStore final : public IntStore {
   const std::string& problem() const;
   // Values held back by a full disk, not yet written.
   std::size_t unsavedCount() const;
+  // Asks the checkpointer to fold the log into the file now, on its thread
+  // (a pause, a level's end); returns at once.
+  void checkpointSoon();
+  // Checkpoints that folded the whole log (as it was when they began) into
+  // the file, so far.
+  std::size_t checkpointsDone() const;
 
   // What a failure reported by SQLite means for the player, in a few words
   // ("the disk is full", "permission denied", "it is read-only", ...):
@@ -149,6 +166,7 @@ class SqliteIntStore final : public IntStore {
   std::string openFileKey_;                      // the file's entry among this process's open files
   Database db_;                                  // declared before the statement: closed after it
   Statement upsert_;                             // null when serving from memory only
+  std::unique_ptr<WalCheckpointer> checkpointer_;  // null without a WAL journal
 };
 
 }  // namespace engine

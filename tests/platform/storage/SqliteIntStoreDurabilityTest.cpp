@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -25,7 +27,14 @@ using engine::LogLevel;
 using engine::SqliteIntStore;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 40;
+// Forty kills by default; STAGESTRIKE_KILL_ROUNDS=N runs N instead (a
+// thousand for a thorough run).
+int killRounds() {
+  const char* text = std::getenv("STAGESTRIKE_KILL_ROUNDS");
+  if (text == nullptr || *text == '\0') return 40;
+  const int rounds = std::atoi(text);
+  return rounds > 0 ? rounds : 40;
+}
 constexpr int kMaxDelayMicroseconds = 50'000;
 
 std::string indexKey(std::int32_t i) {
@@ -160,8 +169,10 @@ TEST_F(SqliteIntStoreDurabilityTest, EveryReportedWriteSurvivesAKillAtARandomMom
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delays(1'000, kMaxDelayMicroseconds);
 
+  const int rounds = killRounds();
   int roundsKilledMidWrite = 0;
-  for (int r = 0; r < kRounds; ++r) {
+  int reportedWrites = 0;
+  for (int r = 0; r < rounds; ++r) {
     const fs::path path = file(fmt::format("round-{}.db", r));
     const std::chrono::microseconds delay(delays(random));
     SCOPED_TRACE(fmt::format("round {}, killed after {} us", r, delay.count()));
@@ -177,6 +188,7 @@ TEST_F(SqliteIntStoreDurabilityTest, EveryReportedWriteSurvivesAKillAtARandomMom
     }
     const auto reported = static_cast<std::int32_t>(round.reports.size()) - 1;  // writes
     if (reported > 0) ++roundsKilledMidWrite;
+    if (reported > 0) reportedWrites += reported;
 
     if (!fs::exists(path)) {
       ASSERT_LE(reported, 0) << "writes were reported but there is no file";
@@ -204,7 +216,11 @@ TEST_F(SqliteIntStoreDurabilityTest, EveryReportedWriteSurvivesAKillAtARandomMom
               std::vector<std::string>{std::to_string(rows)});
   }
   // Enough kills must land while writes are going on, or the test proves little.
-  EXPECT_GE(roundsKilledMidWrite, kRounds / 4);
+  EXPECT_GE(roundsKilledMidWrite, rounds / 4);
+  if (!HasFailure()) {
+    std::printf("%d kills, %d of them mid-write: all %d reported writes found again\n", rounds,
+                roundsKilledMidWrite, reportedWrites);
+  }
 }
 
 }  // namespace
