@@ -9,9 +9,9 @@
 
 namespace bench_support {
 
-AdsHost::AdsHost(engine::Engine& host) {
+AdsHost::AdsHost(engine::Engine& host)
+    : web_(std::make_unique<game::SimulatedWebServices>(game::Settings::Ads{})) {
   const game::Settings::Ads ads;
-  web_ = std::make_unique<game::SimulatedWebServices>(ads);
   net::HttpClient::install(std::make_shared<net::HttpClient>());
   game::GoogleMobAds::SetEndpoints(
       {ads.adUnitId, web_->publicIpEchoUrl(), web_->geolocationBaseUrl()});
