@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "AdsHost.h"
 #include "AllocationCounter.h"
 #include "app/HeadlessBot.h"
 #include "app/content/InterfaceContent.h"
@@ -53,7 +54,7 @@ game::LevelLayout ArenaWith(int enemies) {
 
 class Fight {
  public:
-  Fight(int enemies, int extraProjectiles) : host_(engine::EngineConfig{}) {
+  Fight(int enemies, int extraProjectiles) : host_(engine::EngineConfig{}), ads_(host_) {
     engine::Log::addSink(errors_);
     analytics::AnalyticsService::install(std::make_shared<analytics::RecordingAnalytics>());
     kit::CombatHooks::install(std::make_shared<game::LevelHooks>());
@@ -107,6 +108,8 @@ class Fight {
 
   std::shared_ptr<ErrorCount> errors_ = std::make_shared<ErrorCount>();
   engine::Engine host_;
+  // The menu's services start the ads client, which needs its SDK.
+  bench_support::AdsHost ads_;
   game::HeadlessBot bot_;
 };
 
@@ -135,6 +138,7 @@ BENCHMARK(CombatScaling)
     ->Args({100, 500})
     ->Args({250, 1000})
     ->Args({500, 2000})
+    ->Args({1000, 4000})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -78,6 +78,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
     parent_->children_.push_back(this);
     if (parent_->scene_ != scene_) engine_->moveToScene(*this, parent_->scene_);
   }
+  transform_->markStale();
   if (keepWorldPlacement) {
     transform_->setPosition(worldPosition);
     transform_->setRotation(worldRotation);

@@ -83,6 +83,7 @@ class GameObject final : public Object {
 
  private:
   friend class Engine;
+  friend class Transform;  // marks the transforms below stale when it moves
 
   GameObject(Engine& engine, std::string name, SceneHandle scene);
   Component& attach(std::unique_ptr<Component> component, Component::Cloner cloner);

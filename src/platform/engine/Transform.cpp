@@ -12,7 +12,25 @@ namespace {
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
+
+// A root's parent space is the world itself. The inverse is worked out as the
+// inverse of any other parent is, so a root's placement comes out the same to
+// the last bit as it would from a fresh walk.
+const glm::mat4& identity() {
+  static const glm::mat4 value(1.0f);
+  return value;
+}
+const glm::mat4& identityInverse() {
+  static const glm::mat4 value = glm::inverse(glm::mat4(1.0f));
+  return value;
+}
 }  // namespace
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
 
 glm::quat Transform::fromEuler(const glm::vec3& degrees) {
   const glm::vec3 r = glm::radians(degrees);
@@ -24,10 +42,12 @@ glm::quat Transform::fromEuler(const glm::vec3& degrees) {
 
 void Transform::setLocalRotation(const glm::quat& rotation) {
   localRotation_ = glm::normalize(rotation);
+  markStale();
 }
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = fromEuler(degrees);
+  markStale();
 }
 
 Transform* Transform::parent() const {
@@ -43,40 +63,78 @@ Transform& Transform::child(std::size_t index) const {
   return gameObject().child(index).transform();
 }
 
-glm::mat4 Transform::parentToWorld() const {
+void Transform::markStale() {
+  if (stale_) return;
+  stale_ = true;
+  inverseStale_ = true;
+  const GameObject& object = gameObject();
+  for (GameObject* below : object.children_) below->transform().markStale();
+}
+
+void Transform::refresh() const {
+  if (!stale_) return;
   const Transform* up = parent();
-  return up ? up->localToWorld() : glm::mat4(1.0f);
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  world_ = parentWorld() * local;
+  worldRotation_ = up ? glm::normalize(up->rotation() * localRotation_) : localRotation_;
+  stale_ = false;
+  inverseStale_ = true;
+}
+
+const glm::mat4& Transform::world() const {
+  refresh();
+  return world_;
+}
+
+const glm::mat4& Transform::worldInverse() const {
+  refresh();
+  if (inverseStale_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseStale_ = false;
+  }
+  return worldInverse_;
+}
+
+const glm::mat4& Transform::parentWorld() const {
+  const Transform* up = parent();
+  return up ? up->world() : identity();
+}
+
+const glm::mat4& Transform::parentWorldInverse() const {
+  const Transform* up = parent();
+  return up ? up->worldInverse() : identityInverse();
 }
 
 glm::mat4 Transform::localToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parentToWorld() * local;
+  return world();
 }
 
 glm::mat4 Transform::worldToLocal() const {
-  return glm::inverse(localToWorld());
+  return worldInverse();
 }
 
 glm::vec3 Transform::position() const {
-  const glm::vec4 p = parentToWorld() * glm::vec4(localPosition_, 1.0f);
+  const glm::vec4 p = parentWorld() * glm::vec4(localPosition_, 1.0f);
   return glm::vec3(p);
 }
 
 void Transform::setPosition(const glm::vec3& position) {
-  const glm::vec4 p = glm::inverse(parentToWorld()) * glm::vec4(position, 1.0f);
+  const glm::vec4 p = parentWorldInverse() * glm::vec4(position, 1.0f);
   localPosition_ = glm::vec3(p);
+  markStale();
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* up = parent();
-  return up ? glm::normalize(up->rotation() * localRotation_) : localRotation_;
+  refresh();
+  return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& rotation) {
   const Transform* up = parent();
   localRotation_ =
       glm::normalize(up ? glm::inverse(up->rotation()) * rotation : glm::normalize(rotation));
+  markStale();
 }
 
 float Transform::yaw() const {

@@ -25,6 +25,11 @@ class CombatActor final : public engine::Component {
 
   // The living actors the AI sees, in the order they joined.
   static const std::vector<engine::Ref<CombatActor>>& actors();
+  // Those of them that are player characters, in the same order: what an
+  // enemy looks through for a target. Worked out again when an actor joins
+  // or leaves, and once a frame (a character becomes the player when its
+  // level is built), so a search costs the players, not every actor.
+  static const std::vector<engine::Ref<CombatActor>>& players();
 
  protected:
   void onEnabled() override;

@@ -121,7 +121,8 @@ void EnemyBrain::standDown(CharacterDriver& driver) {
 engine::Ref<CombatActor> EnemyBrain::nearestPlayer(const glm::vec3& own) const {
   engine::Ref<CombatActor> nearest;
   float best = std::numeric_limits<float>::max();
-  for (const engine::Ref<CombatActor>& actor : CombatActor::actors()) {
+  for (const engine::Ref<CombatActor>& actor : CombatActor::players()) {
+    if (!actor.exists()) continue;
     if (&actor->gameObject() == &gameObject() || !isLivingPlayer(*actor)) continue;
     const float distance = glm::length(groundOffset(own, actor->transform().position()));
     if (distance <= sightRange && distance < best) {

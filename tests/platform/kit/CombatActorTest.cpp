@@ -66,3 +66,40 @@ TEST_F(CombatActorTest, DestroyedActorsLeaveTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+class CombatPlayersTest : public kit_testing::KitTest {
+ protected:
+  Ref<kit::CombatActor> character(const char* name, bool player) {
+    auto object = make(name);
+    auto driver = object->addComponent<kit::CharacterDriver>();
+    driver->isPlayer = player;
+    return object->addComponent<kit::CombatActor>();
+  }
+  static std::vector<Ref<kit::CombatActor>> players() { return kit::CombatActor::players(); }
+};
+
+TEST_F(CombatPlayersTest, OnlyPlayerCharactersInTheOrderTheyJoinedAndDeathAndReviveFollow) {
+  auto enemy = character("Enemy", false);
+  auto first = character("First", true);
+  auto second = character("Second", true);
+  EXPECT_THAT(players(), ElementsAre(first, second));
+
+  first->markDead();
+  EXPECT_THAT(players(), ElementsAre(second));
+  first->revive();
+  EXPECT_THAT(players(), ElementsAre(second, first));
+  host->destroyImmediate(second->gameObject());
+  EXPECT_THAT(players(), ElementsAre(first));
+}
+
+TEST_F(CombatPlayersTest, ACharacterMadeThePlayerAfterJoiningIsListedByTheNextFrame) {
+  auto late = character("Late", false);
+  EXPECT_THAT(players(), IsEmpty());
+  late->getComponent<kit::CharacterDriver>()->isPlayer = true;
+  host->tick();
+  EXPECT_THAT(players(), ElementsAre(late));
+}
+
+}  // namespace
