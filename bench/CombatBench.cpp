@@ -1,10 +1,13 @@
 // A level's frame cost in combat, headless: logic and host, no rendering.
 // The interface and services of the menu are loaded first, then a level with
 // N enemies around a player who fires without pause; nobody can die and no
-// gun runs dry, so the fight is steady. Pools are warm before measuring.
+// gun runs dry, so the fight is steady. Pools are warm, and the ads' start
+// is over, before measuring; a steady fight allocates nothing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "AdsHost.h"
 #include "AllocationCounter.h"
@@ -116,11 +119,20 @@ class Fight {
 void Measure(benchmark::State& state, int enemies, int projectiles) {
   Fight fight(enemies, projectiles);
   for (int i = 0; i < 600; ++i) fight.Frame();  // warm: pools grown, routines recycled
+  // The ads start (consent, initialisation, the first loads) answers in real
+  // time, within a second: frames go on a millisecond apart until it is over,
+  // so that what is counted below is the fight alone.
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < settled) {
+    fight.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   const std::uint64_t before = bench_support::AllocationCounter::total();
   for (auto _ : state) fight.Frame();
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(bench_support::AllocationCounter::total() - before) / frames);
+  const auto allocations = static_cast<double>(bench_support::AllocationCounter::total() - before);
+  state.counters["allocs"] = benchmark::Counter(allocations);
+  state.counters["allocs/frame"] = benchmark::Counter(allocations / frames);
   state.counters["objects"] = static_cast<double>(fight.host().livingObjectCount());
   if (fight.errors() > 0) state.SkipWithError("the fight logged errors");
 }
@@ -128,7 +140,9 @@ void Measure(benchmark::State& state, int enemies, int projectiles) {
 void SteadyCombatTwelveEnemies(benchmark::State& state) {
   Measure(state, 12, 0);
 }
-BENCHMARK(SteadyCombatTwelveEnemies)->Unit(benchmark::kMicrosecond);
+// A fixed 100,000 frames (about half an hour of play), so that the
+// allocation count covers a long fight; it should be 0.
+BENCHMARK(SteadyCombatTwelveEnemies)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
 void CombatScaling(benchmark::State& state) {
   Measure(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

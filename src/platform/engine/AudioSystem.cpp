@@ -30,7 +30,7 @@ std::vector<PlayedSound> AudioSystem::played() const {
 }
 
 void AudioSystem::clearRecord() {
-  ring_.clear();
+  ring_.clear();  // keeps its room
   count_ = 0;
 }
 

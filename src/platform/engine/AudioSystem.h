@@ -35,6 +35,9 @@ class AudioOutput {
 
 class AudioSystem {
  public:
+  // The record's room is taken once, here, so that recording never grows it.
+  AudioSystem() { ring_.reserve(kRecordLimit); }
+
   float listenerVolume() const { return listenerVolume_; }
   // Clamped to 0 … 1.
   void setListenerVolume(float volume);

@@ -174,6 +174,23 @@ TEST_F(TimedRoutineTest, FramesOfEndedRoutinesAreReusedByTheNextOnes) {
   EXPECT_EQ(stepper->steps.size(), 53u);
 }
 
+TEST_F(TimedRoutineTest, ARisingPeakOfRoutinesTakesItsFramesFromTheHeapInRuns) {
+  // One more routine alive at once each time, up to a hundred: a pool that
+  // took one block per new peak would reach the heap a hundred times.
+  int trips = 0;
+  std::size_t made = engine::RoutineFramePool::blocksCreated();
+  for (int peak = 1; peak <= 100; ++peak) {
+    for (int i = 0; i < peak; ++i) stepper->startRoutine(stepper->EveryFrame(1));
+    host->runFrames(3);
+    if (engine::RoutineFramePool::blocksCreated() != made) {
+      ++trips;
+      made = engine::RoutineFramePool::blocksCreated();
+    }
+  }
+  EXPECT_LE(trips, 2);
+  EXPECT_EQ(stepper->steps.size(), 5050u);
+}
+
 }  // namespace
 
 namespace {
