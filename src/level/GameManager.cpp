@@ -94,6 +94,8 @@ void GameManager::KillEnemy() {
 
   StopPlayerGun();
   SaveStars();
+  // The stars are written: have the store fold them into its file now.
+  engine().store().flushSoon();
   startRoutine(LevelFinishUI());
   AnalyticsManager::Instance->LevelComplete(LevelEventName("Completed"));
   if (StoredKeys::RateUs.Read() == 0) ui->RateUs()->setActive(true);

@@ -4,6 +4,7 @@
 
 #include "core/Locator.h"
 #include "level/GameManager.h"
+#include "platform/engine/Engine.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 
@@ -41,6 +42,9 @@ void LevelPause::Apply() {
     if (level->PauseTimer() != held) {
       if (held) {
         level->PauseRigidBodies();
+        // The player may leave the game from here: a good moment to make
+        // the save safe on the disk.
+        level->engine().store().flushSoon();
       } else {
         level->UnpauseRigidBodies();
       }

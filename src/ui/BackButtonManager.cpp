@@ -45,6 +45,7 @@ void BackButtonManager::SettingEnabled() {
 }
 
 void BackButtonManager::ExitGame() {
+  engine().store().flushSoon();
   engine().application().quit();
 }
 

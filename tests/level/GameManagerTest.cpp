@@ -15,6 +15,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/engine/StoredData.h"
+#include "support/FlushCountingStore.h"
 
 namespace level_testing {
 namespace {
@@ -118,6 +119,20 @@ TEST_F(GameManagerTest, FirstFrameCountsActiveBrainCarryingChildrenOnly) {
   EXPECT_TRUE(radar->ActiveRadar());
   EXPECT_EQ(radar->gameObject().childCount(), 3u);
   EXPECT_EQ(events(), std::vector<std::string>{"Level4Started"});
+}
+
+TEST_F(GameManagerTest, TheLastKillAsksTheStoreToFlushOnce) {
+  testing_support::FlushCountingStore& store =
+      testing_support::FlushCountingStore::installIn(*host);
+  loadLevel(Levels::Level4, 3, [&] { make("Rock", &*container); });
+  level->KillEnemy();
+  level->KillEnemy();
+  EXPECT_EQ(store.flushes, 0);
+  level->KillEnemy();
+  EXPECT_EQ(store.flushes, 1);
+  EXPECT_TRUE(game::StoredKeys::LevelStars(Levels::Level4).Exists());
+  host->runFor(3.0);
+  EXPECT_EQ(store.flushes, 1);
 }
 
 TEST_F(GameManagerTest, NoEnemiesShowsZeroAndTheLevelNeverCompletes) {

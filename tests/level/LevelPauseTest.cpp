@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level/LevelPause.h"
+#include "support/FlushCountingStore.h"
 #include "ui/PauseButton.h"
 #include "ui/PauseFixture.h"
 
@@ -92,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{
             "EveryHolderLetGo", {"rental", "death", "pause", "revive", "resume", "rented"}, false}),
     [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelPauseTest, ThePauseStartingAsksTheStoreToFlush) {
+  testing_support::FlushCountingStore& store =
+      testing_support::FlushCountingStore::installIn(*host);
+  pause->Pause();
+  EXPECT_EQ(store.flushes, 1);
+  // A second holder while paused starts no pause.
+  popUps().EnableDeathPopUp();
+  EXPECT_EQ(store.flushes, 1);
+  pause->Unpause();
+  EXPECT_EQ(store.flushes, 1);
+  popUps().DisableDeathPopUp();
+  EXPECT_EQ(store.flushes, 1);
+  pause->Pause();
+  EXPECT_EQ(store.flushes, 2);
+}
 
 TEST_F(LevelPauseTest, AReviveKeepsItsInvincibilityWhenThePauseLetsGo) {
   pause->Pause();

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Callback.h"
+#include "support/FlushCountingStore.h"
 #include "ui/BackButtonManager.h"
 #include "ui/PauseFixture.h"
 
@@ -230,6 +231,15 @@ TEST_F(BackButtonManagerTest, ExitAsksTheHostToQuit) {
   EXPECT_FALSE(host->application().quitRequested());
   menu.manager->ExitGame();
   EXPECT_TRUE(host->application().quitRequested());
+}
+
+TEST_F(BackButtonManagerTest, ExitAsksTheStoreToFlush) {
+  testing_support::FlushCountingStore& store =
+      testing_support::FlushCountingStore::installIn(*host);
+  loadMenu();
+  EXPECT_EQ(store.flushes, 0);
+  menu.manager->ExitGame();
+  EXPECT_EQ(store.flushes, 1);
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ class IntStore {
   virtual std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const = 0;
   virtual void setInt(std::string_view key, std::int32_t value) = 0;
   virtual bool hasKey(std::string_view key) const = 0;
+
+  // A good moment to make the saved values safe on the disk (a pause, a
+  // level's end, quitting): a store that keeps a log to fold into its file
+  // starts that now, without waiting for it. Nothing to do for the others.
+  virtual void flushSoon() {}
 };
 
 }  // namespace engine

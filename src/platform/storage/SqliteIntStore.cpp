@@ -292,6 +292,10 @@ void SqliteIntStore::checkpointSoon() {
   if (checkpointer_) checkpointer_->requestCheckpoint();
 }
 
+void SqliteIntStore::flushSoon() {
+  checkpointSoon();
+}
+
 std::size_t SqliteIntStore::checkpointsDone() const {
   return checkpointer_ ? checkpointer_->completed() : 0;
 }

@@ -101,6 +101,8 @@ class SqliteIntStore final : public IntStore {
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
   void setInt(std::string_view key, std::int32_t value) override;
   bool hasKey(std::string_view key) const override;
+  // Asks for a checkpoint (checkpointSoon).
+  void flushSoon() override;
 
   // False when the store serves from memory only and saves nothing.
   bool isDurable() const;

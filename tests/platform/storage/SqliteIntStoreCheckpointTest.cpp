@@ -71,6 +71,25 @@ TEST_F(SqliteIntStoreCheckpointTest, AskedForACheckpointTheFileAloneHoldsEveryWr
   EXPECT_THAT(log().messages(), IsEmpty());
 }
 
+TEST_F(SqliteIntStoreCheckpointTest, TheHostsFlushAsksForACheckpoint) {
+  const fs::path path = file("save.db");
+  SqliteIntStore store(path);
+  ASSERT_TRUE(store.isDurable());
+  store.setInt("k", 7);
+  EXPECT_EQ(store.checkpointsDone(), 0u);
+
+  engine::IntStore& asTheHostSeesIt = store;
+  asTheHostSeesIt.flushSoon();
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
+  while (store.checkpointsDone() == 0 && Clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_GE(store.checkpointsDone(), 1u);
+  EXPECT_THAT(inTheFileAlone(path, file("copy.db"),
+                             "SELECT key || '=' || value FROM int_values ORDER BY key"),
+              ElementsAre("k=7"));
+}
+
 TEST_F(SqliteIntStoreCheckpointTest, ALongLogIsFoldedIntoTheFileWithoutBeingAsked) {
   const fs::path path = file("save.db");
   constexpr std::int32_t kWrites = 1500;  // more pages of log than a checkpoint waits for
