@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -97,11 +98,51 @@ class Component : public Object {
   std::uint32_t liveRoutines_ = 0;
   std::size_t typeHash_ = 0;  // of its exact type, for fast lookups by type  // routines started by
                               // it that have not ended
+  // The per-frame hooks a component type overrides. The host keeps one list
+  // of components per hook and walks only that list, so a component whose
+  // type leaves a hook alone is never visited for it.
+  enum HookBits : std::uint8_t {
+    kPhysicsStepHook = 1,
+    kFrameHook = 2,
+    kLateFrameHook = 4,
+  };
+  // Worked out at compile time: `&T::onFrame` names Component's own hook
+  // unless T or a class between overrides it. An override declared
+  // protected or private cannot be named from here, which also tells it is
+  // there.
+  template <typename T>
+  static constexpr std::uint8_t hooksOf();
+
+  std::uint8_t hooks_ = 0;           // HookBits of its concrete type
+  std::uint8_t hookListed_ = 0;      // HookBits of the host's lists that hold it
+  std::uint64_t creationOrder_ = 0;  // place in the host's creation order
   // Makes a copy of the concrete component when its object is instantiated;
   // null for a component type that cannot be copied.
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
   Cloner cloner_ = nullptr;
 };
+
+template <typename T>
+constexpr std::uint8_t Component::hooksOf() {
+  static_assert(std::is_base_of_v<Component, T>, "hooksOf<T> needs a Component type");
+  std::uint8_t hooks = 0;
+  if constexpr (!requires { &T::onPhysicsStep; }) {
+    hooks |= kPhysicsStepHook;
+  } else if constexpr (!std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>) {
+    hooks |= kPhysicsStepHook;
+  }
+  if constexpr (!requires { &T::onFrame; }) {
+    hooks |= kFrameHook;
+  } else if constexpr (!std::is_same_v<decltype(&T::onFrame), void (Component::*)()>) {
+    hooks |= kFrameHook;
+  }
+  if constexpr (!requires { &T::onLateFrame; }) {
+    hooks |= kLateFrameHook;
+  } else if constexpr (!std::is_same_v<decltype(&T::onLateFrame), void (Component::*)()>) {
+    hooks |= kLateFrameHook;
+  }
+  return hooks;
+}
 
 }  // namespace engine
 

@@ -88,6 +88,9 @@ Engine::~Engine() {
   pendingDestroy_.clear();
   pendingComponentDestroy_.clear();
   firstFrameQueue_.clear();
+  physicsStepHooks_.clear();
+  frameHooks_.clear();
+  lateFrameHooks_.clear();
   components_.clear();
   objects_.clear();
   // Threads may still hold the dispatcher; what they post now has no engine
@@ -157,10 +160,10 @@ void Engine::tick(double realSeconds) {
       [this](const MainThreadDispatcher::Work& work) { shield(nullptr, work); });
   runFirstFramePass();
   runPhysics();
-  walkComponents([](Component& c) { c.onFrame(); });
+  walkHookList(frameHooks_, Component::kFrameHook, [](Component& c) { c.onFrame(); });
   scenes_.advanceAsync();
   runRoutines();
-  walkComponents([](Component& c) { c.onLateFrame(); });
+  walkHookList(lateFrameHooks_, Component::kLateFrameHook, [](Component& c) { c.onLateFrame(); });
   scenes_.performPending();
   processPendingDestroys();
   input_.endFrame();
@@ -181,14 +184,52 @@ void Engine::runFor(double seconds) {
 }
 
 template <typename Hook>
-void Engine::walkComponents(Hook hook) {
-  // Components created during the walk wait for the next frame.
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c->isAlive() || !c->enabledDelivered_ || !c->firstFrameDone_) continue;
+void Engine::walkHookList(std::vector<Component*>& list, std::uint8_t hookBit, Hook hook) {
+  // Components created during the walk have not had their first frame, so
+  // they join a list only at the next frame's first-frame pass. One enabled
+  // again during the walk is inserted in creation order; the walk reaches
+  // it if its place lies ahead (insertByCreation keeps walkIndex_ on the
+  // entry being visited). Entries are re-read after every call: a hook may
+  // grow the list.
+  walkingList_ = &list;
+  for (walkIndex_ = 0; walkIndex_ < list.size(); ++walkIndex_) {
+    Component* c = list[walkIndex_];
+    if (!c->isAlive() || !c->enabledDelivered_) continue;
+    ++frameHookCalls_;
     shield(c, [&] { hook(*c); });
   }
+  walkingList_ = nullptr;
+  // Destroyed components keep their memory until collect(), so the dead can
+  // still be asked here.
+  std::erase_if(list, [hookBit](Component* c) {
+    if (c->isAlive() && c->enabledDelivered_) return false;
+    c->hookListed_ = static_cast<std::uint8_t>(c->hookListed_ & ~hookBit);
+    return true;
+  });
+}
+
+void Engine::listHooks(Component& c) {
+  const auto missing = static_cast<std::uint8_t>(c.hooks_ & ~c.hookListed_);
+  if (missing == 0) return;
+  c.hookListed_ = static_cast<std::uint8_t>(c.hookListed_ | missing);
+  if ((missing & Component::kPhysicsStepHook) != 0) insertByCreation(physicsStepHooks_, c);
+  if ((missing & Component::kFrameHook) != 0) insertByCreation(frameHooks_, c);
+  if ((missing & Component::kLateFrameHook) != 0) insertByCreation(lateFrameHooks_, c);
+}
+
+void Engine::insertByCreation(std::vector<Component*>& list, Component& c) {
+  // Usually the newest component, which goes at the end.
+  auto at = list.end();
+  if (!list.empty() && list.back()->creationOrder_ > c.creationOrder_) {
+    at = std::upper_bound(
+        list.begin(), list.end(), c.creationOrder_,
+        [](std::uint64_t order, const Component* other) { return order < other->creationOrder_; });
+  }
+  const auto index = static_cast<std::size_t>(at - list.begin());
+  list.insert(at, &c);
+  // Inserted at or before the entry being visited: the walk has passed its
+  // place, and the visited entry moved one on.
+  if (walkingList_ == &list && index <= walkIndex_) ++walkIndex_;
 }
 
 void Engine::runFirstFramePass() {
@@ -204,6 +245,7 @@ void Engine::runFirstFramePass() {
     }
     c->firstFrameDone_ = true;
     c->firstFrameQueued_ = false;
+    listHooks(*c);
     shield(c, [c] { c->onFirstFrame(); });
   }
   firstFrameQueue_.swap(firstFrameWaiting_);
@@ -217,7 +259,8 @@ void Engine::runPhysics() {
     physicsAccumulator_ -= step;
     ++steps;
     time_.setInPhysicsStep(true);
-    walkComponents([](Component& c) { c.onPhysicsStep(); });
+    walkHookList(physicsStepHooks_, Component::kPhysicsStepHook,
+                 [](Component& c) { c.onPhysicsStep(); });
     if (physics_) shield(nullptr, [&] { physics_->step(static_cast<float>(step)); });
     time_.setInPhysicsStep(false);
   }
@@ -373,9 +416,12 @@ GameObject& Engine::newObject(std::string name, GameObject* parent, SceneHandle 
   }
   auto transform = std::make_unique<Transform>();
   object.transform_ = transform.get();
-  object.attach(std::move(transform), [](const Component& original) -> std::unique_ptr<Component> {
-    return std::make_unique<Transform>(static_cast<const Transform&>(original));
-  });
+  object.attach(
+      std::move(transform),
+      [](const Component& original) -> std::unique_ptr<Component> {
+        return std::make_unique<Transform>(static_cast<const Transform&>(original));
+      },
+      Component::hooksOf<Transform>());
   return object;
 }
 
@@ -421,7 +467,8 @@ Ref<GameObject> Engine::instantiate(const GameObject& original, GameObject* pare
       context.map(*node.transform_, *copy.transform_);
       for (const auto& component : node.components_) {
         if (!component->isAlive() || component.get() == node.transform_) continue;
-        Component& attached = copy.attach(component->cloner_(*component), component->cloner_);
+        Component& attached =
+            copy.attach(component->cloner_(*component), component->cloner_, component->hooks_);
         context.map(*component, attached);
       }
       for (GameObject* child : node.children_) {
@@ -437,6 +484,7 @@ Ref<GameObject> Engine::instantiate(const GameObject& original, GameObject* pare
 }
 
 void Engine::componentAttached(Component& component) {
+  component.creationOrder_ = nextCreationOrder_++;
   components_.push_back(&component);
   if (batchDepth_ > 0) {
     batch_.push_back(&component);
@@ -476,6 +524,7 @@ void Engine::syncEnabled(Component& c) {
       c.firstFrameQueued_ = true;
       firstFrameQueue_.push_back(&c);
     }
+    if (c.firstFrameDone_) listHooks(c);
     shield(&c, [&] { c.onEnabled(); });
   } else {
     shield(&c, [&] { c.onDisabled(); });
@@ -662,6 +711,9 @@ void Engine::collect() {
   if (!hasDead_) return;
   hasDead_ = false;
   std::erase_if(components_, [](Component* c) { return !c->isAlive(); });
+  std::erase_if(physicsStepHooks_, [](Component* c) { return !c->isAlive(); });
+  std::erase_if(frameHooks_, [](Component* c) { return !c->isAlive(); });
+  std::erase_if(lateFrameHooks_, [](Component* c) { return !c->isAlive(); });
   std::erase_if(firstFrameQueue_, [](Component* c) { return !c->isAlive(); });
   for (auto& object : objects_) {
     if (object->isAlive()) {

@@ -21,7 +21,9 @@
 //  10. objects destroyed "at the end of the frame" are destroyed;
 //  11. memory of everything destroyed is released.
 // Per-frame hooks walk the components in creation order; a component created
-// during a walk waits for the next frame. Every hook, routine step, posted
+// during a walk waits for the next frame. Each of onPhysicsStep, onFrame and
+// onLateFrame has its own list, holding only the components whose type
+// overrides that hook. Every hook, routine step, posted
 // work and host notification runs inside the error boundary: an error is
 // logged at error level with its message and the frame goes on.
 //
@@ -193,6 +195,9 @@ class Engine {
   std::size_t livingObjectCount() const;
   std::size_t livingComponentCount() const;
   std::size_t runningRoutineCount() const;
+  // Calls of onPhysicsStep, onFrame and onLateFrame made so far, for tests
+  // and profiling.
+  std::uint64_t frameHookCallCount() const { return frameHookCalls_; }
 
  private:
   friend class GameObject;
@@ -237,8 +242,14 @@ class Engine {
   void collect();
   void runFirstFramePass();
   void runPhysics();
+  // Calls `hook` on the active, enabled components of `list` (one hook's
+  // list), then drops the ones that are no longer so from it.
   template <typename Hook>
-  void walkComponents(Hook hook);
+  void walkHookList(std::vector<Component*>& list, std::uint8_t hookBit, Hook hook);
+  // Puts a component whose first frame is done, and which is active and
+  // enabled, on the lists of the hooks its type overrides.
+  void listHooks(Component& component);
+  void insertByCreation(std::vector<Component*>& list, Component& component);
   template <typename Work>
   bool shield(const Object* context, Work&& work);
   void reportError(const Object* context, const char* message);
@@ -268,6 +279,16 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
   std::vector<Component*> components_;                // creation order
+  std::uint64_t nextCreationOrder_ = 0;
+  // The components each per-frame hook is called on, in creation order.
+  // Membership is added when a component becomes active and enabled with its
+  // first frame done, and dropped after a walk finds it disabled or dead.
+  std::vector<Component*> physicsStepHooks_;
+  std::vector<Component*> frameHooks_;
+  std::vector<Component*> lateFrameHooks_;
+  std::vector<Component*>* walkingList_ = nullptr;  // the list being walked
+  std::size_t walkIndex_ = 0;                       // its entry being visited
+  std::uint64_t frameHookCalls_ = 0;
   std::vector<Component*> firstFrameQueue_;
   std::vector<Component*> firstFrameWaiting_;
   std::deque<std::vector<GameObject*>> scratch_;  // stable while it grows

@@ -87,12 +87,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
   if (wasActive != nowActive) engine_->syncSubtree(*this, nowActive);
 }
 
-Component& GameObject::attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
+Component& GameObject::attach(std::unique_ptr<Component> component, Component::Cloner cloner,
+                              std::uint8_t hooks) {
   if (!isAlive()) {
     throw MissingReferenceError(MissingReferenceError::Reason::Destroyed, "GameObject");
   }
   component->object_ = this;
   component->cloner_ = cloner;
+  component->hooks_ = hooks;
   component->typeHash_ = typeid(*component).hash_code();
   components_.push_back(std::move(component));
   Component& attached = *components_.back();

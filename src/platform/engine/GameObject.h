@@ -86,7 +86,8 @@ class GameObject final : public Object {
   friend class Transform;  // marks the transforms below stale when it moves
 
   GameObject(Engine& engine, std::string name, SceneHandle scene);
-  Component& attach(std::unique_ptr<Component> component, Component::Cloner cloner);
+  Component& attach(std::unique_ptr<Component> component, Component::Cloner cloner,
+                    std::uint8_t hooks);
   Component* findExact(const std::type_info& type, std::size_t typeHash) const;
 
   Engine* engine_;
@@ -112,7 +113,7 @@ Ref<T> GameObject::addComponent(Args&&... args) {
   }
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  attach(std::move(component), cloner);
+  attach(std::move(component), cloner, Component::hooksOf<T>());
   return Ref<T>(raw);
 }
 
