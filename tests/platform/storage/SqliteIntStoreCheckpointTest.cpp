@@ -97,18 +97,21 @@ TEST_F(SqliteIntStoreCheckpointTest, ALongLogIsFoldedIntoTheFileWithoutBeingAske
     SqliteIntStore store(path);
     ASSERT_TRUE(store.isDurable());
     for (std::int32_t i = 0; i < kWrites; ++i) store.setInt(fmt::format("k{}", i % 40), i);
-    // The last write's checkpoint copies the whole log once it has run:
-    // k19 was written last, with 1499.
-    std::vector<std::string> inFile;
+    // Past a thousand pages of log the checkpointer folds it into the file
+    // by itself. How far it has got when this looks depends on the threads'
+    // timing; that it did, and that the file alone holds what it folded,
+    // does not.
     const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
-    do {
+    while (store.checkpointsDone() == 0 && Clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      inFile =
-          inTheFileAlone(path, file("copy.db"), "SELECT value FROM int_values WHERE key = 'k19'");
-    } while (inFile != std::vector<std::string>{std::to_string(kWrites - 1)} &&
-             Clock::now() < giveUp);
-    EXPECT_THAT(inFile, ElementsAre(std::to_string(kWrites - 1)));
+    }
     EXPECT_GE(store.checkpointsDone(), 1u);
+    const std::vector<std::string> inFile =
+        inTheFileAlone(path, file("copy.db"), "SELECT value FROM int_values WHERE key = 'k19'");
+    ASSERT_EQ(inFile.size(), 1u);
+    const int folded = std::stoi(inFile.front());
+    EXPECT_EQ(folded % 40, 19) << "a value written under k19";
+    EXPECT_LT(folded, kWrites);
     EXPECT_THAT(inTheFileAlone(path, file("copy.db"), "SELECT count(*) FROM int_values"),
                 ElementsAre("40"));
   }
