@@ -215,27 +215,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InvariantCheckerTest, AScreenWithNoWayOutIsStuck) {
   // Every control disabled and the menu's back-key manager gone: the back
   // key and the taps lead nowhere.
-  const std::string found = Run(
-      std::string(kSetUp) + "frames 5\n",
-      [](engine::Engine& e) {
-        for (const auto& button : e.findObjectsOfType<engine::Button>())
-          button->interactable = false;
-        for (const auto& toggle : e.findObjectsOfType<engine::Toggle>())
-          toggle->interactable = false;
-        At(e, "BackButton").setActive(false);
-      },
-      "back\nseconds 5\n");
+  const auto lockEverything = [](engine::Engine& e) {
+    for (const auto& button : e.findObjectsOfType<engine::Button>()) button->interactable = false;
+    for (const auto& toggle : e.findObjectsOfType<engine::Toggle>()) toggle->interactable = false;
+    At(e, "BackButton").setActive(false);
+  };
+  const std::string found =
+      Run(std::string(kSetUp) + "frames 5\n", lockEverything, "back\nseconds 5\n");
   EXPECT_EQ(found, "");  // not yet: the screen may still be on its way
-  const std::string later = Run(
-      std::string(kSetUp) + "frames 5\n",
-      [](engine::Engine& e) {
-        for (const auto& button : e.findObjectsOfType<engine::Button>())
-          button->interactable = false;
-        for (const auto& toggle : e.findObjectsOfType<engine::Toggle>())
-          toggle->interactable = false;
-        At(e, "BackButton").setActive(false);
-      },
-      "back\nseconds 8\n");
+  const std::string later =
+      Run(std::string(kSetUp) + "frames 5\n", lockEverything, "back\nseconds 8\n");
   EXPECT_EQ(broken, InvariantChecker::kNotStuck) << later;
   EXPECT_THAT(later, HasSubstr("nothing leads out of the scene \"menu\""));
 }

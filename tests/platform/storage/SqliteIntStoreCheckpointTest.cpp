@@ -49,6 +49,15 @@ std::vector<std::string> inTheFileAlone(const fs::path& path, const fs::path& co
   return rows;
 }
 
+// Waits, at most 20 s, until the store's checkpointer has folded its log
+// into the file at least once.
+void awaitACheckpoint(const SqliteIntStore& store) {
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
+  while (store.checkpointsDone() == 0 && Clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 TEST_F(SqliteIntStoreCheckpointTest, AskedForACheckpointTheFileAloneHoldsEveryWrite) {
   const fs::path path = file("save.db");
   SqliteIntStore store(path);
@@ -60,10 +69,7 @@ TEST_F(SqliteIntStoreCheckpointTest, AskedForACheckpointTheFileAloneHoldsEveryWr
   EXPECT_GT(fs::file_size(path.string() + "-wal"), 0u);
 
   store.checkpointSoon();
-  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
-  while (store.checkpointsDone() == 0 && Clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  awaitACheckpoint(store);
   ASSERT_GE(store.checkpointsDone(), 1u);
   EXPECT_THAT(inTheFileAlone(path, file("copy.db"),
                              "SELECT key || '=' || value FROM int_values ORDER BY key"),
@@ -80,10 +86,7 @@ TEST_F(SqliteIntStoreCheckpointTest, TheHostsFlushAsksForACheckpoint) {
 
   engine::IntStore& asTheHostSeesIt = store;
   asTheHostSeesIt.flushSoon();
-  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
-  while (store.checkpointsDone() == 0 && Clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  awaitACheckpoint(store);
   ASSERT_GE(store.checkpointsDone(), 1u);
   EXPECT_THAT(inTheFileAlone(path, file("copy.db"),
                              "SELECT key || '=' || value FROM int_values ORDER BY key"),
@@ -101,10 +104,7 @@ TEST_F(SqliteIntStoreCheckpointTest, ALongLogIsFoldedIntoTheFileWithoutBeingAske
     // by itself. How far it has got when this looks depends on the threads'
     // timing; that it did, and that the file alone holds what it folded,
     // does not.
-    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
-    while (store.checkpointsDone() == 0 && Clock::now() < giveUp) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    awaitACheckpoint(store);
     EXPECT_GE(store.checkpointsDone(), 1u);
     const std::vector<std::string> inFile =
         inTheFileAlone(path, file("copy.db"), "SELECT value FROM int_values WHERE key = 'k19'");
