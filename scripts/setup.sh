@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libbox2d-dev libglm-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libcli11-dev libfmt-dev libtomlplusplus-dev
   clang-format cppcheck
 )

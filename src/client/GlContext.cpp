@@ -1,0 +1,118 @@
+#include "client/GlContext.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace client {
+
+namespace {
+
+constexpr const char* kPackages =
+    "libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 (scripts/setup.sh installs them)";
+
+}  // namespace
+
+GlContext::GlContext(Mode mode, int width, int height, const char* title) : mode_(mode) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The offscreen driver must be chosen before video starts; a process that
+  // already runs video on it (tests, benchmarks) keeps it.
+  if (mode == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw std::runtime_error(std::string("cannot start SDL's video: ") + SDL_GetError());
+  }
+  if (mode == Mode::Offscreen) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") != 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      throw std::runtime_error(std::string("offscreen drawing needs SDL's offscreen video driver, "
+                                           "but video already runs on \"") +
+                               (driver ? driver : "none") + "\"");
+    }
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  flags |=
+      mode == Mode::Window ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_HIDDEN;
+  window_ =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window_) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot open a window: " + why);
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    const std::string why = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot make an OpenGL ES 3.0 context: " + why + "; it needs " +
+                             kPackages);
+  }
+  if (mode == Mode::Window) {
+    SDL_SetWindowMinimumSize(window_, 480, 270);
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  }
+}
+
+GlContext::~GlContext() {
+  SDL_GL_DeleteContext(context_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void GlContext::drawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void GlContext::present() {
+  if (mode_ == Mode::Window) SDL_GL_SwapWindow(window_);
+}
+
+std::string GlContext::description() const {
+  const auto text = [](GLenum name) {
+    const GLubyte* value = glGetString(name);
+    return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
+  };
+  return text(GL_VERSION) + " | " + text(GL_RENDERER);
+}
+
+SDL_Surface* GlContext::readPixels() const {
+  int w = 0;
+  int h = 0;
+  drawableSize(w, h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  std::vector<Uint8> rgba(static_cast<std::size_t>(w) * h * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+    SDL_FreeSurface(surface);
+    SDL_SetError("glReadPixels failed with GL error 0x%x", error);
+    return nullptr;
+  }
+  // GL's rows run bottom up; a picture's top down.
+  for (int y = 0; y < h; ++y) {
+    const Uint8* from = rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint8* p = from + x * 4;
+      to[x] = (Uint32{p[3]} << 24) | (Uint32{p[0]} << 16) | (Uint32{p[1]} << 8) | Uint32{p[2]};
+    }
+  }
+  return surface;
+}
+
+}  // namespace client
