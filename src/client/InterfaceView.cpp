@@ -114,11 +114,13 @@ void InterfaceView::drawObject(const engine::GameObject& object, const Reference
   if (engine::Ref<kit::TouchStick> stick = object.getComponentOfKind<kit::TouchStick>()) {
     const glm::vec2 centre(rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f);
     const float radius = std::min(rect.w, rect.h) * 0.5f;
-    const Uint8 alpha = stick->touched() ? 150 : 70;
-    painter_.fillCircle(centre, radius, {20, 25, 35, static_cast<Uint8>(alpha / 2)});
-    painter_.ring(centre, radius, std::max(2.0f, 6.0f * scale), {200, 210, 230, alpha});
+    // Faint, so that a pickup or an enemy under a stick stays in sight: a
+    // thin rim and a see-through knob, a little stronger while touched.
+    const Uint8 alpha = stick->touched() ? 140 : 80;
+    painter_.ring(centre, radius, std::max(2.0f, 4.0f * scale), {200, 210, 230, alpha});
     const glm::vec2 knob = centre + glm::vec2(stick->value().x, -stick->value().y) * radius * 0.6f;
-    painter_.fillCircle(knob, radius * 0.35f, {220, 225, 235, static_cast<Uint8>(alpha + 40)});
+    painter_.ring(knob, radius * 0.3f, std::max(2.0f, 4.0f * scale), {220, 225, 235, alpha});
+    painter_.fillCircle(knob, radius * 0.3f, {220, 225, 235, static_cast<Uint8>(alpha / 4)});
   }
 
   if (object.getComponent<kit::EnemyMarkerOverlay>()) drawMarkers(object, viewport, scene);

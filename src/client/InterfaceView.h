@@ -31,7 +31,7 @@ class InterfaceView {
   static constexpr float kRadarSize = 240.0f;
   // What the pause panel lists under its buttons.
   static constexpr const char* kPauseKeys =
-      "W A S D move   mouse aims   left button fires   R reloads   1 2 3 weapons   Esc back";
+      "W A S D move   mouse aims   left button fires\nR reloads   1 2 3 weapons   Esc back";
 
   InterfaceView(SpritePainter& painter, TextCache& text) : painter_(painter), text_(text) {}
 

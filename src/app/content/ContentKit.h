@@ -27,7 +27,8 @@ class ContentKit {
  public:
   // The house colours: panel backgrounds, button faces, unearned stars.
   static inline const glm::vec4 kBackdrop{0.04f, 0.06f, 0.1f, 1.0f};
-  static inline const glm::vec4 kPanel{0.05f, 0.08f, 0.12f, 0.95f};
+  // Panels are opaque: nothing of the screen under one shows through it.
+  static inline const glm::vec4 kPanel{0.05f, 0.08f, 0.12f, 1.0f};
   static inline const glm::vec4 kButton{0.15f, 0.2f, 0.3f, 0.9f};
   static inline const glm::vec4 kHighlight{0.85f, 0.2f, 0.15f, 1.0f};
 

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ads/AdType.h"
 #include "ads/AdsManager.h"
@@ -70,6 +71,13 @@ using engine::Ref;
 // The canvases' order values for CanvasOrderManager.
 constexpr std::int32_t kRaiseBackButtonCanvas = 2;
 
+// The level-complete panel; the rate-us panel, which can open over it, has
+// its place and size.
+constexpr float kCompleteX = 435;
+constexpr float kCompleteY = 165;
+constexpr float kCompleteWidth = 1050;
+constexpr float kCompleteHeight = 750;
+
 // An on/off switch with its label, showing `on` until the player taps it.
 Ref<engine::Toggle> Switch(engine::Engine& engine, const std::string& name, GameObject* parent,
                            float x, float y, float w, float h, const std::string& text, bool on) {
@@ -120,6 +128,8 @@ struct Built {
   Ref<GameObject> quitPanel;
   Ref<GameObject> privacyPolicy;
   Ref<UIAdManager> adManager;
+  // Kept in the middle across a wider screen, together, whatever their place.
+  std::vector<Ref<GameObject>> centredAcross;
 };
 
 // ---- menu ----
@@ -246,29 +256,51 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
   auto healthGauge = health->addComponent<kit::HealthGauge>();
   healthGauge->extraHealthFill = extraHealth;
 
-  auto counter = [&](const char* name, float x, int slot) {
-    Ref<engine::Text> text = ContentKit::Label(engine, name, hudObject, x, 990, 180, 60, "", 36);
+  // The weapon slots along the bottom edge, between the sticks and clear of
+  // the panels and pop-ups that open over a stage: the grenades, then the
+  // pistol, the rifle and a rented weapon, each gun's ammunition written
+  // under its slot.
+  constexpr float kSlotY = 920;
+  constexpr float kSlotStep = 290;
+  const auto slotX = [](int slot) { return 390.0f + kSlotStep * static_cast<float>(slot); };
+  auto counter = [&](const char* name, int slot, int gun) {
+    Ref<engine::Text> caption = ContentKit::Label(engine, std::string(name) + "Label", hudObject,
+                                                  slotX(slot), kSlotY + 94, 120, 44, "Ammo", 26);
+    caption->alignment = engine::Text::Alignment::Left;
+    caption->color = {0.75f, 0.78f, 0.85f, 1.0f};
+    Ref<engine::Text> text =
+        ContentKit::Label(engine, name, hudObject, slotX(slot) + 120, kSlotY + 94, 150, 44, "", 34);
+    text->alignment = engine::Text::Alignment::Right;
     auto c = text->gameObject().addComponent<kit::AmmoCounter>();
-    c->slotIndex = slot;
+    c->slotIndex = gun;
     return c;
   };
-  Ref<kit::AmmoCounter> pistolAmmo = counter("PistolAmmo", 1500, 0);
-  Ref<kit::AmmoCounter> rifleAmmo = counter("RifleAmmo", 1710, 1);
+  Ref<GameObject> grenades =
+      ContentKit::Panel(engine, "GrenadeBar", hudObject, slotX(0), kSlotY, 270, 90);
+  grenades->addComponent<engine::Image>()->sprite = SpriteNamed(engine, "Grenade");
   Ref<kit::AmmoGauge> pistolBar =
-      AmmoBar(engine, "PistolBar", hudObject, 1620, 660, "PistolDefault");
+      AmmoBar(engine, "PistolBar", hudObject, slotX(1), kSlotY, "PistolDefault");
   pistolBar->gameObject().addComponent<engine::Button>();
-  Ref<kit::AmmoGauge> rifleBar = AmmoBar(engine, "RifleBar", hudObject, 1620, 765, "RifleDefault");
+  Ref<kit::AmmoCounter> pistolAmmo = counter("PistolAmmo", 1, 0);
+  Ref<kit::AmmoGauge> rifleBar =
+      AmmoBar(engine, "RifleBar", hudObject, slotX(2), kSlotY, "RifleDefault");
   rifleBar->gameObject().addComponent<engine::Button>();
-  Ref<kit::AmmoGauge> specialBar = AmmoBar(engine, "SpecialBar", hudObject, 1620, 870, "EnergyGun");
+  Ref<kit::AmmoCounter> rifleAmmo = counter("RifleAmmo", 2, 1);
+  Ref<kit::AmmoGauge> specialBar =
+      AmmoBar(engine, "SpecialBar", hudObject, slotX(3), kSlotY, "EnergyGun");
   specialBar->gameObject().setActive(false);
+  for (const char* slotPart : {"GrenadeBar", "PistolBar", "PistolAmmoLabel", "PistolAmmo",
+                               "RifleBar", "RifleAmmoLabel", "RifleAmmo", "SpecialBar"}) {
+    built.centredAcross.push_back(hud->findChild(slotPart));
+  }
 
-  Ref<GameObject> moveStick = ContentKit::Panel(engine, "MoveStick", hudObject, 60, 690, 330, 330);
-  Ref<GameObject> aimStick = ContentKit::Panel(engine, "AimStick", hudObject, 1230, 690, 330, 330);
+  // The sticks in the bottom corners, under the thumbs; the client draws
+  // them faint, so what lies under them in the stage stays in sight.
+  Ref<GameObject> moveStick = ContentKit::Panel(engine, "MoveStick", hudObject, 40, 740, 320, 320);
+  Ref<GameObject> aimStick = ContentKit::Panel(engine, "AimStick", hudObject, 1560, 740, 320, 320);
   Ref<GameObject> markers =
       ContentKit::Panel(engine, "EnemyMarkers", hudObject, 0, 0, C::kScreenWidth, C::kScreenHeight);
   markers->getComponent<engine::UiRect>()->raycastTarget = false;
-  Ref<GameObject> grenades = ContentKit::Panel(engine, "GrenadeBar", hudObject, 1620, 555, 270, 90);
-  grenades->addComponent<engine::Image>()->sprite = SpriteNamed(engine, "Grenade");
 
   auto gameplay = hud->addComponent<GameplayReferences>();
   gameplay->healthBar = healthGauge;
@@ -291,11 +323,18 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
   gameplay->specialWeaponAmmoBar = specialBar;
   gameplay->enemyDisplayManager = markers->addComponent<kit::EnemyMarkerOverlay>();
   gameplay->grenadeBar = grenades->addComponent<kit::GrenadeGauge>();
-  gameplay->SetTimer(ContentKit::Label(engine, "Timer", hudObject, 885, 30, 150, 60, "0:00", 48));
-  gameplay->SetEnemiesLeft(
-      ContentKit::Label(engine, "EnemiesLeft", hudObject, 1050, 30, 150, 60, "0", 48));
+  // The top bar: the stage's name, the time, and the enemies still alive.
   gameplay->SetLevelName(
-      ContentKit::Label(engine, "LevelName", hudObject, 570, 30, 300, 60, "", 48));
+      ContentKit::Label(engine, "LevelName", hudObject, 560, 30, 300, 60, "", 48));
+  gameplay->SetTimer(ContentKit::Label(engine, "Timer", hudObject, 880, 30, 160, 60, "0:00", 48));
+  Ref<engine::Text> enemiesCaption =
+      ContentKit::Label(engine, "EnemiesLeftLabel", hudObject, 1060, 30, 170, 60, "Enemies", 32);
+  enemiesCaption->alignment = engine::Text::Alignment::Right;
+  enemiesCaption->color = {0.75f, 0.78f, 0.85f, 1.0f};
+  Ref<engine::Text> enemiesLeft =
+      ContentKit::Label(engine, "EnemiesLeft", hudObject, 1245, 30, 100, 60, "0", 48);
+  enemiesLeft->alignment = engine::Text::Alignment::Left;
+  gameplay->SetEnemiesLeft(enemiesLeft);
   gameplay->defaultPistolSprite = SpriteNamed(engine, "PistolDefault");
   gameplay->pistolOneSprite = SpriteNamed(engine, "PistolTwo");
   gameplay->pistolTwoSprite = SpriteNamed(engine, "PistolThree");
@@ -323,7 +362,7 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
   // Leaving for the level select resumes first: the panel must not stay open
   // for the next level, and the load waits for game time to pass.
   built.pauseToLevelSelect = ContentKit::ButtonWithLabel(
-      engine, "LevelSelectButton", pausePopUp.tryGet(), 195, 360, 360, 105, "Level select");
+      engine, "LevelSelectButton", pausePopUp.tryGet(), 195, 360, 360, 105, "Stage select");
   built.pauseToLevelSelect->onClick.add(
       engine::Callback<>::bind<&PauseButton::Unpause>(pause.tryGet()));
 
@@ -335,19 +374,22 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
 
 void BuildRateUs(engine::Engine& engine, GameObject* layer, Built& built) {
   Ref<GameObject> rateUs =
-      ContentKit::Backdrop(engine, "RateUs", layer, 510, 240, 900, 600, ContentKit::kPanel, false);
-  // Above the level-complete panel while it is shown.
+      ContentKit::Backdrop(engine, "RateUs", layer, kCompleteX, kCompleteY, kCompleteWidth,
+                           kCompleteHeight, ContentKit::kPanel, false);
+  // Above the level-complete panel while it is shown, and as large: it covers
+  // it whole.
   rateUs->addComponent<CanvasOrderManager>()->canvasT = kRaiseBackButtonCanvas;
-  Ref<GameObject> review = ContentKit::Panel(engine, "ReviewPage", rateUs.tryGet(), 0, 0, 900, 600);
-  ContentKit::Label(engine, "RateUsTitle", review.tryGet(), 0, 30, 900, 90, "Enjoying the game?",
-                    54);
-  Ref<GameObject> badReview =
-      ContentKit::Panel(engine, "BadReviewPage", rateUs.tryGet(), 0, 0, 900, 600, false);
-  ContentKit::Label(engine, "BadReviewText", badReview.tryGet(), 0, 180, 900, 90,
+  Ref<GameObject> review = ContentKit::Panel(engine, "ReviewPage", rateUs.tryGet(), 0, 0,
+                                             kCompleteWidth, kCompleteHeight);
+  ContentKit::Label(engine, "RateUsTitle", review.tryGet(), 0, 60, kCompleteWidth, 90,
+                    "Enjoying the game?", 54);
+  Ref<GameObject> badReview = ContentKit::Panel(engine, "BadReviewPage", rateUs.tryGet(), 0, 0,
+                                                kCompleteWidth, kCompleteHeight, false);
+  ContentKit::Label(engine, "BadReviewText", badReview.tryGet(), 0, 240, kCompleteWidth, 90,
                     "Tell us what to do better", 45);
-  Ref<GameObject> goodReview =
-      ContentKit::Panel(engine, "GoodReviewPage", rateUs.tryGet(), 0, 0, 900, 600, false);
-  ContentKit::Label(engine, "GoodReviewText", goodReview.tryGet(), 0, 180, 900, 90,
+  Ref<GameObject> goodReview = ContentKit::Panel(engine, "GoodReviewPage", rateUs.tryGet(), 0, 0,
+                                                 kCompleteWidth, kCompleteHeight, false);
+  ContentKit::Label(engine, "GoodReviewText", goodReview.tryGet(), 0, 240, kCompleteWidth, 90,
                     "Thank you! Opening the store...", 45);
   auto rateButtons = rateUs->addComponent<RateUsButtons>();
   rateButtons->review = review;
@@ -356,36 +398,38 @@ void BuildRateUs(engine::Engine& engine, GameObject* layer, Built& built) {
   for (int star = 1; star <= 5; ++star) {
     Ref<engine::Button> button = ContentKit::ButtonWithLabel(
         engine, "RateStar" + std::to_string(star), review.tryGet(),
-        90.0f + 150.0f * static_cast<float>(star - 1), 210, 120, 120, std::to_string(star));
+        165.0f + 150.0f * static_cast<float>(star - 1), 250, 120, 120, std::to_string(star));
     button->onClick.add(ContentKit::On(rateButtons, "star" + std::to_string(star),
                                        [star](RateUsButtons& rate) { rate.OnStarClicked(star); }));
   }
-  ContentKit::ButtonWithLabel(engine, "RateUsSkip", review.tryGet(), 60, 450, 240, 90, "Later")
+  ContentKit::ButtonWithLabel(engine, "RateUsSkip", review.tryGet(), 105, 560, 260, 90, "Later")
       ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Skip>(rateButtons.tryGet()));
-  ContentKit::ButtonWithLabel(engine, "RateUsClose", review.tryGet(), 330, 450, 240, 90, "Close")
+  ContentKit::ButtonWithLabel(engine, "RateUsClose", review.tryGet(), 395, 560, 260, 90, "Close")
       ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Close>(rateButtons.tryGet()));
   // The panel opens again on the page of the last rating, so each of those
   // pages has its own way out.
   for (const auto& [page, prefix] :
        {std::pair{badReview, "BadReview"}, std::pair{goodReview, "GoodReview"}}) {
-    ContentKit::ButtonWithLabel(engine, std::string(prefix) + "Skip", page.tryGet(), 195, 450, 240,
+    ContentKit::ButtonWithLabel(engine, std::string(prefix) + "Skip", page.tryGet(), 240, 560, 260,
                                 90, "Later")
         ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Skip>(rateButtons.tryGet()));
-    ContentKit::ButtonWithLabel(engine, std::string(prefix) + "Close", page.tryGet(), 465, 450, 240,
+    ContentKit::ButtonWithLabel(engine, std::string(prefix) + "Close", page.tryGet(), 550, 560, 260,
                                 90, "Close")
         ->onClick.add(engine::Callback<>::bind<&RateUsButtons::Close>(rateButtons.tryGet()));
   }
-  ContentKit::ButtonWithLabel(engine, "RateUsNever", review.tryGet(), 600, 450, 240, 90,
+  ContentKit::ButtonWithLabel(engine, "RateUsNever", review.tryGet(), 685, 560, 260, 90,
                               "Never ask")
       ->onClick.add(engine::Callback<>::bind<&RateUsButtons::NeverAskAgain>(rateButtons.tryGet()));
   built.rateUs = rateUs;
 }
 
 void BuildLevelComplete(engine::Engine& engine, GameObject* layer, Built& built) {
-  Ref<GameObject> levelComplete = ContentKit::Backdrop(engine, "LevelComplete", layer, 435, 165,
-                                                       1050, 750, ContentKit::kPanel, false);
+  Ref<GameObject> levelComplete =
+      ContentKit::Backdrop(engine, "LevelComplete", layer, kCompleteX, kCompleteY, kCompleteWidth,
+                           kCompleteHeight, ContentKit::kPanel, false);
   GameObject* panel = levelComplete.tryGet();
-  ContentKit::Label(engine, "LevelCompleteTitle", panel, 0, 30, 1050, 105, "Level complete", 66);
+  ContentKit::Label(engine, "LevelCompleteTitle", panel, 0, 30, kCompleteWidth, 105,
+                    "Stage complete", 66);
   auto completeRefs = levelComplete->addComponent<LevelCompleteReferences>();
   for (int i = 0; i < 3; ++i) {
     Ref<GameObject> star =
@@ -397,12 +441,12 @@ void BuildLevelComplete(engine::Engine& engine, GameObject* layer, Built& built)
   // Shown by its component, each time the panel opens, only when a scene
   // follows the active one in the build.
   Ref<engine::Button> next = ContentKit::ButtonWithLabel(engine, "NextLevelButton", panel, 270, 450,
-                                                         510, 105, "Next level");
+                                                         510, 105, "Next stage");
   auto nextLevel = levelComplete->addComponent<NextLevelButton>();
   nextLevel->nextLevelButton = Ref<GameObject>(&next->gameObject());
   next->onClick.add(engine::Callback<>::bind<&NextLevelButton::LoadNextLevel>(nextLevel.tryGet()));
   built.completeToLevelSelect = ContentKit::ButtonWithLabel(engine, "LevelSelectButton", panel, 270,
-                                                            585, 510, 105, "Level select");
+                                                            585, 510, 105, "Stage select");
   built.levelComplete = levelComplete;
 }
 
@@ -410,10 +454,11 @@ void BuildLevelComplete(engine::Engine& engine, GameObject* layer, Built& built)
 
 void BuildBackPanels(engine::Engine& engine, GameObject* layer, Built& built) {
   // Opened by the back key in the menu when nothing else is open.
-  Ref<GameObject> quit = ContentKit::Backdrop(engine, "QuitPanel", layer, 560, 290, 800, 500,
+  // As large as the settings panel: it covers the menu's buttons whole.
+  Ref<GameObject> quit = ContentKit::Backdrop(engine, "QuitPanel", layer, 560, 190, 800, 700,
                                               ContentKit::kPanel, false);
   quit->addComponent<CanvasOrderManager>()->canvasT = kRaiseBackButtonCanvas;
-  ContentKit::Label(engine, "QuitTitle", quit.tryGet(), 0, 60, 800, 100, "Quit the game?", 60);
+  ContentKit::Label(engine, "QuitTitle", quit.tryGet(), 0, 170, 800, 100, "Quit the game?", 60);
   built.quitPanel = quit;
 
   Ref<GameObject> policy = ContentKit::Backdrop(engine, "PrivacyPolicy", layer, 360, 140, 1200, 800,
@@ -449,9 +494,9 @@ void BuildBackButtonManager(engine::Engine& engine, const Built& built) {
   built.settingsButton->onClick.add(
       engine::Callback<>::bind<&BackButtonManager::SettingEnabled>(back.tryGet()));
   GameObject* quit = built.quitPanel.tryGet();
-  ContentKit::ButtonWithLabel(engine, "ExitButton", quit, 100, 300, 260, 105, "Yes")
+  ContentKit::ButtonWithLabel(engine, "ExitButton", quit, 100, 400, 260, 105, "Yes")
       ->onClick.add(engine::Callback<>::bind<&BackButtonManager::ExitGame>(back.tryGet()));
-  ContentKit::ButtonWithLabel(engine, "ContinueButton", quit, 440, 300, 260, 105, "No")
+  ContentKit::ButtonWithLabel(engine, "ContinueButton", quit, 440, 400, 260, 105, "No")
       ->onClick.add(engine::Callback<>::bind<&BackButtonManager::ContinuePlaying>(back.tryGet()));
 }
 
@@ -610,6 +655,9 @@ void InterfaceContent::BuildInterface(engine::Engine& engine) {
 
   BuildBackButtonManager(engine, built);
   ContentKit::AnchorByPlace(engine, *top);
+  for (const Ref<GameObject>& object : built.centredAcross) {
+    object->getComponent<engine::UiRect>()->anchor.x = 0.5f;
+  }
 
   // The menu's own music: a new track each time the scene loads, at the
   // stored setting's volume.

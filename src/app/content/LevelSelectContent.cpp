@@ -25,6 +25,7 @@
 #include "ui/LevelStars.h"
 #include "ui/LevelStarsManager.h"
 #include "ui/LoadSceneButton.h"
+#include "weapons/GrenadeTileLock.h"
 #include "weapons/NewButtonWeapons.h"
 #include "weapons/PowerUpElement.h"
 #include "weapons/PowerUpReferences.h"
@@ -135,46 +136,77 @@ constexpr std::array<TileDesign, 3> kRifleTiles = {{
 constexpr TileDesign kGrenadeTile = {
     "GrenadeAdButton", "Get grenades", "Grenade", PowerUps::Grenade,
     AdType::Grenade,   false,          true,      false};
+// The panel's grenade tile opens the grenade offer rather than paying itself.
+constexpr TileDesign kGrenadeOfferTile = {"GrenadeButton", "Grenades", "Grenade", PowerUps::Grenade,
+                                          AdType::Grenade, true,       true,      false};
 
 struct Tile {
-  Ref<PowerUpElement> element;
+  Ref<GameObject> face;
+  Ref<GameObject> lock;
+  Ref<GameObject> equipped;
   Ref<engine::Text> adText;
   Ref<GameObject> adIcon;
 };
 
-// A reward button: its face pays through its dispatcher; the element says
-// what it grants. Power-up and grenade buttons show their own ad label; the
-// weapon buttons' labels are kept by the panel's weapon label controller.
-Tile RewardTile(engine::Engine& engine, GameObject* parent, const TileDesign& design, float x,
-                float y, float w, float h) {
-  Ref<GameObject> face = K::Backdrop(engine, design.name, parent, x, y, w, h, K::kButton);
-  GameObject* f = face.tryGet();
-  K::Picture(engine, "Icon", f, 20, 20, 120, 120, design.sprite);
-  K::Label(engine, "Caption", f, 150, 20, w - 170, 60, design.caption, 34);
+// A tile's face: the item's picture, its name (two lines when it needs
+// them), and where the design has them its lock (on the picture's corner),
+// its "equipped" label and its price.
+Tile TileFace(engine::Engine& engine, GameObject* parent, const TileDesign& design, float x,
+              float y, float w, float h) {
   Tile tile;
-  Ref<GameObject> lock;
-  Ref<GameObject> equipped;
-  if (design.lockable) lock = ObjectOf(*K::Picture(engine, "Lock", f, w - 84, 84, 64, 64, "Lock"));
+  tile.face = K::Backdrop(engine, design.name, parent, x, y, w, h, K::kButton);
+  GameObject* f = tile.face.tryGet();
+  K::Picture(engine, "Icon", f, 20, 20, 120, 120, design.sprite);
+  K::Label(engine, "Caption", f, 160, 16, w - 180, 90, design.caption, 34);
+  if (design.lockable) tile.lock = ObjectOf(*K::Picture(engine, "Lock", f, 96, 96, 56, 56, "Lock"));
   if (design.weapon) {
-    equipped = ObjectOf(*K::Label(engine, "Equipped", f, 150, 90, w - 250, 44, "EQUIPPED", 26));
-    equipped->setActive(false);
+    tile.equipped =
+        ObjectOf(*K::Label(engine, "Equipped", f, 160, 106, w - 180, 40, "EQUIPPED", 26));
+    tile.equipped->setActive(false);
   }
   if (design.adLabel) {
     tile.adText = K::Label(engine, "AdLabel", f, 20, h - 64, w - 100, 48, "Watch an ad", 24);
     tile.adIcon = ObjectOf(*K::Picture(engine, "AdIcon", f, w - 72, h - 64, 48, 48, "AdIcon"));
   }
-  Ref<engine::Button> button = face->addComponent<engine::Button>();
-  K::RewardButton<&AdsManager::ShowAd>(button, design.reward);
-  tile.element = face->addComponent<PowerUpElement>();
-  tile.element->powerUpType = design.item;
-  tile.element->powerUpImage = lock;
-  tile.element->equipedObject = equipped;
   if (design.adLabel && !design.weapon) {
-    auto adLabels = face->addComponent<SyncMeUIController>();
+    // A power-up's price goes once the caller-ID service pays for it.
+    auto adLabels = tile.face->addComponent<SyncMeUIController>();
     adLabels->_adText = ObjectOf(*tile.adText);
     adLabels->_adIcon = tile.adIcon;
   }
   return tile;
+}
+
+// A reward button: its face pays through its dispatcher; the element says
+// what it grants. Power-up and grenade buttons show their own ad label; the
+// weapon buttons' labels are kept by the panel's weapon label controller.
+struct RewardTileOut {
+  Ref<PowerUpElement> element;
+  Ref<engine::Text> adText;
+  Ref<GameObject> adIcon;
+};
+
+RewardTileOut RewardTile(engine::Engine& engine, GameObject* parent, const TileDesign& design,
+                         float x, float y, float w, float h) {
+  const Tile face = TileFace(engine, parent, design, x, y, w, h);
+  Ref<engine::Button> button = face.face->addComponent<engine::Button>();
+  K::RewardButton<&AdsManager::ShowAd>(button, design.reward);
+  RewardTileOut tile;
+  tile.element = face.face->addComponent<PowerUpElement>();
+  tile.element->powerUpType = design.item;
+  tile.element->powerUpImage = face.lock;
+  tile.element->equipedObject = face.equipped;
+  tile.adText = face.adText;
+  tile.adIcon = face.adIcon;
+  return tile;
+}
+
+// Keeps every direct child of a panel that stretches with the screen in the
+// middle, together, whatever the screen's shape.
+void CentreChildren(GameObject& panel) {
+  for (const Ref<GameObject>& child : panel.children()) {
+    if (auto rect = child->getComponent<engine::UiRect>()) rect->anchor = {0.5f, 0.5f};
+  }
 }
 
 }  // namespace
@@ -221,65 +253,73 @@ void LevelSelectContent::Build(engine::Engine& engine) {
       engine::Callback<>::bind<&LoadSceneButton::EnableFirst6Levels>(loads.tryGet()));
   arrow2->gameObject().setActive(false);
 
-  // The weapons and power-ups panel and the button that opens it.
-  Ref<GameObject> weapons =
-      K::Backdrop(engine, "WeaponsPanel", top, 160, 90, 1600, 900, K::kPanel, false);
-  GameObject* panel = weapons.tryGet();
+  // The button that opens the weapons and power-ups panel, with its "new"
+  // banner on its corner.
   Ref<engine::Button> weaponsButton =
       K::ButtonWithLabel(engine, "WeaponsButton", top, 1420, 940, 460, 110, "Weapons & power-ups");
-  Ref<GameObject> banner = K::Backdrop(engine, "NewBanner", &weaponsButton->gameObject(), 340, -24,
+  Ref<GameObject> banner = K::Backdrop(engine, "NewBanner", &weaponsButton->gameObject(), 320, -28,
                                        140, 56, K::kHighlight);
   banner->getComponent<engine::UiRect>()->raycastTarget = false;
   K::Label(engine, "Text", banner.tryGet(), 0, 0, 140, 56, "NEW", 32);
   auto newBanner = weaponsButton->gameObject().addComponent<NewButtonWeapons>();
   newBanner->newBannerObject = banner;
+
+  // The weapons and power-ups panel: an opaque sheet over the whole screen,
+  // drawn over everything on it, its tiles kept together in the middle.
+  Ref<GameObject> weapons =
+      K::Backdrop(engine, "WeaponsPanel", top, 0, 0, kWidth, kHeight, K::kPanel, false);
+  GameObject* panel = weapons.tryGet();
   weaponsButton->onClick.add(K::Show(weapons));
   weaponsButton->onClick.add(
       engine::Callback<>::bind<&NewButtonWeapons::DisableNewBanner>(newBanner.tryGet()));
 
-  K::Label(engine, "Title", panel, 0, 20, 1600, 80, "Weapons and power-ups", 48);
-  K::ButtonWithLabel(engine, "Close", panel, 1500, 20, 80, 80, "X", 44)
-      ->onClick.add(K::Hide(weapons));
-  std::array<Tile, 3> boosts;
+  K::Label(engine, "Title", panel, 0, 40, kWidth, 90, "Weapons & power-ups", 56);
+  std::array<RewardTileOut, 3> boosts;
   for (std::size_t i = 0; i < kPowerUpTiles.size(); ++i) {
-    boosts[i] = RewardTile(engine, panel, kPowerUpTiles[i], 40.0f + 390.0f * static_cast<float>(i),
-                           120, 360, 220);
+    boosts[i] = RewardTile(engine, panel, kPowerUpTiles[i], 100.0f + 440.0f * static_cast<float>(i),
+                           150, 400, 220);
   }
-  K::ButtonWithLabel(engine, "GrenadeButton", panel, 1210, 120, 350, 220, "Grenades", 36)
-      ->onClick.add(
-          engine::Callback<>::bind<&PowerUpReferences::EnablePowerPopUp>(powerUps.tryGet()));
-  std::array<Tile, 3> pistols;
-  std::array<Tile, 3> rifles;
+  const Tile grenadeTile = TileFace(engine, panel, kGrenadeOfferTile, 1420, 150, 400, 220);
+  grenadeTile.face->addComponent<engine::Button>()->onClick.add(
+      engine::Callback<>::bind<&PowerUpReferences::EnablePowerPopUp>(powerUps.tryGet()));
+  grenadeTile.face->addComponent<GrenadeTileLock>()->lock = grenadeTile.lock;
+  std::array<RewardTileOut, 3> pistols;
+  std::array<RewardTileOut, 3> rifles;
   for (std::size_t i = 0; i < 3; ++i) {
-    const float x = 40.0f + 540.0f * static_cast<float>(i);
-    pistols[i] = RewardTile(engine, panel, kPistolTiles[i], x, 380, 440, 220);
-    rifles[i] = RewardTile(engine, panel, kRifleTiles[i], x, 640, 440, 220);
+    const float x = 140.0f + 560.0f * static_cast<float>(i);
+    pistols[i] = RewardTile(engine, panel, kPistolTiles[i], x, 410, 520, 220);
+    rifles[i] = RewardTile(engine, panel, kRifleTiles[i], x, 670, 520, 220);
   }
+  K::ButtonWithLabel(engine, "Close", panel, 1790, 30, 100, 100, "X", 48)
+      ->onClick.add(K::Hide(weapons));
   // The unlock buttons' labels follow the caller-ID partnership each time
   // the panel opens.
   auto weaponLabels = weapons->addComponent<SyncMeWeaponUI>();
-  for (const std::array<Tile, 3>* group : {&pistols, &rifles}) {
-    for (const Tile& tile : *group) {
+  for (const std::array<RewardTileOut, 3>* group : {&pistols, &rifles}) {
+    for (const RewardTileOut& tile : *group) {
       if (!tile.adText) continue;
       weaponLabels->_adText.push_back(tile.adText);
       weaponLabels->_adIcon.push_back(tile.adIcon);
     }
   }
 
-  // The grenade offer, above the panel: the request page with its reward
-  // button, then the page telling that the grenades were received.
+  // The grenade offer, over the panel and the screen alike: the request page
+  // with its reward button, then the page telling that the grenades were
+  // received.
   Ref<GameObject> grenade =
-      K::Backdrop(engine, "GrenadePopUp", top, 560, 240, 800, 600, K::kPanel, false);
-  Ref<GameObject> request = K::Panel(engine, "RequestPage", grenade.tryGet(), 0, 0, 800, 600);
-  K::Label(engine, "Text", request.tryGet(), 0, 30, 800, 80, "Grenades for today's stages?", 44);
-  RewardTile(engine, request.tryGet(), kGrenadeTile, 200, 150, 400, 220);
-  K::ButtonWithLabel(engine, "NoThanks", request.tryGet(), 250, 450, 300, 90, "No thanks")
+      K::Backdrop(engine, "GrenadePopUp", top, 0, 0, kWidth, kHeight, K::kPanel, false);
+  Ref<GameObject> request =
+      K::Panel(engine, "RequestPage", grenade.tryGet(), 0, 0, kWidth, kHeight);
+  K::Label(engine, "Text", request.tryGet(), 360, 300, 1200, 90, "Grenades for today's stages?",
+           56);
+  RewardTile(engine, request.tryGet(), kGrenadeTile, 740, 430, 440, 220);
+  K::ButtonWithLabel(engine, "NoThanks", request.tryGet(), 810, 720, 300, 90, "No thanks")
       ->onClick.add(
           engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
   Ref<GameObject> received =
-      K::Panel(engine, "ReceivedPage", grenade.tryGet(), 0, 0, 800, 600, false);
-  K::Label(engine, "Text", received.tryGet(), 0, 200, 800, 80, "Grenades received!", 48);
-  K::ButtonWithLabel(engine, "Close", received.tryGet(), 250, 450, 300, 90, "Close")
+      K::Panel(engine, "ReceivedPage", grenade.tryGet(), 0, 0, kWidth, kHeight, false);
+  K::Label(engine, "Text", received.tryGet(), 360, 440, 1200, 90, "Grenades received!", 56);
+  K::ButtonWithLabel(engine, "Close", received.tryGet(), 810, 720, 300, 90, "Close")
       ->onClick.add(
           engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
 
@@ -309,6 +349,9 @@ void LevelSelectContent::Build(engine::Engine& engine) {
   powerUps->rewardRequestCanvas = request;
   powerUps->rewardRecievedCanvas = received;
   K::AnchorByPlace(engine, *top);
+  CentreChildren(*panel);
+  panel->findChild("Close")->getComponent<engine::UiRect>()->anchor = {1.0f, 0.0f};
+  for (const Ref<GameObject>& page : {request, received}) CentreChildren(*page);
 }
 
 }  // namespace game
