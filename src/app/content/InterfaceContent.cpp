@@ -335,6 +335,9 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
       ContentKit::Label(engine, "EnemiesLeft", hudObject, 1245, 30, 100, 60, "0", 48);
   enemiesLeft->alignment = engine::Text::Alignment::Left;
   gameplay->SetEnemiesLeft(enemiesLeft);
+  for (const char* barPart : {"LevelName", "Timer", "EnemiesLeftLabel", "EnemiesLeft"}) {
+    built.centredAcross.push_back(hud->findChild(barPart));
+  }
   gameplay->defaultPistolSprite = SpriteNamed(engine, "PistolDefault");
   gameplay->pistolOneSprite = SpriteNamed(engine, "PistolTwo");
   gameplay->pistolTwoSprite = SpriteNamed(engine, "PistolThree");
