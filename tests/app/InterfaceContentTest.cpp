@@ -490,3 +490,46 @@ TEST_F(InterfaceContentTest, EveryDocumentedPathResolvesInItsScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each number the HUD shows has its label beside it, and each gun's
+// ammunition is written under its own slot, on a 16:9 and on a wider screen.
+TEST_F(InterfaceContentTest, EveryHudNumberHasItsLabelAndEachGunsAmmunitionSitsUnderItsSlot) {
+  Boot();
+  LoadLevel1();
+  const std::string hud = "Interface/GameplayCanvas/HUD/";
+  const auto rect = [&](const std::string& name) {
+    return At(hud + name).getComponent<engine::UiRect>()->worldRect();
+  };
+  const auto text = [&](const std::string& name) {
+    return At(hud + name).getComponent<engine::Text>()->text;
+  };
+  for (const glm::vec2 canvas : {glm::vec2(1920, 1080), glm::vec2(2400, 1080)}) {
+    SCOPED_TRACE(canvas.x);
+    host->setInterfaceCanvas(canvas);
+    for (const auto& [counter, slot] :
+         {std::pair{"PistolAmmo", "PistolBar"}, std::pair{"RifleAmmo", "RifleBar"}}) {
+      SCOPED_TRACE(counter);
+      const engine::ScreenRect number = rect(counter);
+      const engine::ScreenRect label = rect(std::string(counter) + "Label");
+      const engine::ScreenRect under = rect(slot);
+      EXPECT_EQ(text(std::string(counter) + "Label"), "Ammo");
+      for (const engine::ScreenRect& part : {number, label}) {
+        EXPECT_GE(part.x, under.x);
+        EXPECT_LE(part.x + part.width, under.x + under.width);
+        EXPECT_NEAR(part.y, under.y + under.height, 10.0f) << "right under the slot";
+      }
+      EXPECT_LE(label.x + label.width, number.x) << "the label comes first";
+    }
+    const engine::ScreenRect enemies = rect("EnemiesLeft");
+    const engine::ScreenRect caption = rect("EnemiesLeftLabel");
+    EXPECT_EQ(text("EnemiesLeftLabel"), "Enemies");
+    EXPECT_FLOAT_EQ(caption.y, enemies.y);
+    EXPECT_LE(caption.x + caption.width, enemies.x);
+    EXPECT_GE(caption.x + caption.width, enemies.x - 30.0f) << "beside the count";
+  }
+  host->setInterfaceCanvas({1920.0f, 1080.0f});
+}
+
+}  // namespace

@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "SoftwareCanvas.h"
+#include "client/ReferenceViewport.h"
+#include "client/SceneView.h"
+#include "client/SpritePainter.h"
+#include "client/TextCache.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/UiRect.h"
+#include "platform/kit/MoveStick.h"
 #include "support/EngineTest.h"
 
 namespace client {
@@ -71,6 +78,41 @@ TEST_F(InterfaceViewOrderTest, HiddenAndNonInterfaceObjectsAreNotDrawn) {
   EXPECT_EQ(order(), (std::vector<std::string>{"Panel"}));
   hidden->setActive(true);
   EXPECT_EQ(order(), (std::vector<std::string>{"Panel", "Hidden", "UnderHidden"}));
+}
+
+class InterfaceViewDrawingTest : public InterfaceViewOrderTest {};
+
+// A stick lies over the stage wherever the player's thumb rests: what lies
+// under it, a pickup say, stays in sight through its knob and its face.
+TEST_F(InterfaceViewDrawingTest, AStickLetsWhatLiesUnderItShowThrough) {
+  // A red pickup-sized square where the knob rests, and one inside the rim.
+  const engine::ScreenRect stickRect{60, 690, 330, 330};
+  const std::vector<engine::ScreenRect> under = {{195, 825, 60, 60}, {80, 825, 40, 40}};
+  for (std::size_t i = 0; i < under.size(); ++i) {
+    engine::Ref<engine::GameObject> thing = ui("Under" + std::to_string(i));
+    auto rect = thing->getComponent<engine::UiRect>();
+    rect->position = {under[i].x, under[i].y};
+    rect->size = {under[i].width, under[i].height};
+    thing->addComponent<engine::Image>()->color = {0.8f, 0.1f, 0.1f, 1.0f};
+  }
+  engine::Ref<engine::GameObject> stick = ui("MoveStick");
+  stick->getComponent<engine::UiRect>()->position = {stickRect.x, stickRect.y};
+  stick->getComponent<engine::UiRect>()->size = {stickRect.width, stickRect.height};
+  stick->addComponent<kit::MoveStick>();
+
+  client_test::SoftwareCanvas canvas(960, 540);
+  SpritePainter painter(canvas.renderer());
+  TextCache text(canvas.renderer(), TextCache::findFont());
+  InterfaceView view(painter, text);
+  const ReferenceViewport viewport(960, 540);
+  view.draw(*host, viewport, SceneView());
+  for (const engine::ScreenRect& square : under) {
+    const glm::vec2 middle =
+        viewport.toOutput(glm::vec2(square.x + square.width / 2, square.y + square.height / 2));
+    const SDL_Color seen =
+        canvas.at(static_cast<int>(std::lround(middle.x)), static_cast<int>(std::lround(middle.y)));
+    EXPECT_TRUE(client_test::Near(seen, {204, 26, 26, 255}, 40)) << client_test::Describe(seen);
+  }
 }
 
 }  // namespace
