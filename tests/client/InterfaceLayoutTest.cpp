@@ -11,15 +11,28 @@
 #include <vector>
 
 #include "LayoutCheck.h"
+#include "ads/GoogleMobAds.h"
 #include "app/GameRunner.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "client/TextCache.h"
+#include "support/ANRSupervisorManagerTestPeer.h"
 
 namespace client_test {
 namespace {
 
 const std::filesystem::path kAssets(STAGESTRIKE_ASSETS_DIR);
+
+// The ads client's and the supervisor switch's process-wide state, as a
+// fresh process has it: a run leaves both initialised, and the next run in
+// this process (the screenshot run's, say) would neither start its own ads
+// SDK nor create its own supervisor.
+void ForgetProcessState() {
+  game::GoogleMobAds::instance = {};
+  game::GoogleMobAds::isEU = false;
+  game::GoogleMobAds::admobInitialized = false;
+  game::ANRSupervisorManagerTestPeer::Reset();
+}
 
 TEST(InterfaceLayoutTest, EveryScreenAPlayerMeetsIsLaidOutCleanlyOnEachPhoneShape) {
   const game::ScenarioScript script =
@@ -38,7 +51,10 @@ TEST(InterfaceLayoutTest, EveryScreenAPlayerMeetsIsLaidOutCleanlyOnEachPhoneShap
     return std::string();
   });
   std::ostringstream out;
-  ASSERT_TRUE(runner.Run(script, out, "layout").passed) << out.str();
+  ForgetProcessState();
+  const bool passed = runner.Run(script, out, "layout").passed;
+  ForgetProcessState();
+  ASSERT_TRUE(passed) << out.str();
 
   const char* const screens[] = {"menu",
                                  "settings",
