@@ -113,7 +113,7 @@ bool Seen(const Item& item) {
 // backdrop of the whole screen (whose overlays lie on it by design).
 bool IsModal(const std::vector<Item>& items, std::size_t p, const engine::ScreenRect& screen) {
   const Item& panel = items[p];
-  if (panel.hidden || panel.control || panel.alpha <= 0.0f) return false;
+  if (panel.hidden || panel.control) return false;
   if (!panel.object->getComponent<engine::Image>()) return false;
   for (const engine::GameObject* up = panel.object->parentInWalk(); up; up = up->parentInWalk()) {
     if (IsControl(*up)) return false;
