@@ -36,18 +36,26 @@ void main() {
 }
 )";
 
+// Throws with GL's log, after deleting `object`, when its `status` is not
+// true (a shader's compile, a program's link).
+void Check(GLuint object, GLenum status, void (*get)(GLuint, GLenum, GLint*),
+           void (*log)(GLuint, GLsizei, GLsizei*, GLchar*), void (*remove)(GLuint),
+           const char* failure) {
+  GLint ok = GL_FALSE;
+  get(object, status, &ok);
+  if (ok == GL_TRUE) return;
+  char text[1024] = {};
+  log(object, sizeof text, nullptr, text);
+  remove(object);
+  throw std::runtime_error(std::string("the 2D canvas's shaders ") + failure + ": " + text);
+}
+
 GLuint Compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("the 2D canvas's shader does not compile: ") + log);
-  }
+  Check(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+        "do not compile");
   return shader;
 }
 
@@ -60,14 +68,8 @@ GLuint Link() {
   glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("the 2D canvas's shaders do not link: ") + log);
-  }
+  Check(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+        "do not link");
   return program;
 }
 
@@ -90,8 +92,7 @@ GLuint Texture(int width, int height, const void* pixels, int rowPixels) {
 
 }  // namespace
 
-GlCanvas::GlCanvas(const GlContext& context) : context_(context) {
-  program_ = Link();
+GlCanvas::GlCanvas(const GlContext& context) : context_(context), program_(Link()) {
   scaleAt_ = glGetUniformLocation(program_, "scale");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "image"), 0);
