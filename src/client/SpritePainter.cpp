@@ -49,8 +49,11 @@ SDL_Color SpritePainter::shade(SDL_Color color, float factor) {
 
 void SpritePainter::fillRect(const SDL_FRect& rect, SDL_Color color) {
   if (color.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
-  const glm::vec2 a(rect.x, rect.y);
-  const glm::vec2 b(rect.x + rect.w, rect.y + rect.h);
+  // On whole pixels and at least one each way, so a hairline (the ground's
+  // grid) shows wherever it falls between pixels, on either backend.
+  const glm::vec2 a(std::round(rect.x), std::round(rect.y));
+  const glm::vec2 b(std::max(std::round(rect.x + rect.w), a.x + 1.0f),
+                    std::max(std::round(rect.y + rect.h), a.y + 1.0f));
   const std::array<SDL_Vertex, 6> quad = {{{At(a), color, {0, 0}},
                                            {At({b.x, a.y}), color, {0, 0}},
                                            {At(b), color, {0, 0}},

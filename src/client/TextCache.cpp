@@ -97,7 +97,8 @@ void TextCache::draw(const std::string& text, int pixelSize, SDL_Color color, co
   float x = area.x + (area.w - w) * 0.5f;
   if (alignment == engine::Text::Alignment::Left) x = area.x;
   if (alignment == engine::Text::Alignment::Right) x = area.x + area.w - w;
-  const SDL_FRect target{x, area.y + (area.h - h) * 0.5f, w, h};
+  // On whole pixels: each of the line's pixels lands on one of the output's.
+  const SDL_FRect target{std::round(x), std::round(area.y + (area.h - h) * 0.5f), w, h};
   canvas_.drawImage(entry.image, target);
 }
 

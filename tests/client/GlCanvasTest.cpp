@@ -54,6 +54,8 @@ void DrawScene(Canvas2D& canvas, SpritePainter& painter, TextCache& text) {
                                              glm::vec2(130, 50)};
   painter.polygon(triangle, kGreen);
   painter.fillCircle({30, 90}, 16, kYellow);
+  // A hairline between two rows of pixels, as the ground's grid is drawn.
+  painter.fillRect({100, 2.6f, 50, 0.4f}, kRed);
   SDL_Surface* checker = Checker();
   const Canvas2D::ImageId image = canvas.makeImage(checker);
   SDL_FreeSurface(checker);
@@ -79,6 +81,8 @@ constexpr Probe kProbes[] = {
     {"the red rectangle", 20, 15, kRed},
     {"the blue over the red, blended by its alpha", 55, 35, {110, 20, 143, 255}},
     {"the blue over the background", 90, 50, {10, 15, 148, 255}},
+    {"the hairline", 120, 3, kRed},
+    {"under the hairline", 120, 5, kBackground},
     {"the triangle's middle", 130, 25, kGreen},
     {"beside the triangle's tip", 112, 45, kBackground},
     {"the circle's centre", 30, 90, kYellow},
@@ -271,6 +275,30 @@ TEST_F(GlCanvasTest, TheTextCacheGivesBackTheImagesOfLinesNoLongerDrawn) {
   EXPECT_EQ(canvas.imageCount(), 1u) << "the lines of the frame before are gone";
   frame({});
   EXPECT_EQ(canvas.imageCount(), 0u);
+}
+
+TEST_F(GlCanvasTest, ALineBetweenPixelsShowsEveryPixelOfItsPicture) {
+  TextCache text(canvas, TextCache::findFont());
+  // The same line at whole and at part pixels: its pictures are the same,
+  // no column or row lost to a picture pixel falling between two.
+  const auto lit = [&](glm::vec2 at) {
+    canvas.clear(kBackground);
+    text.draw("Stage 5", 24, kWhite, {at.x, at.y, 150, 40}, engine::Text::Alignment::Left);
+    canvas.flush();
+    text.endFrame();
+    SDL_Surface* drawn = readBack();
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) count += SoftwareCanvas::PixelOf(drawn, x, y).r > 128;
+    }
+    return count;
+  };
+  const int whole = lit({5.0f, 20.0f});
+  EXPECT_GT(whole, 100);
+  for (const glm::vec2 at :
+       {glm::vec2(5.5f, 20.0f), glm::vec2(5.0f, 20.5f), glm::vec2(5.3f, 19.7f)}) {
+    EXPECT_EQ(lit(at), whole) << at.x << ", " << at.y;
+  }
 }
 
 }  // namespace
