@@ -1,14 +1,20 @@
-// The desktop client's cost of one picture, on SDL's software renderer (the
-// slowest path it has, and the one the screenshot checks use): the menu, and
-// Level12 in full fight with the HUD, the radar and the enemy markers. The
-// game runs headless on the desktop with a save of its own; the picture is
+// The desktop client's cost of one picture: the menu, and Level12 in full
+// fight with the HUD, the radar and the enemy markers, on SDL's software
+// renderer (`MenuPicture`, `LevelPicture`: the 2D canvas on a picture in
+// memory) and on OpenGL ES 3.0 (`MenuPictureGl`, `LevelPictureGl`: the
+// window's and the screenshot runs' canvas, here on the offscreen driver,
+// Mesa's llvmpipe without a GPU; glFinish is timed so the GL's own work
+// counts). The GL pictures also report their draw calls per frame. The game
+// runs headless on the desktop with a save of its own; the picture is
 // 1280 x 720, the window's first size.
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -16,6 +22,10 @@
 #include "app/HeadlessBot.h"
 #include "app/Settings.h"
 #include "client/GameView.h"
+#include "client/GlCanvas.h"
+#include "client/GlContext.h"
+#include "client/SceneView.h"
+#include "client/SdlCanvas.h"
 #include "client/TextCache.h"
 #include "core/Levels.h"
 
@@ -69,25 +79,30 @@ class Game {
   std::unique_ptr<game::GameRunner> runner_;
 };
 
-void DrawPicture(benchmark::State& state, bool inLevel) {
-  Game game;
+// The game on the menu, or two seconds into Level12's fight: the enemies
+// are coming, shots are in the air.
+void Prepare(Game& game, bool inLevel) {
+  if (!inLevel) return;
   engine::Engine& host = game.runner().engine();
   game::HeadlessBot bot;
-  if (inLevel) {
-    std::ostringstream report;
-    host.scenes().load(game::LevelName(game::Levels::Level12));
-    // Two seconds in: the enemies are coming, shots are in the air.
-    for (int i = 0; i < 120; ++i) {
-      bot.Steer(host);
-      host.tick();
-    }
+  host.scenes().load(game::LevelName(game::Levels::Level12));
+  for (int i = 0; i < 120; ++i) {
+    bot.Steer(host);
+    host.tick();
   }
+}
+
+void DrawPicture(benchmark::State& state, bool inLevel) {
+  Game game;
+  Prepare(game, inLevel);
   Picture picture;
   if (!picture.renderer()) {
     state.SkipWithError(SDL_GetError());
     return;
   }
-  client::GameView view(picture.renderer(), client::TextCache::findFont());
+  client::SdlCanvas canvas(picture.renderer());
+  client::GameView view(canvas, client::TextCache::findFont(),
+                        std::make_unique<client::SceneView>());
   view.draw(game.runner());  // the text cache warm
   for (auto _ : state) {
     view.draw(game.runner());
@@ -95,6 +110,30 @@ void DrawPicture(benchmark::State& state, bool inLevel) {
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void DrawPictureGl(benchmark::State& state, bool inLevel) {
+  Game game;
+  Prepare(game, inLevel);
+  std::optional<client::GlContext> gl;
+  try {
+    gl.emplace(client::GlContext::Mode::Offscreen, 1280, 720);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  client::GlCanvas canvas(*gl);
+  client::GameView view(canvas, client::TextCache::findFont(),
+                        std::make_unique<client::SceneView>());
+  view.draw(game.runner());  // the text cache warm
+  glFinish();
+  for (auto _ : state) {
+    view.draw(game.runner());
+    glFinish();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = canvas.drawCalls();
 }
 
 void MenuPicture(benchmark::State& state) {
@@ -106,5 +145,16 @@ void LevelPicture(benchmark::State& state) {
   DrawPicture(state, true);
 }
 BENCHMARK(LevelPicture)->Unit(benchmark::kMillisecond);
+
+void MenuPictureGl(benchmark::State& state) {
+  DrawPictureGl(state, false);
+}
+// Wall time: llvmpipe draws on threads of its own.
+BENCHMARK(MenuPictureGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LevelPictureGl(benchmark::State& state) {
+  DrawPictureGl(state, true);
+}
+BENCHMARK(LevelPictureGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -6,7 +6,7 @@
 //   stagestrike [--settings FILE] demo [--levels A-B] [--seed N] [--realtime] [--log]
 //               [--data-dir DIR] [--keep]
 //   stagestrike [--settings FILE] [--save FILE] [--quiet] play [--script FILE]
-//               [--screenshot-dir DIR] [--width W] [--height H]
+//               [--screenshot-dir DIR] [--width W] [--height H] [--view NAME]
 //   stagestrike [--settings FILE] monkey [--seed N] [--steps N] [--minutes M] [--out DIR]
 //   stagestrike [--settings FILE] balance [--seeds A-B] [--levels A-B] [--jobs N] [--out DIR]
 //
@@ -21,6 +21,7 @@
 // `play`: the desktop client, the game in a window (client/PlayCommand); with
 // `--script` it plays a scenario script without a display instead and saves
 // a picture at each `screenshot NAME` line into the screenshot folder.
+// `--view` picks how the level is seen (client/WorldLayers).
 //
 // `monkey`: a random player that knows the game's rules (Monkey) takes
 // seeded random steps on a fresh install with every invariant checked after
@@ -63,6 +64,7 @@
 #include "app/Settings.h"
 #include "app/content/LevelLayouts.h"
 #include "client/PlayCommand.h"
+#include "client/WorldLayers.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -188,6 +190,21 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(320, 7680));
   play->add_option("--height", playHeight, "the window's (or the pictures') height")
       ->check(CLI::Range(200, 4320));
+  std::string playView(client::WorldLayers::defaultName());
+  std::string viewHelp = "how the level is seen:";
+  for (const client::WorldLayers::Kind& kind : client::WorldLayers::kinds()) {
+    viewHelp +=
+        std::string(" ") + std::string(kind.name) + " (" + std::string(kind.description) + ")";
+  }
+  viewHelp += "; default " + std::string(client::WorldLayers::defaultName());
+  play->add_option("--view", playView, viewHelp)
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return client::WorldLayers::known(text)
+                       ? std::string()
+                       : "takes " + client::WorldLayers::names() + ", not '" + text + "'";
+          },
+          "NAME"));
   game::MonkeyOptions monkeyOptions;
   std::string monkeyOut;
   CLI::App* monkey = cli.add_subcommand(
@@ -254,6 +271,7 @@ int main(int argc, char** argv) {
                                        .screenshotDir = screenshotDir,
                                        .width = playWidth,
                                        .height = playHeight,
+                                       .view = playView,
                                        .quiet = quiet},
                                       std::cout);
     }

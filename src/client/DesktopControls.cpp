@@ -1,8 +1,9 @@
 #include "client/DesktopControls.h"
 
-#include <glm/geometric.hpp>
+#include <algorithm>
 
 #include "client/ReferenceViewport.h"
+#include "client/WorldLayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UiRect.h"
@@ -135,18 +136,16 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
   }
 }
 
-void DesktopControls::apply(engine::Input& input, std::optional<glm::vec2> player) const {
-  const glm::vec2 walk = move();
+void DesktopControls::apply(engine::Input& input, const WorldLayer& world,
+                            const ReferenceViewport& viewport, bool covered) const {
+  const glm::vec2 walk = world.moveAxes(move());
   input.setAxis("MoveX", walk.x);
   input.setAxis("MoveY", walk.y);
-  glm::vec2 aim(0.0f);
-  if (player) {
-    const glm::vec2 toward = pointer_ - *player;
-    if (glm::length(toward) > 4.0f) aim = glm::normalize(glm::vec2(toward.x, -toward.y));
-  }
-  input.setAxis("AimX", aim.x);
-  input.setAxis("AimY", aim.y);
-  input.setButton("Fire", firing_ && player.has_value());
+  std::optional<glm::vec2> aim;
+  if (!covered) aim = world.aimAxes(viewport.toReference(pointer_));
+  input.setAxis("AimX", aim ? aim->x : 0.0f);
+  input.setAxis("AimY", aim ? aim->y : 0.0f);
+  input.setButton("Fire", firing_ && aim.has_value());
 }
 
 void DesktopControls::releaseAll(engine::Input& input) {

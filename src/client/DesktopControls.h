@@ -1,7 +1,7 @@
 // A person's input on the desktop turned into the game's input: W A S D or
-// the arrow keys walk ("MoveX", "MoveY"), the mouse aims from the player
-// ("AimX", "AimY"), the left button fires ("Fire") unless it tapped an
-// interface control, R reloads ("Reload"), 1 2 3 pick the weapons
+// the arrow keys walk ("MoveX", "MoveY", as the world layer maps them), the
+// mouse aims ("AimX", "AimY", as the world layer maps the pointer), the left button fires ("Fire")
+// unless it tapped an interface control, R reloads ("Reload"), 1 2 3 pick the weapons
 // ("Weapon1" … "Weapon3"), Escape is the back key. Fingers on a touch
 // screen drive the HUD's on-screen sticks where they land on one, and tap
 // elsewhere. Keeps only what is held; main thread only.
@@ -29,6 +29,7 @@ class TouchStick;
 namespace client {
 
 class ReferenceViewport;
+class WorldLayer;
 
 class DesktopControls {
  public:
@@ -40,9 +41,11 @@ class DesktopControls {
   // (finger positions come as shares of it).
   Request handle(const SDL_Event& event, engine::Engine& engine, const ReferenceViewport& viewport,
                  glm::vec2 output, const Tap& tap);
-  // Writes the held controls into `input` before a frame; `player` is the
-  // player's place on the output, when a level is played.
-  void apply(engine::Input& input, std::optional<glm::vec2> player) const;
+  // Writes the held controls into `input` before a frame, through `world`'s
+  // mapping of the keys and of the pointer (on `viewport`'s output). While
+  // an SDK screen covers the game (`covered`) nothing aims or fires.
+  void apply(engine::Input& input, const WorldLayer& world, const ReferenceViewport& viewport,
+             bool covered = false) const;
   // Lets go of everything (the window lost focus, an SDK screen came up).
   void releaseAll(engine::Input& input);
 

@@ -1,44 +1,54 @@
 #include "client/GameView.h"
 
+#include <stdexcept>
+
 #include "app/GameRunner.h"
 #include "client/ReferenceViewport.h"
 #include "platform/engine/Engine.h"
 
 namespace client {
 
-GameView::GameView(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
-    : renderer_(renderer),
-      painter_(renderer),
-      text_(renderer, fontFile),
+namespace {
+
+std::unique_ptr<WorldLayer> Checked(std::unique_ptr<WorldLayer> world) {
+  if (!world) throw std::invalid_argument("the game view needs a world layer to show the level");
+  return world;
+}
+
+}  // namespace
+
+GameView::GameView(Canvas2D& canvas, const std::filesystem::path& fontFile,
+                   std::unique_ptr<WorldLayer> world)
+    : canvas_(canvas),
+      painter_(canvas),
+      text_(canvas, fontFile),
+      world_(Checked(std::move(world))),
       interface_(painter_, text_),
       sdk_(painter_, text_) {}
 
 ReferenceViewport GameView::viewport() const {
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return ReferenceViewport(w, h);
+  const glm::ivec2 size = canvas_.outputSize();
+  return ReferenceViewport(size.x, size.y);
 }
 
-void GameView::draw(game::GameRunner& game) {
-  const ReferenceViewport view = viewport();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  painter_.fillRect(view.canvas(), {12, 14, 20, 255});
+void GameView::draw(game::GameRunner& game, float seconds) {
+  const glm::ivec2 pixels = canvas_.outputSize();
+  const ReferenceViewport view(pixels.x, pixels.y);
   engine::Engine& host = game.engine();
   // The interface lays itself out on the output's shape.
   host.setInterfaceCanvas(view.size());
-  scene_.setCanvas(view.size());
-  scene_.follow(host);
+  world_->follow(host, view.size(), seconds);
+  canvas_.clear(kBackdrop);
+  world_->drawGl(host, pixels);
   const SDL_FRect canvas = view.canvas();
   const SDL_Rect clip{static_cast<int>(canvas.x), static_cast<int>(canvas.y),
                       static_cast<int>(canvas.w + 0.5f), static_cast<int>(canvas.h + 0.5f)};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  scene_.draw(host, painter_, view);
-  interface_.draw(host, view, scene_);
+  canvas_.setClip(clip);
+  world_->drawCanvas(host, painter_, view);
+  interface_.draw(host, view, *world_);
   sdk_.draw(game, view);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  canvas_.clearClip();
+  canvas_.flush();
   text_.endFrame();
 }
 

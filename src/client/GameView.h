@@ -1,22 +1,23 @@
-// One whole picture of the game: the level from above, the interface in
-// canvas order over it, and the SDK screens and toasts over everything,
-// fitted to an output of any size, the interface laid out on the output's
-// shape by its anchors.
+// One whole picture of the game: the level as its world layer shows it (GL
+// first, then its marks on the 2D canvas), the interface in canvas order
+// over it, and the SDK screens and toasts over everything, fitted to an
+// output of any size, the interface laid out on the output's shape by its
+// anchors.
 // Also routes a tap at an output point: the SDK screens first, then the
-// interface's own hit test. Owns its painter, text cache and views; the
-// renderer must outlive it. Main thread only.
+// interface's own hit test. Owns its painter, text cache, world layer and
+// views; the canvas must outlive it. Main thread only.
 #pragma once
-
-#include <SDL.h>
 
 #include <filesystem>
 #include <glm/vec2.hpp>
+#include <memory>
 
+#include "client/Canvas2D.h"
 #include "client/InterfaceView.h"
-#include "client/SceneView.h"
 #include "client/SdkScreens.h"
 #include "client/SpritePainter.h"
 #include "client/TextCache.h"
+#include "client/WorldLayer.h"
 
 namespace game {
 class GameRunner;
@@ -26,23 +27,30 @@ namespace client {
 
 class GameView {
  public:
-  GameView(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
+  // The empty output behind everything.
+  static constexpr SDL_Color kBackdrop{12, 14, 20, 255};
 
-  // Draws the frame into the renderer's whole output (not presented).
-  void draw(game::GameRunner& game);
+  // Throws std::invalid_argument without a world layer.
+  GameView(Canvas2D& canvas, const std::filesystem::path& fontFile,
+           std::unique_ptr<WorldLayer> world);
+
+  // Draws the frame into the canvas's whole output and flushes it (not
+  // presented). `seconds`: real time since the last frame drawn, for the
+  // world layer's camera; 0 in exact runs.
+  void draw(game::GameRunner& game, float seconds = 0.0f);
   // A tap at an output point; true when something took it.
   bool tap(game::GameRunner& game, glm::vec2 output);
 
   ReferenceViewport viewport() const;
-  SceneView& scene() { return scene_; }
+  WorldLayer& world() { return *world_; }
   SdkScreens& sdkScreens() { return sdk_; }
   SpritePainter& painter() { return painter_; }
 
  private:
-  SDL_Renderer* renderer_;
+  Canvas2D& canvas_;
   SpritePainter painter_;
   TextCache text_;
-  SceneView scene_;
+  std::unique_ptr<WorldLayer> world_;
   InterfaceView interface_;
   SdkScreens sdk_;
 };

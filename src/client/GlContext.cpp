@@ -1,9 +1,13 @@
 #include "client/GlContext.h"
 
 #include <GLES3/gl3.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace client {
@@ -12,6 +16,32 @@ namespace {
 
 constexpr const char* kPackages =
     "libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 (scripts/setup.sh installs them)";
+
+// Keeps the GL driver SDL loaded (EGL, Mesa's EGL and its DRI driver, with
+// what they pull in: the GL dispatch, LLVM) in memory for the rest of the
+// process once a context has been made. Without it the last context's end
+// unloads them all, and the next context (a test, a benchmark) loads and
+// starts LLVM again; the memory the driver keeps for its life would also
+// read as leaked to a leak checker once its library is gone.
+void KeepDriverLoaded() {
+  static bool kept = false;
+  if (kept) return;
+  kept = true;
+  std::vector<std::string> driver;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+        const std::string_view file = path.substr(path.rfind('/') + 1);
+        if (file.starts_with("libEGL") || path.find("/dri/") != std::string_view::npos) {
+          static_cast<std::vector<std::string>*>(out)->emplace_back(path);
+        }
+        return 0;
+      },
+      &driver);
+  // Already loaded: this only marks them never to be unloaded.
+  for (const std::string& path : driver)
+    dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 }  // namespace
 
@@ -60,6 +90,7 @@ GlContext::GlContext(Mode mode, int width, int height, const char* title) : mode
     throw std::runtime_error("cannot make an OpenGL ES 3.0 context: " + why + "; it needs " +
                              kPackages);
   }
+  KeepDriverLoaded();
   if (mode == Mode::Window) {
     SDL_SetWindowMinimumSize(window_, 480, 270);
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;

@@ -7,9 +7,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "client/ReferenceViewport.h"
-#include "client/SceneView.h"
 #include "client/SpritePainter.h"
 #include "client/TextCache.h"
+#include "client/WorldLayer.h"
 #include "level/NewRadarScript.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
@@ -67,7 +67,7 @@ std::vector<engine::GameObject*> InterfaceView::drawOrder(const engine::Engine& 
 }
 
 void InterfaceView::draw(const engine::Engine& engine, const ReferenceViewport& viewport,
-                         const SceneView& scene) {
+                         const WorldLayer& scene) {
   for (const engine::GameObject* object : drawOrder(engine)) {
     drawObject(*object, viewport, scene);
     if (object->getComponent<game::GameplayReferences>()) drawRadar(engine, viewport);
@@ -75,7 +75,7 @@ void InterfaceView::draw(const engine::Engine& engine, const ReferenceViewport& 
 }
 
 void InterfaceView::drawObject(const engine::GameObject& object, const ReferenceViewport& viewport,
-                               const SceneView& scene) {
+                               const WorldLayer& scene) {
   const SDL_FRect rect = viewport.toOutput(object.getComponent<engine::UiRect>()->worldRect());
   const float scale = viewport.scale();
   const bool greyed = InsideDisabledButton(object);
@@ -92,10 +92,10 @@ void InterfaceView::drawObject(const engine::GameObject& object, const Reference
         const SDL_Rect clip{static_cast<int>(std::floor(rect.x)), static_cast<int>(rect.y) - 1,
                             static_cast<int>(std::ceil(rect.w * share)),
                             static_cast<int>(std::ceil(rect.h)) + 2};
-        SDL_RenderSetClipRect(painter_.renderer(), &clip);
+        painter_.canvas().setClip(clip);
       }
       painter_.paint(image->sprite->name, rect, color);
-      if (filled) SDL_RenderSetClipRect(painter_.renderer(), nullptr);
+      if (filled) painter_.canvas().clearClip();
     } else {
       painter_.fillRect({rect.x, rect.y, rect.w * share, rect.h}, color);
     }
@@ -143,7 +143,7 @@ void InterfaceView::drawObject(const engine::GameObject& object, const Reference
 }
 
 void InterfaceView::drawMarkers(const engine::GameObject& object, const ReferenceViewport& viewport,
-                                const SceneView& scene) {
+                                const WorldLayer& scene) {
   const engine::Ref<kit::EnemyMarkerOverlay> overlay =
       object.getComponent<kit::EnemyMarkerOverlay>();
   const float scale = viewport.scale();
@@ -152,7 +152,9 @@ void InterfaceView::drawMarkers(const engine::GameObject& object, const Referenc
   constexpr float kInset = 60.0f;
   for (const kit::EnemyMarkerOverlay::Marker& marker : overlay->markers()) {
     if (!marker.enemy) continue;
-    const glm::vec2 at = scene.toReference(marker.enemy->transform().position());
+    const std::optional<glm::vec2> seen = scene.toReference(marker.enemy->transform().position());
+    if (!seen) continue;
+    const glm::vec2 at = *seen;
     const bool inView =
         at.x > kInset && at.x < canvas.x - kInset && at.y > kInset && at.y < canvas.y - kInset;
     const SDL_Color health{static_cast<Uint8>(255 * (1.0f - marker.health * 0.6f)),

@@ -18,9 +18,9 @@ class GameObject;
 namespace client {
 
 class ReferenceViewport;
-class SceneView;
 class SpritePainter;
 class TextCache;
+class WorldLayer;
 
 class InterfaceView {
  public:
@@ -39,14 +39,14 @@ class InterfaceView {
   static std::vector<engine::GameObject*> drawOrder(const engine::Engine& engine);
 
   void draw(const engine::Engine& engine, const ReferenceViewport& viewport,
-            const SceneView& scene);
+            const WorldLayer& scene);
 
  private:
   void drawObject(const engine::GameObject& object, const ReferenceViewport& viewport,
-                  const SceneView& scene);
+                  const WorldLayer& scene);
   void drawRadar(const engine::Engine& engine, const ReferenceViewport& viewport);
   void drawMarkers(const engine::GameObject& object, const ReferenceViewport& viewport,
-                   const SceneView& scene);
+                   const WorldLayer& scene);
 
   SpritePainter& painter_;
   TextCache& text_;

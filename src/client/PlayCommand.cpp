@@ -4,15 +4,17 @@
 
 #include <memory>
 #include <ostream>
-#include <stdexcept>
 
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/Settings.h"
 #include "client/ClientApp.h"
 #include "client/GameView.h"
+#include "client/GlCanvas.h"
+#include "client/GlContext.h"
 #include "client/ScreenshotWriter.h"
 #include "client/TextCache.h"
+#include "client/WorldLayers.h"
 #include "platform/engine/Log.h"
 
 namespace client {
@@ -35,33 +37,6 @@ class ConsoleLog {
   std::shared_ptr<engine::ConsoleLogSink> sink_;
 };
 
-// A picture in memory with a software renderer on it: no display, no GL.
-class OffscreenTarget {
- public:
-  OffscreenTarget(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_)
-      throw std::runtime_error(std::string("cannot make a picture: ") + SDL_GetError());
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-      SDL_FreeSurface(surface_);
-      throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
-    }
-  }
-  ~OffscreenTarget() {
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
-  OffscreenTarget(const OffscreenTarget&) = delete;
-  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
-
-  SDL_Renderer* renderer() const { return renderer_; }
-
- private:
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-};
-
 }  // namespace
 
 int PlayCommand::Run(const Options& options, std::ostream& out) {
@@ -70,15 +45,16 @@ int PlayCommand::Run(const Options& options, std::ostream& out) {
   if (!options.saveFile.empty()) settings.saveFile = options.saveFile;
   if (!options.levelsDir.empty()) settings.levelsDir = options.levelsDir;
   const ConsoleLog log(options.quiet);
-  ClientApp app(std::move(settings), options.width, options.height);
+  ClientApp app(std::move(settings), options.width, options.height, 0, options.view);
   return app.run(out);
 }
 
 int PlayCommand::RunScript(const Options& options, std::ostream& out) {
   const game::ScenarioScript script = game::ScenarioScript::Load(options.scriptFile);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const OffscreenTarget target(options.width, options.height);
-  GameView view(target.renderer(), TextCache::findFont());
+  std::unique_ptr<WorldLayer> world = WorldLayers::make(options.view);
+  const GlContext gl(GlContext::Mode::Offscreen, options.width, options.height);
+  GlCanvas canvas(gl);
+  GameView view(canvas, TextCache::findFont(), std::move(world));
   const ConsoleLog log(options.quiet);
   game::ScenarioRunner::Outcome outcome;
   {
@@ -90,7 +66,10 @@ int PlayCommand::RunScript(const Options& options, std::ostream& out) {
       }
       view.draw(game);
       const std::filesystem::path file = options.screenshotDir / (name + ".png");
-      std::string problem = ScreenshotWriter::save(target.renderer(), file);
+      SDL_Surface* picture = gl.readPixels();
+      if (!picture) return std::string("cannot read the picture back: ") + SDL_GetError();
+      std::string problem = ScreenshotWriter::save(picture, file);
+      SDL_FreeSurface(picture);
       if (problem.empty()) out << "screenshot: " << file.string() << "\n";
       return problem;
     });

@@ -19,6 +19,7 @@ class PlayCommand {
     std::filesystem::path screenshotDir;  // where `screenshot NAME` writes NAME.png
     int width = 1280;                     // the window's first size, and the pictures' size
     int height = 720;
+    std::string view;  // the world layer's name (WorldLayers); empty: the default
     bool quiet = false;
   };
 
@@ -28,8 +29,8 @@ class PlayCommand {
   // code: 0 when the game ran and ended (every check held), 1 when a check
   // failed or errors were logged, 2 when it could not start.
   static int Run(const Options& options, std::ostream& out);
-  // The scenario run without any display: a software renderer on a picture
-  // in memory, no sound.
+  // The scenario run without any display: OpenGL ES on SDL's offscreen
+  // driver (a hidden window, no display needed), no sound.
   static int RunScript(const Options& options, std::ostream& out);
 };
 

@@ -62,20 +62,37 @@ constexpr EffectLook kEffects[] = {
 
 }  // namespace
 
-void SceneView::follow(const engine::Engine& engine) {
+void SceneView::follow(const engine::Engine& engine, glm::vec2 canvas, float /*seconds*/) {
+  canvas_ = canvas;
   hasWorld_ = false;
+  livingPlayer_.reset();
   for (const engine::Ref<kit::CharacterDriver>& driver :
        engine.findObjectsOfType<kit::CharacterDriver>()) {
     hasWorld_ = true;
     if (!driver->isPlayer) continue;
     const glm::vec3 at = driver->transform().position();
     camera_ = {at.x, at.z};
+    if (driver->isAlive) livingPlayer_ = at;
     return;
   }
   if (engine.findObject("Ground")) hasWorld_ = true;
 }
 
-glm::vec2 SceneView::toReference(const glm::vec3& world) const {
+void SceneView::drawGl(const engine::Engine& /*engine*/, glm::ivec2 /*pixels*/) {}
+
+std::optional<glm::vec2> SceneView::toReference(const glm::vec3& world) const {
+  return groundToReference(world);
+}
+
+std::optional<glm::vec2> SceneView::aimAxes(glm::vec2 pointer) const {
+  if (!livingPlayer_) return std::nullopt;
+  const glm::vec2 toward = pointer - groundToReference(*livingPlayer_);
+  // Up the screen is world +z.
+  if (glm::length(toward) <= kAimDeadZone) return glm::vec2(0.0f);
+  return glm::normalize(glm::vec2(toward.x, -toward.y));
+}
+
+glm::vec2 SceneView::groundToReference(const glm::vec3& world) const {
   return {canvas_.x * 0.5f + (world.x - camera_.x) * kPixelsPerUnit,
           canvas_.y * 0.5f - (world.z - camera_.y) * kPixelsPerUnit};
 }
@@ -85,11 +102,13 @@ glm::vec3 SceneView::toWorld(glm::vec2 reference) const {
           camera_.y - (reference.y - canvas_.y * 0.5f) / kPixelsPerUnit};
 }
 
-void SceneView::draw(const engine::Engine& engine, SpritePainter& painter,
-                     const ReferenceViewport& viewport) const {
+void SceneView::drawCanvas(const engine::Engine& engine, SpritePainter& painter,
+                           const ReferenceViewport& viewport) const {
   if (!hasWorld_) return;
   const float unit = kPixelsPerUnit * viewport.scale();
-  const auto out = [&](const glm::vec3& world) { return viewport.toOutput(toReference(world)); };
+  const auto out = [&](const glm::vec3& world) {
+    return viewport.toOutput(groundToReference(world));
+  };
   // A world rectangle centred at `centre`, `size` x by z, in output pixels.
   const auto box = [&](const glm::vec3& centre, float sx, float sz) {
     const glm::vec2 c = out(centre);

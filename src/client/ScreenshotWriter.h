@@ -1,5 +1,5 @@
-// Saves what a renderer has drawn as a PNG file (SDL2_image). Stateless.
-// Main thread only.
+// Saves a picture (a surface read back from the GL context) as a PNG file
+// (SDL2_image). Stateless. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -13,9 +13,9 @@ class ScreenshotWriter {
  public:
   ScreenshotWriter() = delete;
 
-  // Reads the renderer's whole output and writes it to `file`, making its
-  // folder when needed. Returns "" on success, else what went wrong.
-  static std::string save(SDL_Renderer* renderer, const std::filesystem::path& file);
+  // Writes `picture` to `file`, making its folder when needed. Returns "" on
+  // success, else what went wrong.
+  static std::string save(SDL_Surface* picture, const std::filesystem::path& file);
 };
 
 }  // namespace client

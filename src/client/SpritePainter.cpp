@@ -49,9 +49,18 @@ SDL_Color SpritePainter::shade(SDL_Color color, float factor) {
 
 void SpritePainter::fillRect(const SDL_FRect& rect, SDL_Color color) {
   if (color.a == 0 || rect.w <= 0.0f || rect.h <= 0.0f) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_RenderFillRectF(renderer_, &rect);
+  // On whole pixels and at least one each way, so a hairline (the ground's
+  // grid) shows wherever it falls between pixels, on either backend.
+  const glm::vec2 a(std::round(rect.x), std::round(rect.y));
+  const glm::vec2 b(std::max(std::round(rect.x + rect.w), a.x + 1.0f),
+                    std::max(std::round(rect.y + rect.h), a.y + 1.0f));
+  const std::array<SDL_Vertex, 6> quad = {{{At(a), color, {0, 0}},
+                                           {At({b.x, a.y}), color, {0, 0}},
+                                           {At(b), color, {0, 0}},
+                                           {At(a), color, {0, 0}},
+                                           {At(b), color, {0, 0}},
+                                           {At({a.x, b.y}), color, {0, 0}}}};
+  canvas_.triangles(quad);
 }
 
 void SpritePainter::outlineRect(const SDL_FRect& rect, float thickness, SDL_Color color) {
@@ -75,20 +84,18 @@ void SpritePainter::polygon(std::span<const glm::vec2> corners, SDL_Color color)
     vertices_.push_back({At(a), color, {0, 0}});
     vertices_.push_back({At(b), color, {0, 0}});
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                     nullptr, 0);
+  canvas_.triangles(vertices_);
 }
 
 void SpritePainter::fillCircle(glm::vec2 centre, float radius, SDL_Color color) {
   if (radius <= 0.0f) return;
   const int segments = std::clamp(static_cast<int>(radius * 0.8f), 12, 64);
-  std::vector<glm::vec2> corners;
-  corners.reserve(static_cast<std::size_t>(segments));
+  corners_.clear();
   for (int i = 0; i < segments; ++i) {
     const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    corners.push_back(centre + radius * glm::vec2(std::cos(angle), std::sin(angle)));
+    corners_.push_back(centre + radius * glm::vec2(std::cos(angle), std::sin(angle)));
   }
-  polygon(corners, color);
+  polygon(corners_, color);
 }
 
 void SpritePainter::ring(glm::vec2 centre, float radius, float thickness, SDL_Color color) {
@@ -105,8 +112,7 @@ void SpritePainter::ring(glm::vec2 centre, float radius, float thickness, SDL_Co
                             centre + d1 * inner};
     for (int k : {0, 1, 2, 0, 2, 3}) vertices_.push_back({At(p[k]), color, {0, 0}});
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                     nullptr, 0);
+  canvas_.triangles(vertices_);
 }
 
 void SpritePainter::line(glm::vec2 from, glm::vec2 to, float width, SDL_Color color) {

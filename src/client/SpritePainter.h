@@ -2,8 +2,8 @@
 // only: a star for "Star", a padlock for "Lock", a heart, guns, a grenade, a
 // gear, radar blips and arrows, and a plain tile for a name it does not know.
 // Also the filled shapes the views draw with (rectangles, circles, rings,
-// thick lines, convex or star-shaped polygons). Uses the renderer it is given,
-// which must outlive it. Main thread only.
+// thick lines, convex or star-shaped polygons). Draws on the canvas it is
+// given, which must outlive it. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -14,13 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "client/Canvas2D.h"
+
 namespace client {
 
 class SpritePainter {
  public:
-  explicit SpritePainter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SpritePainter(Canvas2D& canvas) : canvas_(canvas) {}
 
-  SDL_Renderer* renderer() const { return renderer_; }
+  Canvas2D& canvas() const { return canvas_; }
 
   // An RGBA colour of 0 … 1 channels as bytes.
   static SDL_Color toColor(const glm::vec4& color);
@@ -57,8 +59,9 @@ class SpritePainter {
   void bolt(const SDL_FRect& area, SDL_Color color);
   void plainTile(const SDL_FRect& area, SDL_Color color);
 
-  SDL_Renderer* renderer_;
+  Canvas2D& canvas_;
   std::vector<SDL_Vertex> vertices_;  // reused between shapes
+  std::vector<glm::vec2> corners_;    // reused between circles
 };
 
 }  // namespace client

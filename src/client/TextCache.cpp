@@ -36,15 +36,15 @@ std::filesystem::path TextCache::findFont() {
                            "; install Debian's fonts-dejavu-core or set STAGESTRIKE_FONT");
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+TextCache::TextCache(Canvas2D& canvas, std::filesystem::path fontFile)
+    : canvas_(canvas), fontFile_(std::move(fontFile)) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   // Fails early, with the file's name, rather than at the first label.
   font(24);
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : textures_) canvas_.releaseImage(entry.image);
   for (auto& [size, opened] : fonts_) TTF_CloseFont(opened);
   TTF_Quit();
 }
@@ -83,12 +83,11 @@ void TextCache::draw(const std::string& text, int pixelSize, SDL_Color color, co
         TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), color, static_cast<Uint32>(wrap));
     if (!surface) return;
     Entry entry;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.image = canvas_.makeImage(surface);
     entry.width = surface->w;
     entry.height = surface->h;
     SDL_FreeSurface(surface);
-    if (!entry.texture) return;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    if (!entry.image) return;
     found = textures_.emplace(key, entry).first;
   }
   Entry& entry = found->second;
@@ -98,14 +97,15 @@ void TextCache::draw(const std::string& text, int pixelSize, SDL_Color color, co
   float x = area.x + (area.w - w) * 0.5f;
   if (alignment == engine::Text::Alignment::Left) x = area.x;
   if (alignment == engine::Text::Alignment::Right) x = area.x + area.w - w;
-  const SDL_FRect target{x, area.y + (area.h - h) * 0.5f, w, h};
-  SDL_RenderCopyF(renderer_, entry.texture, nullptr, &target);
+  // On whole pixels: each of the line's pixels lands on one of the output's.
+  const SDL_FRect target{std::round(x), std::round(area.y + (area.h - h) * 0.5f), w, h};
+  canvas_.drawImage(entry.image, target);
 }
 
 void TextCache::endFrame() {
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (!it->second.used) {
-      SDL_DestroyTexture(it->second.texture);
+      canvas_.releaseImage(it->second.image);
       it = textures_.erase(it);
     } else {
       it->second.used = false;

@@ -1,8 +1,8 @@
 // Draws interface text with a TrueType font: one opened font per pixel size
 // and one texture per distinct line (text, size, colour, wrap width), kept
 // while it is drawn and dropped after a frame without it. The font file is
-// looked up at run time. Owns its fonts and textures; the renderer must
-// outlive it. Main thread only.
+// looked up at run time. Owns its fonts and the canvas images of its lines;
+// the canvas must outlive it. Main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "client/Canvas2D.h"
 #include "platform/engine/Text.h"
 
 namespace client {
@@ -25,7 +26,7 @@ class TextCache {
   static std::filesystem::path findFont();
 
   // Starts SDL_ttf (once per process while a cache lives).
-  TextCache(SDL_Renderer* renderer, std::filesystem::path fontFile);
+  TextCache(Canvas2D& canvas, std::filesystem::path fontFile);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -36,14 +37,14 @@ class TextCache {
             engine::Text::Alignment alignment);
   // Width and height `text` takes on one line at `pixelSize`.
   SDL_Point measure(const std::string& text, int pixelSize);
-  // Drops the textures not drawn since the last call.
+  // Drops the images not drawn since the last call.
   void endFrame();
   std::size_t cachedCount() const { return textures_.size(); }
 
  private:
   using Key = std::tuple<std::string, int, Uint32, int, int>;
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    Canvas2D::ImageId image = 0;
     int width = 0;
     int height = 0;
     bool used = true;
@@ -51,7 +52,7 @@ class TextCache {
 
   TTF_Font* font(int pixelSize);
 
-  SDL_Renderer* renderer_;
+  Canvas2D& canvas_;
   std::filesystem::path fontFile_;
   std::map<int, TTF_Font*> fonts_;
   std::map<Key, Entry> textures_;

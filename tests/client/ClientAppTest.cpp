@@ -1,6 +1,6 @@
-// The window's loop on SDL's dummy video and audio drivers: the game starts,
-// frames run and are drawn and presented, and the window's close ends the
-// run.
+// The window's loop on SDL's offscreen video driver (a GL window without a
+// display) and the dummy audio driver: the game starts, frames run and are
+// drawn and presented, and the window's close ends the run.
 #include "client/ClientApp.h"
 
 #include <SDL.h>
@@ -30,7 +30,7 @@ game::Settings DesktopSettings(const testing_support::TempDir& folder) {
 }
 
 TEST(ClientAppTest, PlaysItsFramesWithKeysPressedWithoutErrors) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::TempDir folder;
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
@@ -55,7 +55,7 @@ TEST(ClientAppTest, PlaysItsFramesWithKeysPressedWithoutErrors) {
 }
 
 TEST(ClientAppTest, AddressesTheGameOpensGoToTheDesktopsOpener) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::TempDir folder;
   const testing_support::FakeOpener fake;
@@ -82,7 +82,7 @@ TEST(ClientAppTest, AddressesTheGameOpensGoToTheDesktopsOpener) {
 }
 
 TEST(ClientAppTest, AClickOnTheMenusPlayButtonPressesIt) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   // Play lies at (810, 495) 300 x 105 on the reference canvas: a third of
@@ -116,7 +116,7 @@ TEST(ClientAppTest, AClickOnTheMenusPlayButtonPressesIt) {
 }
 
 TEST(ClientAppTest, TheWindowsCloseEndsTheRun) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::TempDir folder;
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();

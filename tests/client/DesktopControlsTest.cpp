@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/ReferenceViewport.h"
+#include "client/WorldLayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/UiRect.h"
@@ -39,8 +40,32 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
   return event;
 }
 
+// A view of the level that maps the keys and the pointer its own way and
+// keeps what it was asked.
+class FakeWorld final : public WorldLayer {
+ public:
+  void follow(const engine::Engine&, glm::vec2, float) override {}
+  bool hasWorld() const override { return true; }
+  void drawGl(const engine::Engine&, glm::ivec2) override {}
+  void drawCanvas(const engine::Engine&, SpritePainter&, const ReferenceViewport&) const override {}
+  std::optional<glm::vec2> toReference(const glm::vec3&) const override { return std::nullopt; }
+  glm::vec2 moveAxes(glm::vec2 keys) const override {
+    return turnKeys ? glm::vec2(keys.y, -keys.x) : keys;
+  }
+  std::optional<glm::vec2> aimAxes(glm::vec2 pointer) const override {
+    askedAt = pointer;
+    return aim;
+  }
+
+  bool turnKeys = false;
+  std::optional<glm::vec2> aim = glm::vec2(0.0f, 1.0f);
+  mutable std::optional<glm::vec2> askedAt;
+};
+
 class DesktopControlsTest : public testing_support::EngineTest {
  protected:
+  void apply(bool covered = false) { controls.apply(host->input(), world, viewport, covered); }
+
   DesktopControls::Request send(const SDL_Event& event) {
     return controls.handle(event, *host, viewport, {1920.0f, 1080.0f}, [this](glm::vec2 at) {
       taps.push_back(at);
@@ -49,6 +74,7 @@ class DesktopControlsTest : public testing_support::EngineTest {
   }
 
   DesktopControls controls;
+  FakeWorld world;
   ReferenceViewport viewport{1920, 1080};
   std::vector<glm::vec2> taps;
   bool tapTaken = false;
@@ -64,11 +90,11 @@ class DesktopControlsWalkTest : public DesktopControlsTest,
 
 TEST_P(DesktopControlsWalkTest, HeldKeysWalk) {
   for (SDL_Keycode code : GetParam().keys) send(Key(SDL_KEYDOWN, code));
-  controls.apply(host->input(), glm::vec2(960.0f, 540.0f));
+  apply();
   EXPECT_FLOAT_EQ(host->input().axis("MoveX"), GetParam().move.x);
   EXPECT_FLOAT_EQ(host->input().axis("MoveY"), GetParam().move.y);
   for (SDL_Keycode code : GetParam().keys) send(Key(SDL_KEYUP, code));
-  controls.apply(host->input(), glm::vec2(960.0f, 540.0f));
+  apply();
   EXPECT_FLOAT_EQ(host->input().axis("MoveX"), 0.0f);
   EXPECT_FLOAT_EQ(host->input().axis("MoveY"), 0.0f);
 }
@@ -80,21 +106,41 @@ INSTANTIATE_TEST_SUITE_P(Keys, DesktopControlsWalkTest,
                                            Walk{{SDLK_w, SDLK_d}, {1, 1}},
                                            Walk{{SDLK_a, SDLK_d}, {0, 0}}, Walk{{SDLK_q}, {0, 0}}));
 
-TEST_F(DesktopControlsTest, TheMouseAimsFromThePlayer) {
-  const glm::vec2 player(900.0f, 500.0f);
-  send([] {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = 900;
-    e.motion.y = 300;  // above the player: forward on the ground
-    return e;
-  }());
-  controls.apply(host->input(), player);
-  EXPECT_NEAR(host->input().axis("AimX"), 0.0f, 1e-5f);
-  EXPECT_NEAR(host->input().axis("AimY"), 1.0f, 1e-5f);
-  // Outside a level there is nothing to aim from.
-  controls.apply(host->input(), std::nullopt);
+SDL_Event MouseAt(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+TEST_F(DesktopControlsTest, TheWorldLayerMapsTheKeysAndThePointer) {
+  // Half the reference size: the pointer reaches the layer in reference pixels.
+  viewport = ReferenceViewport(960, 540);
+  world.turnKeys = true;
+  world.aim = glm::vec2(0.6f, 0.8f);
+  send(Key(SDL_KEYDOWN, SDLK_w));
+  send(MouseAt(450, 150));
+  apply();
+  EXPECT_FLOAT_EQ(host->input().axis("MoveX"), 1.0f) << "the layer's turn of forward";
+  EXPECT_FLOAT_EQ(host->input().axis("MoveY"), 0.0f);
+  ASSERT_TRUE(world.askedAt);
+  EXPECT_EQ(*world.askedAt, glm::vec2(900.0f, 300.0f));
+  EXPECT_FLOAT_EQ(host->input().axis("AimX"), 0.6f);
+  EXPECT_FLOAT_EQ(host->input().axis("AimY"), 0.8f);
+  // Nothing to aim from (no living player): no aim.
+  world.aim.reset();
+  apply();
+  EXPECT_FLOAT_EQ(host->input().axis("AimX"), 0.0f);
   EXPECT_FLOAT_EQ(host->input().axis("AimY"), 0.0f);
+}
+
+TEST_F(DesktopControlsTest, UnderAnSdkScreenNothingAims) {
+  world.aim = glm::vec2(1.0f, 0.0f);
+  send(MouseAt(1500, 200));
+  apply(true);
+  EXPECT_FALSE(world.askedAt) << "the layer is not asked";
+  EXPECT_FLOAT_EQ(host->input().axis("AimX"), 0.0f);
 }
 
 TEST_F(DesktopControlsTest, TheLeftButtonFiresUnlessItTappedAControl) {
@@ -102,18 +148,24 @@ TEST_F(DesktopControlsTest, TheLeftButtonFiresUnlessItTappedAControl) {
   send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
   ASSERT_EQ(taps.size(), 1u);
   EXPECT_EQ(taps[0], glm::vec2(100.0f, 200.0f));
-  controls.apply(host->input(), glm::vec2(960.0f, 540.0f));
+  apply();
   EXPECT_FALSE(host->input().buttonHeld("Fire")) << "the click was a tap";
   send(MouseButton(SDL_MOUSEBUTTONUP, 100, 200));
 
   tapTaken = false;
   send(MouseButton(SDL_MOUSEBUTTONDOWN, 1500, 200));
-  controls.apply(host->input(), glm::vec2(960.0f, 540.0f));
+  apply();
   EXPECT_TRUE(host->input().buttonHeld("Fire"));
-  controls.apply(host->input(), std::nullopt);
+  world.aim.reset();
+  apply();
   EXPECT_FALSE(host->input().buttonHeld("Fire")) << "no firing without a player";
+  world.aim = glm::vec2(0.0f, 1.0f);
+  apply(true);
+  EXPECT_FALSE(host->input().buttonHeld("Fire")) << "no firing under an SDK screen";
+  apply();
+  EXPECT_TRUE(host->input().buttonHeld("Fire"));
   send(MouseButton(SDL_MOUSEBUTTONUP, 1500, 200));
-  controls.apply(host->input(), glm::vec2(960.0f, 540.0f));
+  apply();
   EXPECT_FALSE(host->input().buttonHeld("Fire"));
 }
 
@@ -172,7 +224,7 @@ TEST_F(DesktopControlsTest, LosingTheWindowLetsGoOfEverything) {
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   send(focus);
-  controls.apply(host->input(), glm::vec2(960.0f, 540.0f));
+  apply();
   EXPECT_FLOAT_EQ(host->input().axis("MoveY"), 0.0f);
   EXPECT_FALSE(host->input().buttonHeld("Reload"));
   EXPECT_FALSE(host->input().buttonHeld("Fire"));

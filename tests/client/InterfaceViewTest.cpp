@@ -101,8 +101,8 @@ TEST_F(InterfaceViewDrawingTest, AStickLetsWhatLiesUnderItShowThrough) {
   stick->addComponent<kit::MoveStick>();
 
   client_test::SoftwareCanvas canvas(960, 540);
-  SpritePainter painter(canvas.renderer());
-  TextCache text(canvas.renderer(), TextCache::findFont());
+  SpritePainter painter(canvas.canvas2d());
+  TextCache text(canvas.canvas2d(), TextCache::findFont());
   InterfaceView view(painter, text);
   const ReferenceViewport viewport(960, 540);
   view.draw(*host, viewport, SceneView());

@@ -1,8 +1,8 @@
 // The desktop client's pictures of the screenshot scenario, checked for what
 // must be in them: each `screenshot NAME` line of tests/client/
-// screenshots.scenario is drawn by the client into a picture in memory and
-// saved as a PNG; the checks read the saved files back and compare pixels
-// with what the game's own objects (their rectangles and colours, recorded
+// screenshots.scenario is drawn by the client on OpenGL ES (the offscreen
+// driver, as `play --script` draws), read back and saved as a PNG; the checks read the saved files
+// back and compare pixels with what the game's own objects (their rectangles and colours, recorded
 // at the moment of the picture) say must be there.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,12 @@
 #include "app/ScenarioScript.h"
 #include "app/content/ContentKit.h"
 #include "client/GameView.h"
+#include "client/GlCanvas.h"
+#include "client/GlContext.h"
 #include "client/InterfaceView.h"
 #include "client/PlayCommand.h"
 #include "client/ReferenceViewport.h"
+#include "client/SceneView.h"
 #include "client/ScreenshotWriter.h"
 #include "client/SdkScreens.h"
 #include "client/SpritePainter.h"
@@ -98,8 +101,9 @@ class ScreenshotRunTest : public ::testing::Test {
     pictures_ = new std::map<std::string, Picture>();
     const game::ScenarioScript script = game::ScenarioScript::Load(kScript);
     ASSERT_TRUE(script.ok());
-    SoftwareCanvas canvas(kWidth, kHeight);
-    GameView view(canvas.renderer(), TextCache::findFont());
+    const GlContext gl(GlContext::Mode::Offscreen, kWidth, kHeight);
+    GlCanvas canvas(gl);
+    GameView view(canvas, TextCache::findFont(), std::make_unique<SceneView>());
     std::ostringstream out;
     game::ScenarioRunner runner(kSettings);
     runner.setScreenshotTaker([&](const std::string& name, game::GameRunner& game) {
@@ -117,7 +121,10 @@ class ScreenshotRunTest : public ::testing::Test {
         }
         picture.seen[path] = seen;
       }
-      return ScreenshotWriter::save(canvas.renderer(), folder_->path() / (name + ".png"));
+      SDL_Surface* drawn = gl.readPixels();
+      std::string problem = ScreenshotWriter::save(drawn, folder_->path() / (name + ".png"));
+      SDL_FreeSurface(drawn);
+      return problem;
     });
     const game::ScenarioRunner::Outcome outcome = runner.Run(script, out, "screenshots");
     passed_ = outcome.passed;

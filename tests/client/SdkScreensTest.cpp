@@ -47,8 +47,8 @@ class SdkScreensSetupTest : public ::testing::Test {
  protected:
   SdkScreensSetupTest()
       : canvas(320, 180),
-        painter(canvas.renderer()),
-        text(canvas.renderer(), TextCache::findFont()),
+        painter(canvas.canvas2d()),
+        text(canvas.canvas2d(), TextCache::findFont()),
         screens(std::make_unique<SdkScreens>(painter, text)) {}
 
   // Opens the screens from another thread, as the SDK's own thread does.

@@ -1,12 +1,15 @@
-// A picture in memory with SDL's software renderer drawing into it, and the
-// colour of a pixel read back: the client tests draw and look without a
-// display. Main thread only.
+// A picture in memory with SDL's software renderer drawing into it (and the
+// 2D canvas on that renderer), and the colour of a pixel read back: the
+// client tests draw and look without a display. Main thread only.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "client/SdlCanvas.h"
 
 namespace client_test {
 
@@ -19,8 +22,10 @@ class SoftwareCanvas {
     if (!renderer_) throw std::runtime_error(SDL_GetError());
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    canvas_ = std::make_unique<client::SdlCanvas>(renderer_);
   }
   ~SoftwareCanvas() {
+    canvas_.reset();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
   }
@@ -28,6 +33,7 @@ class SoftwareCanvas {
   SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
   SDL_Renderer* renderer() const { return renderer_; }
+  client::SdlCanvas& canvas2d() const { return *canvas_; }
 
   SDL_Color at(int x, int y) const { return PixelOf(surface_, x, y); }
 
@@ -46,6 +52,7 @@ class SoftwareCanvas {
  private:
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<client::SdlCanvas> canvas_;
 };
 
 // Whether two colours differ by at most `tolerance` in each of r, g, b.

@@ -16,7 +16,7 @@ constexpr SDL_Color kBlack{0, 0, 0, 255};
 
 TEST(SpritePainterTest, AStarIsDrawnInItsOwnColourWithItsCornersLeftEmpty) {
   SoftwareCanvas canvas(200, 200);
-  SpritePainter painter(canvas.renderer());
+  SpritePainter painter(canvas.canvas2d());
   painter.paint("Star", {0, 0, 200, 200}, kWhite);
   const SDL_Color gold = SpritePainter::baseColorOf("Star");
   EXPECT_TRUE(Near(canvas.at(100, 100), gold, 2)) << Describe(canvas.at(100, 100));
@@ -29,7 +29,7 @@ TEST(SpritePainterTest, AStarIsDrawnInItsOwnColourWithItsCornersLeftEmpty) {
 
 TEST(SpritePainterTest, TheImageColourTintsThePicture) {
   SoftwareCanvas canvas(100, 100);
-  SpritePainter painter(canvas.renderer());
+  SpritePainter painter(canvas.canvas2d());
   const SDL_Color unearned = SpritePainter::toColor({0.25f, 0.25f, 0.3f, 1.0f});
   painter.paint("Star", {0, 0, 100, 100}, unearned);
   const SDL_Color expected = SpritePainter::tinted(SpritePainter::baseColorOf("Star"), unearned);
@@ -39,7 +39,7 @@ TEST(SpritePainterTest, TheImageColourTintsThePicture) {
 
 TEST(SpritePainterTest, APictureKeepsItsAspectInsideAWideArea) {
   SoftwareCanvas canvas(300, 100);
-  SpritePainter painter(canvas.renderer());
+  SpritePainter painter(canvas.canvas2d());
   painter.paint("RadarBlip", {0, 0, 300, 100}, kWhite);
   const SDL_Color red = SpritePainter::baseColorOf("RadarBlip");
   EXPECT_TRUE(Near(canvas.at(150, 50), red, 2));
@@ -55,7 +55,7 @@ TEST(SpritePainterTest, EveryNamedPictureHasItsOwnShape) {
   std::vector<std::vector<Uint32>> pictures;
   for (const char* name : names) {
     SoftwareCanvas canvas(48, 48);
-    SpritePainter painter(canvas.renderer());
+    SpritePainter painter(canvas.canvas2d());
     painter.paint(name, {0, 0, 48, 48}, kWhite);
     std::vector<Uint32> pixels;
     int lit = 0;
@@ -76,7 +76,7 @@ TEST(SpritePainterTest, EveryNamedPictureHasItsOwnShape) {
 
 TEST(SpritePainterTest, AFilledRectangleBlendsByItsAlpha) {
   SoftwareCanvas canvas(10, 10);
-  SpritePainter painter(canvas.renderer());
+  SpritePainter painter(canvas.canvas2d());
   painter.fillRect({0, 0, 10, 10}, {200, 100, 0, 255});
   painter.fillRect({0, 0, 5, 10}, {0, 0, 200, 128});
   EXPECT_TRUE(Near(canvas.at(7, 5), {200, 100, 0, 255}, 1));
