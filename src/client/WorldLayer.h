@@ -50,6 +50,14 @@ class WorldLayer {
   // The game's "AimX", "AimY" (a ground-plane direction, x and z) for the
   // pointer at a reference point, or none when there is nothing to aim from.
   virtual std::optional<glm::vec2> aimAxes(glm::vec2 pointer) const = 0;
+
+  // Whether this view turns with the mouse (mouse-look): the window then
+  // takes the mouse's relative motion while a level is played, and aims
+  // through the middle of the canvas, where the crosshair is.
+  virtual bool looksWithMouse() const { return false; }
+  // Turns the view by a mouse movement in pixels (x right, y down); a view
+  // that does not turn ignores it.
+  virtual void turn(glm::vec2 mouseDelta) { (void)mouseDelta; }
 };
 
 }  // namespace client

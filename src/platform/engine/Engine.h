@@ -89,6 +89,7 @@ class Engine {
 
   const EngineConfig& config() const { return config_; }
   Time& time() { return time_; }
+  const Time& time() const { return time_; }
   Input& input() { return input_; }
   // The screen the interface is shown on, in interface pixels: the layout's
   // size unless a renderer with another shape says otherwise. The root

@@ -1,0 +1,100 @@
+// The 3D view's cost of one frame on Mesa's llvmpipe (no graphics card, the
+// slowest GL this client meets): Level12 two seconds into the fight, drawn
+// at 1280 x 720 on the offscreen driver, with glFinish inside the timing so
+// the figure is the GL work done, not just handed over. Reports the draw
+// calls a frame. The game runs headless on the desktop with a save of its
+// own, built as the client's picture benchmarks build it.
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "app/GameRunner.h"
+#include "app/HeadlessBot.h"
+#include "app/Settings.h"
+#include "client/GlContext.h"
+#include "client/ThirdPersonView.h"
+#include "core/Levels.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+// The game on the desktop with a fresh save in a folder of its own.
+class BenchGame {
+ public:
+  BenchGame() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "stagestrike-worldbench-XXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    game::Settings settings =
+        game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
+    settings.saveFile = folder_ / "player.db";
+    settings.engine.platform = engine::RuntimePlatform::Desktop;
+    runner_ = std::make_unique<game::GameRunner>(std::move(settings));
+    std::ostringstream report;
+    runner_->RunHeadless(30, report);
+  }
+  ~BenchGame() {
+    runner_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  BenchGame(const BenchGame&) = delete;
+  BenchGame& operator=(const BenchGame&) = delete;
+  engine::Engine& engine() { return runner_->engine(); }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<game::GameRunner> runner_;
+};
+
+void ThirdPersonFrame(benchmark::State& state) {
+  // The benchmarks run with SDL's dummy video driver set in the environment;
+  // this one needs the offscreen driver's EGL.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  std::unique_ptr<client::GlContext> gl;
+  try {
+    gl = std::make_unique<client::GlContext>(client::GlContext::Mode::Offscreen, 1280, 720);
+  } catch (const std::runtime_error& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  BenchGame game;
+  engine::Engine& host = game.engine();
+  host.scenes().load(game::LevelName(game::Levels::Level12));
+  game::HeadlessBot bot;
+  client::ThirdPersonView view;
+  const glm::vec2 canvas(1920.0f, 1080.0f);
+  const float frame = static_cast<float>(host.config().frameSeconds);
+  // Two seconds in: the enemies are coming, shots are in the air.
+  for (int i = 0; i < 120; ++i) {
+    bot.Steer(host);
+    host.tick();
+    view.follow(host, canvas, frame);
+  }
+  // Each timed frame is a game frame and its picture, the game's own share
+  // left out of the timing.
+  for (auto _ : state) {
+    state.PauseTiming();
+    bot.Steer(host);
+    host.tick();
+    state.ResumeTiming();
+    view.follow(host, canvas, frame);
+    view.drawGl(host, {1280, 720});
+    glFinish();
+  }
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+    state.SkipWithError(("GL error after the frames: " + std::to_string(error)).c_str());
+  }
+  state.counters["draw_calls"] = view.renderer().drawCalls();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(ThirdPersonFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
