@@ -9,12 +9,15 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "app/GameRunner.h"
 #include "app/HeadlessBot.h"
 #include "app/Settings.h"
@@ -54,9 +57,6 @@ class BenchGame {
 };
 
 void ThirdPersonFrame(benchmark::State& state) {
-  // The benchmarks run with SDL's dummy video driver set in the environment;
-  // this one needs the offscreen driver's EGL.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   std::unique_ptr<client::GlContext> gl;
   try {
     gl = std::make_unique<client::GlContext>(client::GlContext::Mode::Offscreen, 1280, 720);
@@ -78,20 +78,26 @@ void ThirdPersonFrame(benchmark::State& state) {
     view.follow(host, canvas, frame);
   }
   // Each timed frame is a game frame and its picture, the game's own share
-  // left out of the timing.
+  // (and its allocations) left out.
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     bot.Steer(host);
     host.tick();
     state.ResumeTiming();
+    const std::uint64_t before = bench_support::AllocationCounter::total();
     view.follow(host, canvas, frame);
     view.drawGl(host, {1280, 720});
+    allocations += bench_support::AllocationCounter::total() - before;
     glFinish();
   }
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
     state.SkipWithError(("GL error after the frames: " + std::to_string(error)).c_str());
   }
   state.counters["draw_calls"] = view.renderer().drawCalls();
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(allocations) /
+      static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

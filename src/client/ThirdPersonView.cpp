@@ -83,6 +83,14 @@ glm::vec4 TracerColor(std::string_view name) {
   return {1.7f, 1.5f, 0.8f, 1.0f};
 }
 
+// The scenes' active components of one type, into a list kept for the purpose.
+template <typename T>
+const std::vector<engine::Ref<T>>& Gather(const engine::Engine& engine,
+                                          std::vector<engine::Ref<T>>& into) {
+  engine.findObjectsOfType(into);
+  return into;
+}
+
 bool Contains(const std::vector<engine::ObjectId>& sorted, engine::ObjectId id) {
   return std::binary_search(sorted.begin(), sorted.end(), id);
 }
@@ -111,6 +119,16 @@ ThirdPersonView::ThirdPersonView() {
   frame_.tracers.reserve(4096);
 }
 
+void ThirdPersonView::release() {
+  drivers_.clear();
+  boxes_.clear();
+  effects_.clear();
+  movers_.clear();
+  healthPickups_.clear();
+  ammoPickups_.clear();
+  weaponPickups_.clear();
+}
+
 // ---- following the game ----
 
 void ThirdPersonView::readLevel(const engine::Engine& engine) {
@@ -121,7 +139,7 @@ void ThirdPersonView::readLevel(const engine::Engine& engine) {
   hasWorld_ = static_cast<bool>(ground);
   if (!ground) return;
   wallsSeen_.push_back(ground->id());
-  for (const engine::Ref<kit::BoxCollider>& wall : engine.findObjectsOfType<kit::BoxCollider>()) {
+  for (const engine::Ref<kit::BoxCollider>& wall : Gather(engine, boxes_)) {
     if (wall->isTrigger) continue;
     const engine::Transform& place = wall->transform();
     const float yaw = YawOf(place);
@@ -145,6 +163,11 @@ void ThirdPersonView::readLevel(const engine::Engine& engine) {
 }
 
 void ThirdPersonView::follow(const engine::Engine& engine, glm::vec2 canvas, float seconds) {
+  followScene(engine, canvas, seconds);
+  release();
+}
+
+void ThirdPersonView::followScene(const engine::Engine& engine, glm::vec2 canvas, float seconds) {
   canvas_ = canvas;
   camera_.setAspect(canvas.x / std::max(canvas.y, 1.0f));
   readLevel(engine);
@@ -158,8 +181,7 @@ void ThirdPersonView::follow(const engine::Engine& engine, glm::vec2 canvas, flo
   }
 
   engine::Ref<kit::CharacterDriver> player;
-  for (const engine::Ref<kit::CharacterDriver>& driver :
-       engine.findObjectsOfType<kit::CharacterDriver>()) {
+  for (const engine::Ref<kit::CharacterDriver>& driver : Gather(engine, drivers_)) {
     if (driver->isPlayer) {
       player = driver;
       break;
@@ -186,8 +208,7 @@ void ThirdPersonView::follow(const engine::Engine& engine, glm::vec2 canvas, flo
 void ThirdPersonView::moveCharacters(const engine::Engine& engine, float seconds) {
   charactersSeen_.clear();
   enemies_.clear();
-  for (const engine::Ref<kit::CharacterDriver>& driver :
-       engine.findObjectsOfType<kit::CharacterDriver>()) {
+  for (const engine::Ref<kit::CharacterDriver>& driver : Gather(engine, drivers_)) {
     const engine::ObjectId id = driver->gameObject().id();
     const engine::Ref<kit::CharacterVitality> vitality =
         driver->getComponent<kit::CharacterVitality>();
@@ -229,7 +250,7 @@ void ThirdPersonView::spawnEffects(const engine::Engine& engine) {
 
   effectsNow_.clear();
   flashes_.clear();
-  for (const engine::Ref<engine::AutoHide>& effect : engine.findObjectsOfType<engine::AutoHide>()) {
+  for (const engine::Ref<engine::AutoHide>& effect : Gather(engine, effects_)) {
     const std::string& name = effect->gameObject().name();
     const auto burst = std::find_if(kBursts.begin(), kBursts.end(),
                                     [&](const EffectBurst& b) { return name.starts_with(b.name); });
@@ -251,8 +272,7 @@ void ThirdPersonView::spawnEffects(const engine::Engine& engine) {
 
   // A projectile gone since the last frame struck something: sparks there.
   shotsNow_.clear();
-  for (const engine::Ref<kit::ProjectileMover>& shot :
-       engine.findObjectsOfType<kit::ProjectileMover>()) {
+  for (const engine::Ref<kit::ProjectileMover>& shot : Gather(engine, movers_)) {
     shotsNow_.emplace_back(shot->gameObject().id(), shot->transform().position());
   }
   std::sort(shotsNow_.begin(), shotsNow_.end(),
@@ -274,8 +294,7 @@ void ThirdPersonView::spawnEffects(const engine::Engine& engine) {
 
 void ThirdPersonView::addCharacters(const engine::Engine& engine) {
   std::vector<WorldRenderer::Instance>& cubes = frame_.of(Mesh::Cube);
-  for (const engine::Ref<kit::CharacterDriver>& driver :
-       engine.findObjectsOfType<kit::CharacterDriver>()) {
+  for (const engine::Ref<kit::CharacterDriver>& driver : Gather(engine, drivers_)) {
     const auto found = motion_.find(driver->gameObject().id());
     if (found == motion_.end()) continue;
     const CharacterMotion& motion = found->second;
@@ -329,18 +348,18 @@ void ThirdPersonView::addPickups(const engine::Engine& engine) {
   };
   std::vector<WorldRenderer::Instance>& cubes = frame_.of(Mesh::Cube);
   const glm::vec4 glow(0.0f, 0.45f, 0.0f, 0.0f);
-  for (const auto& pickup : engine.findObjectsOfType<game::HealthPickup>()) {
+  for (const auto& pickup : Gather(engine, healthPickups_)) {
     const glm::mat4 m = placed(*pickup);
     const glm::vec4 red(0.95f, 0.18f, 0.2f, 1.0f);
     cubes.push_back({glm::scale(m, {0.55f, 0.17f, 0.17f}), red, glow});
     cubes.push_back({glm::scale(m, {0.17f, 0.55f, 0.17f}), red, glow});
   }
-  for (const auto& pickup : engine.findObjectsOfType<game::AmmoPickup>()) {
+  for (const auto& pickup : Gather(engine, ammoPickups_)) {
     const glm::mat4 m = placed(*pickup);
     cubes.push_back({glm::scale(m, {0.5f, 0.34f, 0.32f}), {0.42f, 0.4f, 0.2f, 1.0f}, glow});
     cubes.push_back({glm::scale(m, {0.52f, 0.09f, 0.34f}), {0.98f, 0.8f, 0.2f, 1.0f}, glow});
   }
-  for (const auto& pickup : engine.findObjectsOfType<game::WeaponPickup>()) {
+  for (const auto& pickup : Gather(engine, weaponPickups_)) {
     frame_.of(Mesh::Gem).push_back({glm::scale(placed(*pickup), {0.6f, 0.8f, 0.6f}),
                                     {0.35f, 0.9f, 1.0f, 1.0f},
                                     {0.0f, 0.7f, 0.0f, 0.0f}});
@@ -348,8 +367,7 @@ void ThirdPersonView::addPickups(const engine::Engine& engine) {
 }
 
 void ThirdPersonView::addShots(const engine::Engine& engine) {
-  for (const engine::Ref<kit::ProjectileMover>& shot :
-       engine.findObjectsOfType<kit::ProjectileMover>()) {
+  for (const engine::Ref<kit::ProjectileMover>& shot : Gather(engine, movers_)) {
     const glm::vec3 head = shot->transform().position();
     glm::vec3 along = shot->direction;
     if (glm::length(along) < 1e-5f) continue;
@@ -362,6 +380,11 @@ void ThirdPersonView::addShots(const engine::Engine& engine) {
 
 void ThirdPersonView::drawGl(const engine::Engine& engine, glm::ivec2 pixels) {
   if (!hasWorld_) return;
+  drawScene(engine, pixels);
+  release();
+}
+
+void ThirdPersonView::drawScene(const engine::Engine& engine, glm::ivec2 pixels) {
   frame_.clear();
   frame_.view = camera_.view();
   frame_.projection = camera_.projection();
@@ -387,8 +410,7 @@ void ThirdPersonView::drawCanvas(const engine::Engine& engine, SpritePainter& pa
                                  const ReferenceViewport& viewport) const {
   if (!hasWorld_) return;
   const float scale = viewport.scale();
-  for (const engine::Ref<kit::CharacterDriver>& driver :
-       engine.findObjectsOfType<kit::CharacterDriver>()) {
+  for (const engine::Ref<kit::CharacterDriver>& driver : Gather(engine, drivers_)) {
     if (driver->isPlayer || !driver->isAlive) continue;
     const engine::Ref<kit::CharacterVitality> vitality =
         driver->getComponent<kit::CharacterVitality>();
@@ -405,6 +427,7 @@ void ThirdPersonView::drawCanvas(const engine::Engine& engine, SpritePainter& pa
     painter.fillRect(track, {20, 20, 20, 200});
     painter.fillRect({track.x, track.y, track.w * share, track.h}, {240, 80, 60, 255});
   }
+  drivers_.clear();
   if (!hasPlayer_) return;
   // The crosshair in the middle, where the desktop aims.
   const glm::vec2 middle = viewport.toOutput(viewport.middle());

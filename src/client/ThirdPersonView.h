@@ -33,6 +33,21 @@
 #include "client/WorldLayer.h"
 #include "client/WorldRenderer.h"
 #include "platform/engine/ObjectId.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class AutoHide;
+}
+namespace kit {
+class BoxCollider;
+class CharacterDriver;
+class ProjectileMover;
+}  // namespace kit
+namespace game {
+class AmmoPickup;
+class HealthPickup;
+class WeaponPickup;
+}  // namespace game
 
 namespace client {
 
@@ -70,12 +85,27 @@ class ThirdPersonView final : public WorldLayer {
     float height = 1.8f;
   };
 
+  void followScene(const engine::Engine& engine, glm::vec2 canvas, float seconds);
+  void drawScene(const engine::Engine& engine, glm::ivec2 pixels);
   void readLevel(const engine::Engine& engine);
   void moveCharacters(const engine::Engine& engine, float seconds);
   void spawnEffects(const engine::Engine& engine);
   void addCharacters(const engine::Engine& engine);
   void addPickups(const engine::Engine& engine);
   void addShots(const engine::Engine& engine);
+
+  // Empties the scratch lists below, keeping their room.
+  void release();
+
+  // What the scenes hold, gathered for one call and let go after it: the
+  // lists keep their room from frame to frame, never their references.
+  mutable std::vector<engine::Ref<kit::CharacterDriver>> drivers_;
+  std::vector<engine::Ref<kit::BoxCollider>> boxes_;
+  std::vector<engine::Ref<engine::AutoHide>> effects_;
+  std::vector<engine::Ref<kit::ProjectileMover>> movers_;
+  std::vector<engine::Ref<game::HealthPickup>> healthPickups_;
+  std::vector<engine::Ref<game::AmmoPickup>> ammoPickups_;
+  std::vector<engine::Ref<game::WeaponPickup>> weaponPickups_;
 
   ThirdPersonCamera camera_;
   WorldRenderer renderer_;

@@ -322,6 +322,35 @@ const glm::vec3 kSun = glm::normalize(glm::vec3(0.45f, 1.0f, -0.35f));
 
 // ---- programs and meshes ----
 
+// Where a lit program keeps its uniforms, looked up once.
+struct LitUniforms {
+  explicit LitUniforms(const GlProgram& program)
+      : viewProjection(program.uniform("uViewProjection")),
+        lightViewProjection(program.uniform("uLightViewProjection")),
+        sunDirection(program.uniform("uSunDirection")),
+        sunColor(program.uniform("uSunColor")),
+        ambient(program.uniform("uAmbient")),
+        eye(program.uniform("uEye")),
+        fogColor(program.uniform("uFogColor")),
+        fog(program.uniform("uFog")),
+        shadowOn(program.uniform("uShadowOn")),
+        pointPlace(program.uniform("uPointPlace")),
+        pointColor(program.uniform("uPointColor")),
+        pointCount(program.uniform("uPointCount")) {}
+  GLint viewProjection;
+  GLint lightViewProjection;
+  GLint sunDirection;
+  GLint sunColor;
+  GLint ambient;
+  GLint eye;
+  GLint fogColor;
+  GLint fog;
+  GLint shadowOn;
+  GLint pointPlace;
+  GLint pointColor;
+  GLint pointCount;
+};
+
 struct WorldRenderer::Programs {
   GlProgram level{"level", kLevelVertex,
                   std::string(kLevelFragmentHead) + kLighting + kLevelFragmentMain};
@@ -331,6 +360,13 @@ struct WorldRenderer::Programs {
   GlProgram meshDepth{"mesh depth", kMeshDepthVertex, kDepthFragment};
   GlProgram particles{"particles", kParticleVertex, kParticleFragment};
   GlProgram tracers{"tracers", kTracerVertex, kTracerFragment};
+  LitUniforms levelLit{level};
+  LitUniforms meshLit{mesh};
+  GLint levelDepthViewProjection = levelDepth.uniform("uViewProjection");
+  GLint meshDepthViewProjection = meshDepth.uniform("uViewProjection");
+  GLint particlesViewProjection = particles.uniform("uViewProjection");
+  GLint particlesPointScale = particles.uniform("uPointScale");
+  GLint tracersViewProjection = tracers.uniform("uViewProjection");
 };
 
 struct WorldRenderer::MeshBuffers {
@@ -506,14 +542,14 @@ void WorldRenderer::drawShadows(const Frame& frame, const glm::mat4& lightViewPr
   // The ground casts nothing: only the walls go in from the level.
   if (wallVertices_ > 0) {
     programs_->levelDepth.use();
-    glUniformMatrix4fv(programs_->levelDepth.uniform("uViewProjection"), 1, GL_FALSE,
+    glUniformMatrix4fv(programs_->levelDepthViewProjection, 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection));
     levelArray_.bind();
     glDrawArrays(GL_TRIANGLES, groundVertices_, wallVertices_);
     ++drawCalls_;
   }
   programs_->meshDepth.use();
-  glUniformMatrix4fv(programs_->meshDepth.uniform("uViewProjection"), 1, GL_FALSE,
+  glUniformMatrix4fv(programs_->meshDepthViewProjection, 1, GL_FALSE,
                      glm::value_ptr(lightViewProjection));
   drawInstances(frame);
 }
@@ -528,23 +564,23 @@ void WorldRenderer::drawOpaque(const Frame& frame, const glm::mat4& lightViewPro
   }
   groundTexture_.bind(0);
   shadowMap_.bind(1);
-  for (const GlProgram* program : {&programs_->level, &programs_->mesh}) {
-    program->use();
-    glUniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(program->uniform("uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProjection));
-    glUniform3fv(program->uniform("uSunDirection"), 1, glm::value_ptr(kSun));
-    glUniform3f(program->uniform("uSunColor"), 0.85f, 0.8f, 0.7f);
-    glUniform3f(program->uniform("uAmbient"), 0.55f, 0.58f, 0.66f);
-    glUniform3fv(program->uniform("uEye"), 1, glm::value_ptr(frame.eye));
-    glUniform3fv(program->uniform("uFogColor"), 1, glm::value_ptr(kSky));
-    glUniform2fv(program->uniform("uFog"), 1, glm::value_ptr(fog_));
-    glUniform1f(program->uniform("uShadowOn"), shadows_ ? 1.0f : 0.0f);
-    glUniform4fv(program->uniform("uPointPlace"), kMostLights, glm::value_ptr(places[0]));
-    glUniform3fv(program->uniform("uPointColor"), kMostLights, glm::value_ptr(colors[0]));
-    glUniform1i(program->uniform("uPointCount"), frame.lightCount);
-    if (program == &programs_->level) {
+  for (const bool level : {true, false}) {
+    const GlProgram& program = level ? programs_->level : programs_->mesh;
+    const LitUniforms& at = level ? programs_->levelLit : programs_->meshLit;
+    program.use();
+    glUniformMatrix4fv(at.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(at.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(at.sunDirection, 1, glm::value_ptr(kSun));
+    glUniform3f(at.sunColor, 0.85f, 0.8f, 0.7f);
+    glUniform3f(at.ambient, 0.55f, 0.58f, 0.66f);
+    glUniform3fv(at.eye, 1, glm::value_ptr(frame.eye));
+    glUniform3fv(at.fogColor, 1, glm::value_ptr(kSky));
+    glUniform2fv(at.fog, 1, glm::value_ptr(fog_));
+    glUniform1f(at.shadowOn, shadows_ ? 1.0f : 0.0f);
+    glUniform4fv(at.pointPlace, kMostLights, glm::value_ptr(places[0]));
+    glUniform3fv(at.pointColor, kMostLights, glm::value_ptr(colors[0]));
+    glUniform1i(at.pointCount, frame.lightCount);
+    if (level) {
       levelArray_.bind();
       glDrawArrays(GL_TRIANGLES, 0, groundVertices_ + wallVertices_);
       ++drawCalls_;
@@ -581,7 +617,7 @@ void WorldRenderer::drawGlow(const Frame& frame, glm::ivec2 pixels) {
     }
     tracerBuffer_.upload(scratch_.data(), scratch_.size() * sizeof(float));
     programs_->tracers.use();
-    glUniformMatrix4fv(programs_->tracers.uniform("uViewProjection"), 1, GL_FALSE,
+    glUniformMatrix4fv(programs_->tracersViewProjection, 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     tracerArray_.bind();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / kTracerFloats));
@@ -597,10 +633,10 @@ void WorldRenderer::drawGlow(const Frame& frame, glm::ivec2 pixels) {
     }
     particleBuffer_.upload(scratch_.data(), scratch_.size() * sizeof(float));
     programs_->particles.use();
-    glUniformMatrix4fv(programs_->particles.uniform("uViewProjection"), 1, GL_FALSE,
+    glUniformMatrix4fv(programs_->particlesViewProjection, 1, GL_FALSE,
                        glm::value_ptr(viewProjection));
     // Pixels per world unit at a distance of one unit.
-    glUniform1f(programs_->particles.uniform("uPointScale"),
+    glUniform1f(programs_->particlesPointScale,
                 static_cast<float>(pixels.y) * 0.5f * frame.projection[1][1]);
     particleArray_.bind();
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(frame.particles->living().size()));
