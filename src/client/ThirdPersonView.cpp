@@ -53,7 +53,7 @@ struct EffectBurst {
 };
 
 constexpr std::array<EffectBurst, 8> kBursts = {{
-    {"MuzzleFlash", {1.0f, 0.85f, 0.45f, 1.0f}, 8, 2.5f, 0.22f, 0.09f, 0.0f, 3.0f},
+    {"MuzzleFlash", {1.0f, 0.85f, 0.45f, 1.0f}, 8, 2.5f, 0.22f, 0.09f, 0.0f, 1.6f},
     {"Hit", {1.0f, 0.95f, 0.7f, 1.0f}, 14, 5.0f, 0.08f, 0.3f, 9.0f, 0.0f},
     {"Blood", {0.65f, 0.06f, 0.05f, 0.9f}, 12, 2.5f, 0.13f, 0.45f, 9.0f, 0.0f},
     {"Dead", {0.5f, 0.04f, 0.05f, 0.8f}, 24, 1.6f, 0.22f, 0.8f, 4.0f, 0.0f},
@@ -259,7 +259,7 @@ void ThirdPersonView::spawnEffects(const engine::Engine& engine) {
     const glm::vec3 at = effect->transform().position();
     effectsNow_.push_back(id);
     if (burst->light > 0.0f) {
-      flashes_.push_back({at, glm::vec3(burst->color) * burst->light, 6.0f});
+      flashes_.push_back({at, glm::vec3(burst->color) * burst->light, 5.0f});
     }
     if (Contains(effectsShown_, id)) continue;
     for (int i = 0; i < burst->count; ++i) {
@@ -316,7 +316,7 @@ void ThirdPersonView::addCharacters(const engine::Engine& engine) {
         driver->isPlayer ? glm::vec4(0.22f, 0.5f, 1.0f, 1.0f) : glm::vec4(0.9f, 0.26f, 0.2f, 1.0f);
     const glm::vec4 sleeve = body * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
     const glm::vec4 legs(0.2f, 0.21f, 0.26f, 1.0f);
-    const glm::vec4 skin(0.92f, 0.76f, 0.6f, 1.0f);
+    const glm::vec4 skin(0.84f, 0.67f, 0.52f, 1.0f);
     const float flash = motion.flash() * 0.85f;
     const float swing = std::sin(motion.stride()) * 0.22f * motion.walk();
     AddPart(cubes, root, {-0.15f, 0.42f, swing}, {0.2f, 0.84f, 0.24f}, legs, flash);

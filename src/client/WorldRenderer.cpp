@@ -45,13 +45,8 @@ float sunlit(vec3 world, vec3 normal) {
   vec4 light = uLightViewProjection * vec4(world + normal * 0.04, 1.0);
   vec3 at = light.xyz / light.w * 0.5 + 0.5;
   if (at.x <= 0.0 || at.x >= 1.0 || at.y <= 0.0 || at.y >= 1.0 || at.z >= 1.0) return 1.0;
-  float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-  float sum = 0.0;
-  sum += texture(uShadowMap, vec3(at.xy + vec2(-0.5, -0.5) * texel, at.z - 0.0015));
-  sum += texture(uShadowMap, vec3(at.xy + vec2(0.5, -0.5) * texel, at.z - 0.0015));
-  sum += texture(uShadowMap, vec3(at.xy + vec2(-0.5, 0.5) * texel, at.z - 0.0015));
-  sum += texture(uShadowMap, vec3(at.xy + vec2(0.5, 0.5) * texel, at.z - 0.0015));
-  return sum * 0.25;
+  // One comparison, filtered linearly over its four texels: soft enough.
+  return texture(uShadowMap, vec3(at.xy, at.z - 0.0015));
 }
 
 vec3 lit(vec3 albedo, vec3 normal, vec3 world) {

@@ -21,6 +21,7 @@
 #include "app/GameRunner.h"
 #include "app/HeadlessBot.h"
 #include "app/Settings.h"
+#include "client/DriverAllocations.h"
 #include "client/GlContext.h"
 #include "client/SoftwareCanvas.h"
 #include "core/Levels.h"
@@ -128,6 +129,7 @@ class ThirdPersonViewTest : public testing_support::EngineTest {
     return glm::ivec2(*at / kCanvas * glm::vec2(kWidth, kHeight));
   }
 
+  const client_test::DriverAllocations driver;
   GlContext gl;
   std::unique_ptr<ThirdPersonView> view;
   engine::Ref<engine::GameObject> ground;
@@ -330,6 +332,7 @@ TEST(ThirdPersonViewLevelTest, Level12InAFightDrawsThePlayerAndItsFoesWithoutAGl
       game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
   settings.saveFile = folder.path() / "player.db";
   settings.engine.platform = engine::RuntimePlatform::Desktop;
+  const client_test::DriverAllocations driver;
   GlContext gl(GlContext::Mode::Offscreen, kWidth, kHeight);
   game::GameRunner runner(std::move(settings));
   std::ostringstream report;
