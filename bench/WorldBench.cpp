@@ -7,54 +7,20 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "AllocationCounter.h"
-#include "app/GameRunner.h"
-#include "app/HeadlessBot.h"
-#include "app/Settings.h"
+#include "client/DesktopGame.h"
 #include "client/GlContext.h"
 #include "client/ThirdPersonView.h"
-#include "core/Levels.h"
 #include "platform/engine/Engine.h"
 
 namespace {
-
-// The game on the desktop with a fresh save in a folder of its own.
-class BenchGame {
- public:
-  BenchGame() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "stagestrike-worldbench-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    game::Settings settings =
-        game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
-    settings.saveFile = folder_ / "player.db";
-    settings.engine.platform = engine::RuntimePlatform::Desktop;
-    runner_ = std::make_unique<game::GameRunner>(std::move(settings));
-    std::ostringstream report;
-    runner_->RunHeadless(30, report);
-  }
-  ~BenchGame() {
-    runner_.reset();
-    std::filesystem::remove_all(folder_);
-  }
-  BenchGame(const BenchGame&) = delete;
-  BenchGame& operator=(const BenchGame&) = delete;
-  engine::Engine& engine() { return runner_->engine(); }
-
- private:
-  std::filesystem::path folder_;
-  std::unique_ptr<game::GameRunner> runner_;
-};
 
 void ThirdPersonFrame(benchmark::State& state) {
   std::unique_ptr<client::GlContext> gl;
@@ -64,26 +30,19 @@ void ThirdPersonFrame(benchmark::State& state) {
     state.SkipWithError(error.what());
     return;
   }
-  BenchGame game;
+  client_test::DesktopGame game;
   engine::Engine& host = game.engine();
-  host.scenes().load(game::LevelName(game::Levels::Level12));
-  game::HeadlessBot bot;
   client::ThirdPersonView view;
   const glm::vec2 canvas(1920.0f, 1080.0f);
   const float frame = static_cast<float>(host.config().frameSeconds);
   // Two seconds in: the enemies are coming, shots are in the air.
-  for (int i = 0; i < 120; ++i) {
-    bot.Steer(host);
-    host.tick();
-    view.follow(host, canvas, frame);
-  }
+  game.fight(game::Levels::Level12, 120, [&] { view.follow(host, canvas, frame); });
   // Each timed frame is a game frame and its picture, the game's own share
   // (and its allocations) left out.
   std::uint64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    bot.Steer(host);
-    host.tick();
+    game.step();
     state.ResumeTiming();
     const std::uint64_t before = bench_support::AllocationCounter::total();
     view.follow(host, canvas, frame);

@@ -1,8 +1,19 @@
 #include "client/GlTexture.h"
 
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 namespace client {
+
+namespace {
+
+// Sets the bound texture's parameters, name and value.
+void Parameters(std::initializer_list<std::pair<GLenum, GLint>> values) {
+  for (const auto& [name, value] : values) glTexParameteri(GL_TEXTURE_2D, name, value);
+}
+
+}  // namespace
 
 GlTexture::GlTexture(int width, int height) : width_(width), height_(height) {
   glGenTextures(1, &texture_);
@@ -25,10 +36,10 @@ GlTexture GlTexture::Rgba(int width, int height, std::span<const std::uint8_t> p
   GlTexture texture(width, height);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  Parameters({{GL_TEXTURE_WRAP_S, GL_REPEAT},
+              {GL_TEXTURE_WRAP_T, GL_REPEAT},
+              {GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR},
+              {GL_TEXTURE_MAG_FILTER, GL_LINEAR}});
   glGenerateMipmap(GL_TEXTURE_2D);
   return texture;
 }
@@ -37,12 +48,13 @@ GlTexture GlTexture::ShadowDepth(int size) {
   GlTexture texture(size, size);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  // Compared on sampling, and filtered over the four texels compared.
+  Parameters({{GL_TEXTURE_MIN_FILTER, GL_LINEAR},
+              {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+              {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
+              {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
+              {GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE},
+              {GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL}});
   return texture;
 }
 

@@ -17,17 +17,14 @@
 #include <optional>
 #include <span>
 
+#include "client/WallBox.h"
+
 namespace client {
 
 class ThirdPersonCamera {
  public:
-  // A wall for the camera: a box `size` big whose base's centre is `base`,
-  // turned by `yaw` radians about the vertical.
-  struct Box {
-    glm::vec3 base{0.0f};
-    glm::vec3 size{1.0f};
-    float yaw = 0.0f;
-  };
+  // A wall for the camera.
+  using Box = WallBox;
   // A ray: an origin and a unit direction.
   struct Ray {
     glm::vec3 origin{0.0f};

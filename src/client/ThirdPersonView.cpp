@@ -134,7 +134,6 @@ void ThirdPersonView::release() {
 void ThirdPersonView::readLevel(const engine::Engine& engine) {
   walls_.clear();
   wallsSeen_.clear();
-  std::vector<WorldRenderer::Wall> shapes;
   const engine::Ref<engine::GameObject> ground = engine.findObject("Ground");
   hasWorld_ = static_cast<bool>(ground);
   if (!ground) return;
@@ -151,10 +150,8 @@ void ThirdPersonView::readLevel(const engine::Engine& engine) {
   if (wallsSeen_ == levelKey_) return;
   // Another level: its static geometry once, and nothing carried over.
   levelKey_ = wallsSeen_;
-  shapes.reserve(walls_.size());
-  for (const ThirdPersonCamera::Box& box : walls_) shapes.push_back({box.base, box.size, box.yaw});
   const glm::vec3 scale = ground->transform().localScale();
-  renderer_.setLevel(ground->transform().position(), {scale.x, scale.z}, shapes);
+  renderer_.setLevel(ground->transform().position(), {scale.x, scale.z}, walls_);
   motion_.clear();
   particles_.clear();
   effectsShown_.clear();

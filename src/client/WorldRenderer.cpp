@@ -7,6 +7,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "client/ParticlePool.h"
 
@@ -68,33 +69,51 @@ vec3 fogged(vec3 color, vec3 world) {
 }
 )";
 
-constexpr const char* kLevelVertex = R"(#version 300 es
+// What the lit programs' vertex shaders hand their fragment shaders: the
+// world place, the normal, the colour and one more vector (the level's
+// edges, the instances' glow). `VARYING` is `out` or `in`.
+constexpr const char* kLitVaryings = R"(
+VARYING vec3 vWorld;
+VARYING vec3 vNormal;
+VARYING vec4 vColor;
+VARYING vec4 vExtra;
+)";
+
+// The shared declarations with `VARYING` made `out` or `in`.
+std::string Varyings(const char* direction) {
+  std::string text = kLitVaryings;
+  for (std::size_t at = text.find("VARYING"); at != std::string::npos;
+       at = text.find("VARYING", at)) {
+    text.replace(at, 7, direction);
+  }
+  return text;
+}
+
+constexpr const char* kLevelVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aEdge;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEdge;
+)";
+
+constexpr const char* kLevelVertexMain = R"(
 void main() {
   vWorld = aPosition;
   vNormal = aNormal;
   vColor = aColor;
-  vEdge = aEdge;
+  vExtra = aEdge;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-constexpr const char* kLevelFragmentHead = R"(#version 300 es
+constexpr const char* kFragmentHead = R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEdge;
-uniform sampler2D uGround;
 out vec4 outColor;
+)";
+
+constexpr const char* kLevelFragmentUniforms = R"(
+uniform sampler2D uGround;
 )";
 
 constexpr const char* kLevelFragmentMain = R"(
@@ -104,7 +123,7 @@ void main() {
     albedo *= texture(uGround, vWorld.xz * 0.25).rgb;
   } else {
     // A bevel: each face darkens toward its edges.
-    vec2 edge = min(vEdge.xy, vEdge.zw - vEdge.xy);
+    vec2 edge = min(vExtra.xy, vExtra.zw - vExtra.xy);
     float bevel = smoothstep(0.0, 0.14, min(edge.x, edge.y));
     albedo *= mix(0.55, 1.0, bevel);
   }
@@ -113,41 +132,31 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshVertex = R"(#version 300 es
+constexpr const char* kMeshVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aColor;
 layout(location = 9) in vec4 aGlow;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vGlow;
+)";
+
+constexpr const char* kMeshVertexMain = R"(
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(aModel) * aNormal;
   vColor = aColor;
-  vGlow = aGlow;
+  vExtra = aGlow;
   gl_Position = uViewProjection * world;
 }
-)";
-
-constexpr const char* kMeshFragmentHead = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vGlow;
-out vec4 outColor;
 )";
 
 constexpr const char* kMeshFragmentMain = R"(
 void main() {
   vec3 normal = normalize(vNormal);
-  vec3 color = lit(vColor.rgb, normal, vWorld) + vColor.rgb * vGlow.y;
-  color = mix(color, vec3(1.0), vGlow.x);
+  vec3 color = lit(vColor.rgb, normal, vWorld) + vColor.rgb * vExtra.y;
+  color = mix(color, vec3(1.0), vExtra.x);
   outColor = vec4(fogged(color, vWorld), 1.0);
 }
 )";
@@ -347,10 +356,11 @@ struct LitUniforms {
 };
 
 struct WorldRenderer::Programs {
-  GlProgram level{"level", kLevelVertex,
-                  std::string(kLevelFragmentHead) + kLighting + kLevelFragmentMain};
-  GlProgram mesh{"mesh", kMeshVertex,
-                 std::string(kMeshFragmentHead) + kLighting + kMeshFragmentMain};
+  GlProgram level{
+      "level", kLevelVertexHead + Varyings("out") + kLevelVertexMain,
+      kFragmentHead + Varyings("in") + kLevelFragmentUniforms + kLighting + kLevelFragmentMain};
+  GlProgram mesh{"mesh", kMeshVertexHead + Varyings("out") + kMeshVertexMain,
+                 kFragmentHead + Varyings("in") + kLighting + kMeshFragmentMain};
   GlProgram levelDepth{"level depth", kLevelDepthVertex, kDepthFragment};
   GlProgram meshDepth{"mesh depth", kMeshDepthVertex, kDepthFragment};
   GlProgram particles{"particles", kParticleVertex, kParticleFragment};

@@ -30,6 +30,7 @@
 #include "client/GlProgram.h"
 #include "client/GlTexture.h"
 #include "client/GlVertexArray.h"
+#include "client/WallBox.h"
 
 namespace client {
 
@@ -52,12 +53,7 @@ class WorldRenderer {
     glm::vec4 color{1.0f};
     glm::vec4 glow{0.0f};
   };
-  // A wall of the level: a box `size` big on `base`, turned by `yaw` radians.
-  struct Wall {
-    glm::vec3 base{0.0f};
-    glm::vec3 size{1.0f};
-    float yaw = 0.0f;
-  };
+  using Wall = WallBox;
   struct PointLight {
     glm::vec3 position{0.0f};
     glm::vec3 color{0.0f};

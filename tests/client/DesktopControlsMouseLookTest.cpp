@@ -5,12 +5,8 @@
 // Escape is still the back key.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
-
-#include "app/GameRunner.h"
-#include "app/Settings.h"
 #include "client/DesktopControls.h"
+#include "client/DesktopGame.h"
 #include "client/ReferenceViewport.h"
 #include "client/WorldLayer.h"
 #include "core/Levels.h"
@@ -18,7 +14,6 @@
 #include "platform/engine/Input.h"
 #include "platform/kit/CharacterDriver.h"
 #include "support/EngineTest.h"
-#include "support/TempDir.h"
 
 namespace client {
 namespace {
@@ -44,15 +39,8 @@ class TurnRecorder final : public WorldLayer {
 };
 
 TEST(DesktopControlsMouseLookTest, TheMouseIsTheCamerasOnlyWhileALevelIsPlayedWithNothingOverIt) {
-  testing_support::TempDir folder;
-  game::Settings settings =
-      game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
-  settings.saveFile = folder.path() / "player.db";
-  settings.engine.platform = engine::RuntimePlatform::Desktop;
-  game::GameRunner runner(std::move(settings));
-  std::ostringstream report;
-  runner.RunHeadless(30, report);
-  engine::Engine& host = runner.engine();
+  client_test::DesktopGame game;
+  engine::Engine& host = game.engine();
   EXPECT_FALSE(DesktopControls::MouseLookWanted(host, false)) << "the menu";
 
   host.scenes().load(game::LevelName(game::Levels::Level1));

@@ -15,16 +15,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "app/GameRunner.h"
-#include "app/HeadlessBot.h"
-#include "app/Settings.h"
+#include "client/DesktopGame.h"
 #include "client/DriverAllocations.h"
 #include "client/GlContext.h"
 #include "client/SoftwareCanvas.h"
-#include "core/Levels.h"
 #include "platform/engine/AutoHide.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -34,7 +30,6 @@
 #include "platform/kit/ProjectileMover.h"
 #include "platform/kit/SphereCollider.h"
 #include "support/EngineTest.h"
-#include "support/TempDir.h"
 
 namespace client {
 namespace {
@@ -327,25 +322,12 @@ TEST_F(ThirdPersonViewTest, AnEffectThatAppearsThrowsParticlesOnceAndAFlashLight
 
 // A real level in a fight, as the desktop shows it.
 TEST(ThirdPersonViewLevelTest, Level12InAFightDrawsThePlayerAndItsFoesWithoutAGlError) {
-  testing_support::TempDir folder;
-  game::Settings settings =
-      game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
-  settings.saveFile = folder.path() / "player.db";
-  settings.engine.platform = engine::RuntimePlatform::Desktop;
   const client_test::DriverAllocations driver;
   GlContext gl(GlContext::Mode::Offscreen, kWidth, kHeight);
-  game::GameRunner runner(std::move(settings));
-  std::ostringstream report;
-  runner.RunHeadless(30, report);
-  engine::Engine& host = runner.engine();
-  host.scenes().load(game::LevelName(game::Levels::Level12));
-  game::HeadlessBot bot;
+  client_test::DesktopGame game;
+  engine::Engine& host = game.engine();
   ThirdPersonView view;
-  for (int i = 0; i < 120; ++i) {
-    bot.Steer(host);
-    host.tick();
-    view.follow(host, kCanvas, 1.0f / 60.0f);
-  }
+  game.fight(game::Levels::Level12, 120, [&] { view.follow(host, kCanvas, 1.0f / 60.0f); });
   view.drawGl(host, {kWidth, kHeight});
   ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   ASSERT_TRUE(view.hasWorld());
