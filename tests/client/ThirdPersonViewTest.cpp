@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -20,7 +21,10 @@
 #include "client/DesktopGame.h"
 #include "client/DriverAllocations.h"
 #include "client/GlContext.h"
+#include "client/ReferenceViewport.h"
 #include "client/SoftwareCanvas.h"
+#include "client/SpritePainter.h"
+#include "level/LevelPause.h"
 #include "platform/engine/AutoHide.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
@@ -320,6 +324,31 @@ TEST_F(ThirdPersonViewTest, AnEffectThatAppearsThrowsParticlesOnceAndAFlashLight
   draw();
 }
 
+TEST_F(ThirdPersonViewTest, EnemiesCarryTheirHealthOverTheirHeadsAndTheCrosshairSitsInTheMiddle) {
+  engine::Ref<kit::CharacterDriver> enemy = character("Enemy", {-1.0f, 0.0f, 9.0f}, false);
+  enemy->getComponent<kit::CharacterVitality>()->health = 25.0f;
+  frame();
+  client_test::SoftwareCanvas canvas(kWidth, kHeight);
+  SpritePainter painter(canvas.renderer());
+  const ReferenceViewport viewport(kWidth, kHeight);
+  view->drawCanvas(*host, painter, viewport);
+  // The bar's left quarter is filled, the rest is the dark track.
+  const glm::vec2 over = viewport.toOutput(*view->toReference({-1.0f, 2.1f, 9.0f}));
+  const float half =
+      std::clamp(520.0f / glm::distance(glm::vec3(-1.0f, 2.1f, 9.0f), view->camera().eye()), 36.0f,
+                 120.0f) *
+      viewport.scale() * 0.5f;
+  const int y = static_cast<int>(over.y) + 1;
+  const SDL_Color filled = canvas.at(static_cast<int>(over.x - half * 0.8f), y);
+  const SDL_Color empty = canvas.at(static_cast<int>(over.x + half * 0.5f), y);
+  EXPECT_GT(filled.r, 200);
+  EXPECT_LT(filled.g, 120);
+  EXPECT_LT(empty.r, 60);
+  const SDL_Color cross = canvas.at(kWidth / 2 + 3, kHeight / 2);
+  EXPECT_GT(Brightness(cross), 600);
+  EXPECT_LT(Brightness(canvas.at(kWidth / 2, kHeight / 2)), 60) << "the crosshair's gap";
+}
+
 // A real level in a fight, as the desktop shows it.
 TEST(ThirdPersonViewLevelTest, Level12InAFightDrawsThePlayerAndItsFoesWithoutAGlError) {
   const client_test::DriverAllocations driver;
@@ -338,6 +367,32 @@ TEST(ThirdPersonViewLevelTest, Level12InAFightDrawsThePlayerAndItsFoesWithoutAGl
   EXPECT_NEAR(blue.mean.x / kWidth, 0.5f, 0.12f);
   EXPECT_GT(blue.mean.y / kHeight, 0.5f);
   EXPECT_GT(picture.find(Red).count, 10);
+}
+
+TEST(ThirdPersonViewLevelTest, TheCameraStandsStillWhileThePausePanelIsShown) {
+  const client_test::DriverAllocations driver;
+  GlContext gl(GlContext::Mode::Offscreen, kWidth, kHeight);
+  client_test::DesktopGame game;
+  engine::Engine& host = game.engine();
+  ThirdPersonView view;
+  const auto follow = [&] { view.follow(host, kCanvas, 1.0f / 60.0f); };
+  game.fight(game::Levels::Level1, 90, follow);
+  host.input().pressBackKey();
+  host.tick();
+  follow();
+  ASSERT_TRUE(game::LevelPause::Held());
+  const glm::vec3 eye = view.camera().eye();
+  // Even a turn waits for the game (the cursor is the panel's by then).
+  view.turn({200.0f, 0.0f});
+  for (int i = 0; i < 30; ++i) {
+    host.tick();
+    follow();
+    ASSERT_EQ(view.camera().eye(), eye) << "frame " << i;
+  }
+  host.input().pressBackKey();
+  for (int i = 0; i < 30; ++i) game.step(follow);
+  EXPECT_FALSE(game::LevelPause::Held());
+  EXPECT_NE(view.camera().eye(), eye);
 }
 
 }  // namespace
