@@ -375,8 +375,8 @@ struct WorldRenderer::Programs {
 };
 
 struct WorldRenderer::MeshBuffers {
-  explicit MeshBuffers(const std::vector<float>& vertices) {
-    count = static_cast<GLsizei>(vertices.size() / kMeshFloats);
+  explicit MeshBuffers(const std::vector<float>& vertices)
+      : count(static_cast<GLsizei>(vertices.size() / kMeshFloats)) {
     shape.upload(vertices.data(), vertices.size() * sizeof(float), GL_STATIC_DRAW);
     constexpr GLsizei stride = kMeshFloats * sizeof(float);
     array.attribute(shape, kPosition, 3, stride, 0);
@@ -390,10 +390,10 @@ struct WorldRenderer::MeshBuffers {
     array.attribute(instances, kInstanceGlow, 4, step, offsetof(Instance, glow), 1);
     glBindVertexArray(0);
   }
+  GLsizei count;
   GlBuffer shape;
   GlBuffer instances;
   GlVertexArray array;
-  GLsizei count = 0;
 };
 
 void WorldRenderer::Frame::clear() {
