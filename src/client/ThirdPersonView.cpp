@@ -148,10 +148,13 @@ void ThirdPersonView::readLevel(const engine::Engine& engine) {
     wallsSeen_.push_back(wall->gameObject().id());
   }
   if (wallsSeen_ == levelKey_) return;
-  // Another level: its static geometry once, and nothing carried over.
+  // Other walls: the static geometry again. Another ground is another
+  // level: nothing is carried over, and the camera starts behind the player.
+  const bool newLevel = levelKey_.empty() || levelKey_.front() != wallsSeen_.front();
   levelKey_ = wallsSeen_;
   const glm::vec3 scale = ground->transform().localScale();
   renderer_.setLevel(ground->transform().position(), {scale.x, scale.z}, walls_);
+  if (!newLevel) return;
   motion_.clear();
   particles_.clear();
   effectsShown_.clear();

@@ -324,6 +324,30 @@ TEST_F(ThirdPersonViewTest, AnEffectThatAppearsThrowsParticlesOnceAndAFlashLight
   draw();
 }
 
+TEST_F(ThirdPersonViewTest, AWallThatGoesRebuildsTheLevelButAnotherGroundStartsANewOne) {
+  frame();
+  engine::Ref<engine::GameObject> flash = make("MuzzleFlash");
+  flash->addComponent<engine::AutoHide>()->seconds = 10.0f;
+  frame();
+  ASSERT_FALSE(view->particles().living().empty());
+  // The wall goes: the picture loses it, the sparks in the air stay.
+  host->destroy(*wall);
+  frame();
+  EXPECT_FALSE(view->particles().living().empty());
+  view->renderer().setShadows(false);
+  draw();
+  const Picture open(gl, "wall-gone");
+  const glm::ivec2 where = pixelOf({3.5f, 1.5f, 6.0f});
+  const SDL_Color there = open.at(where.x, where.y);
+  EXPECT_GT(there.g, there.r) << "the ground's green where the wall stood";
+  // Another ground is another level: nothing carries over.
+  host->destroy(*flash);
+  host->destroy(*ground);
+  make("Ground")->transform().setLocalScale({50.0f, 1.0f, 50.0f});
+  frame();
+  EXPECT_TRUE(view->particles().living().empty());
+}
+
 TEST_F(ThirdPersonViewTest, EnemiesCarryTheirHealthOverTheirHeadsAndTheCrosshairSitsInTheMiddle) {
   engine::Ref<kit::CharacterDriver> enemy = character("Enemy", {-1.0f, 0.0f, 9.0f}, false);
   enemy->getComponent<kit::CharacterVitality>()->health = 25.0f;
