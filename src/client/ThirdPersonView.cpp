@@ -172,8 +172,12 @@ void ThirdPersonView::followScene(const engine::Engine& engine, glm::vec2 canvas
   camera_.setAspect(canvas.x / std::max(canvas.y, 1.0f));
   readLevel(engine);
   const double now = engine.time().time();
-  const float step = gameTime_ < 0.0 ? 0.0f : static_cast<float>(now - gameTime_);
+  // A panel that holds the level's pause stops the view's clock (the game's
+  // own time runs on under it), as does a frame in which no game time passed.
+  const bool paused = game::LevelPause::Held();
+  const float step = gameTime_ < 0.0 || paused ? 0.0f : static_cast<float>(now - gameTime_);
   gameTime_ = now;
+  clock_ += step;
   if (!hasWorld_) {
     hasPlayer_ = false;
     motion_.clear();
@@ -193,9 +197,7 @@ void ThirdPersonView::followScene(const engine::Engine& engine, glm::vec2 canvas
     if (!hasPlayer_) {
       camera_.reset(feet, heading);
     } else {
-      // The pause and the pop-ups stop the game's time: the camera waits too.
-      const bool still = game::LevelPause::Held() || step <= 0.0f;
-      camera_.follow(feet, heading, still ? 0.0f : seconds, walls_);
+      camera_.follow(feet, heading, step > 0.0f ? seconds : 0.0f, walls_);
     }
     player_ = feet;
   }
@@ -337,7 +339,7 @@ void ThirdPersonView::addCharacters(const engine::Engine& engine) {
 }
 
 void ThirdPersonView::addPickups(const engine::Engine& engine) {
-  const float t = static_cast<float>(gameTime_);
+  const float t = static_cast<float>(clock_);
   // Each pickup floats and turns, a little out of step with the others.
   const auto placed = [&](const engine::Component& pickup) {
     const glm::vec3 at = pickup.transform().position();

@@ -128,7 +128,8 @@ class ThirdPersonView final : public WorldLayer {
   glm::vec3 player_{0.0f};
   bool hasPlayer_ = false;
   bool hasWorld_ = false;
-  double gameTime_ = -1.0;
+  double gameTime_ = -1.0;    // the game's time at the last follow
+  double clock_ = 0.0;        // the view's own: game time, less the pauses
   unsigned random_ = 12345u;  // the particles' own scatter, not the game's
 };
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/DesktopGame.h"
 #include "client/DriverAllocations.h"
@@ -406,12 +407,20 @@ TEST(ThirdPersonViewLevelTest, TheCameraStandsStillWhileThePausePanelIsShown) {
   follow();
   ASSERT_TRUE(game::LevelPause::Held());
   const glm::vec3 eye = view.camera().eye();
+  // The sparks in the air hang there too (shots still in flight under the
+  // pause may strike and add their own).
+  std::vector<glm::vec3> sparks;
+  for (const ParticlePool::Particle& p : view.particles().living()) sparks.push_back(p.position);
   // Even a turn waits for the game (the cursor is the panel's by then).
   view.turn({200.0f, 0.0f});
   for (int i = 0; i < 30; ++i) {
     host.tick();
     follow();
     ASSERT_EQ(view.camera().eye(), eye) << "frame " << i;
+    ASSERT_GE(view.particles().living().size(), sparks.size()) << "frame " << i;
+  }
+  for (std::size_t i = 0; i < sparks.size(); ++i) {
+    EXPECT_EQ(view.particles().living()[i].position, sparks[i]);
   }
   host.input().pressBackKey();
   for (int i = 0; i < 30; ++i) game.step(follow);
