@@ -114,7 +114,6 @@ class WorldRenderer {
   std::array<std::unique_ptr<MeshBuffers>, kMeshKinds> meshes_;
   GlBuffer levelBuffer_;
   GlVertexArray levelArray_;
-  GlVertexArray levelDepthArray_;
   int groundVertices_ = 0;
   int wallVertices_ = 0;
   GlTexture groundTexture_;
