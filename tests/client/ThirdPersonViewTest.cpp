@@ -374,14 +374,20 @@ TEST_F(ThirdPersonViewTest, EnemiesCarryTheirHealthOverTheirHeadsAndTheCrosshair
   EXPECT_LT(Brightness(canvas.at(kWidth / 2, kHeight / 2)), 60) << "the crosshair's gap";
 }
 
-// A real level in a fight, as the desktop shows it.
-TEST(ThirdPersonViewLevelTest, Level12InAFightDrawsThePlayerAndItsFoesWithoutAGlError) {
+// Real levels in a fight, as the desktop shows them.
+class ThirdPersonViewLevelTest : public ::testing::Test {
+ protected:
+  void follow() { view.follow(host, kCanvas, 1.0f / 60.0f); }
+
   const client_test::DriverAllocations driver;
-  GlContext gl(GlContext::Mode::Offscreen, kWidth, kHeight);
+  GlContext gl{GlContext::Mode::Offscreen, kWidth, kHeight};
   client_test::DesktopGame game;
   engine::Engine& host = game.engine();
   ThirdPersonView view;
-  game.fight(game::Levels::Level12, 120, [&] { view.follow(host, kCanvas, 1.0f / 60.0f); });
+};
+
+TEST_F(ThirdPersonViewLevelTest, Level12InAFightDrawsThePlayerAndItsFoesWithoutAGlError) {
+  game.fight(game::Levels::Level12, 120, [&] { follow(); });
   view.drawGl(host, {kWidth, kHeight});
   ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   ASSERT_TRUE(view.hasWorld());
@@ -394,14 +400,8 @@ TEST(ThirdPersonViewLevelTest, Level12InAFightDrawsThePlayerAndItsFoesWithoutAGl
   EXPECT_GT(picture.find(Red).count, 10);
 }
 
-TEST(ThirdPersonViewLevelTest, TheCameraStandsStillWhileThePausePanelIsShown) {
-  const client_test::DriverAllocations driver;
-  GlContext gl(GlContext::Mode::Offscreen, kWidth, kHeight);
-  client_test::DesktopGame game;
-  engine::Engine& host = game.engine();
-  ThirdPersonView view;
-  const auto follow = [&] { view.follow(host, kCanvas, 1.0f / 60.0f); };
-  game.fight(game::Levels::Level1, 90, follow);
+TEST_F(ThirdPersonViewLevelTest, TheCameraStandsStillWhileThePausePanelIsShown) {
+  game.fight(game::Levels::Level1, 90, [&] { follow(); });
   host.input().pressBackKey();
   host.tick();
   follow();
@@ -423,7 +423,7 @@ TEST(ThirdPersonViewLevelTest, TheCameraStandsStillWhileThePausePanelIsShown) {
     EXPECT_EQ(view.particles().living()[i].position, sparks[i]);
   }
   host.input().pressBackKey();
-  for (int i = 0; i < 30; ++i) game.step(follow);
+  for (int i = 0; i < 30; ++i) game.step([&] { follow(); });
   EXPECT_FALSE(game::LevelPause::Held());
   EXPECT_NE(view.camera().eye(), eye);
 }
