@@ -44,8 +44,10 @@ ClientApp::ClientApp(game::Settings settings, int width, int height, long long f
 
 int ClientApp::run(std::ostream& out) {
   const std::filesystem::path font = TextCache::findFont();
-  std::unique_ptr<WorldLayer> world = WorldLayers::make(view_);
+  WorldLayers::check(view_);  // before a window opens
   GlContext window(GlContext::Mode::Window, width_, height_);
+  // A 3D view builds its GL objects, so it comes once the context is current.
+  std::unique_ptr<WorldLayer> world = WorldLayers::make(view_);
   GlCanvas canvas(window);
   // The sound outlives the game: sources stop their sounds as they go.
   const std::shared_ptr<ClientAudio> audio = ClientAudio::open();
@@ -101,6 +103,10 @@ int ClientApp::run(std::ostream& out) {
     const bool coveredNow = view->sdkScreens().covering(*game);
     if (coveredNow && !covered) controls.releaseAll(host.input());
     covered = coveredNow;
+
+    // The 3D view takes the mouse while a level is played with nothing over
+    // it, and gives it back for every panel, pop-up, SDK screen and menu.
+    controls.look(view->world(), host, covered);
 
     const Clock::time_point now = Clock::now();
     owed = std::min(owed + std::chrono::duration<double>(now - last).count(), kMostCatchUpSeconds);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "client/InterfaceView.h"
 #include "client/ReferenceViewport.h"
 #include "client/WorldLayer.h"
+#include "level/LevelPause.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/UiRect.h"
+#include "platform/kit/CharacterDriver.h"
 #include "platform/kit/TouchStick.h"
 
 namespace client {
@@ -91,11 +95,24 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
       return Request::None;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return Request::None;
+      if (mouseLook_) {
+        // The camera turns; the aim stays on the crosshair in the middle.
+        look_ +=
+            glm::vec2(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel));
+        pointer_ = output * 0.5f;
+        input.setPointerPosition(viewport.toReference(pointer_));
+        return Request::None;
+      }
       pointer_ = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
       input.setPointerPosition(viewport.toReference(pointer_));
       return Request::None;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+        return Request::None;
+      }
+      if (mouseLook_) {
+        // No cursor to click with: the button only fires.
+        firing_ = true;
         return Request::None;
       }
       pointer_ = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
@@ -146,6 +163,48 @@ void DesktopControls::apply(engine::Input& input, const WorldLayer& world,
   input.setAxis("AimX", aim ? aim->x : 0.0f);
   input.setAxis("AimY", aim ? aim->y : 0.0f);
   input.setButton("Fire", firing_ && aim.has_value());
+}
+
+bool DesktopControls::MouseLookWanted(const engine::Engine& engine, bool covered) {
+  if (covered) return false;
+  const engine::Ref<engine::GameObject> hud = engine.findObject("HUD");
+  if (!hud || !hud->activeInHierarchy()) return false;
+  bool playing = false;
+  for (const engine::Ref<kit::CharacterDriver>& driver :
+       engine.findObjectsOfType<kit::CharacterDriver>()) {
+    playing = playing || (driver->isPlayer && driver->isAlive);
+  }
+  if (!playing) return false;
+  // The panels that pause the level, and any other shown button that is not
+  // one of the HUD's own controls (its children), belong to a panel, a
+  // pop-up or a menu that waits for a click.
+  if (game::LevelPause::Held()) return false;
+  for (const engine::GameObject* object : InterfaceView::drawOrder(engine)) {
+    if (!object->getComponent<engine::Button>()) continue;
+    const engine::GameObject* parent = object->parentInWalk();
+    if (!parent || !hud.refersTo(*parent)) return false;
+  }
+  return true;
+}
+
+void DesktopControls::setMouseLook(bool on) {
+  if (on == mouseLook_) return;
+  mouseLook_ = on;
+  look_ = glm::vec2(0.0f);
+  // A press held into a panel would keep firing once the panel has gone.
+  firing_ = false;
+  SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+glm::vec2 DesktopControls::takeLook() {
+  const glm::vec2 taken = look_;
+  look_ = glm::vec2(0.0f);
+  return taken;
+}
+
+void DesktopControls::look(WorldLayer& layer, const engine::Engine& engine, bool covered) {
+  setMouseLook(layer.looksWithMouse() && MouseLookWanted(engine, covered));
+  layer.turn(takeLook());
 }
 
 void DesktopControls::releaseAll(engine::Input& input) {

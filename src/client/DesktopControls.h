@@ -4,7 +4,11 @@
 // unless it tapped an interface control, R reloads ("Reload"), 1 2 3 pick the weapons
 // ("Weapon1" … "Weapon3"), Escape is the back key. Fingers on a touch
 // screen drive the HUD's on-screen sticks where they land on one, and tap
-// elsewhere. Keeps only what is held; main thread only.
+// elsewhere. In a view that looks with the mouse (the 3D view), while a
+// level is played with nothing over it, the window keeps the mouse: its
+// motion turns the camera, the aim goes through the crosshair in the middle
+// and the left button fires; the cursor comes back for any panel, pop-up,
+// SDK screen or menu. Keeps only what is held; main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -49,6 +53,22 @@ class DesktopControls {
   // Lets go of everything (the window lost focus, an SDK screen came up).
   void releaseAll(engine::Input& input);
 
+  // Whether the game leaves the mouse to the camera: a level is played (the
+  // HUD shown, its player alive), no SDK screen covers it (`covered`), no
+  // panel holds the level's pause, and every interface button on the screen
+  // is one of the HUD's own controls, so no panel, pop-up or menu waits for
+  // a click.
+  static bool MouseLookWanted(const engine::Engine& engine, bool covered);
+  // Once per drawn frame: takes the mouse for `layer` or gives it back as
+  // MouseLookWanted says (for a layer that looks with the mouse), and hands
+  // it the mouse's motion since the last call.
+  void look(WorldLayer& layer, const engine::Engine& engine, bool covered);
+  // Switches mouse-look on or off (SDL's relative mouse mode).
+  void setMouseLook(bool on);
+  bool mouseLook() const { return mouseLook_; }
+  // The mouse's motion gathered while looking, since the last call, in pixels.
+  glm::vec2 takeLook();
+
   glm::vec2 move() const;
   bool firing() const { return firing_; }
   glm::vec2 pointer() const { return pointer_; }
@@ -59,6 +79,8 @@ class DesktopControls {
   std::set<SDL_Keycode> held_;
   glm::vec2 pointer_{0.0f};
   bool firing_ = false;
+  bool mouseLook_ = false;
+  glm::vec2 look_{0.0f};
   std::map<SDL_FingerID, engine::Ref<kit::TouchStick>> fingers_;
 };
 

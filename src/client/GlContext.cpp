@@ -48,8 +48,12 @@ void KeepDriverLoaded() {
 GlContext::GlContext(Mode mode, int width, int height, const char* title) : mode_(mode) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The offscreen driver must be chosen before video starts; a process that
-  // already runs video on it (tests, benchmarks) keeps it.
-  if (mode == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // already runs video on it (tests, benchmarks) keeps it. Asked for
+  // offscreen, it wins over SDL_VIDEODRIVER in the environment (the
+  // benchmarks and some tests set the dummy driver there).
+  if (mode == Mode::Offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start SDL's video: ") + SDL_GetError());
   }

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 
+#include "client/MarkerPlacement.h"
 #include "client/ReferenceViewport.h"
 #include "client/SpritePainter.h"
 #include "client/TextCache.h"
@@ -148,36 +150,47 @@ void InterfaceView::drawMarkers(const engine::GameObject& object, const Referenc
       object.getComponent<kit::EnemyMarkerOverlay>();
   const float scale = viewport.scale();
   const glm::vec2 canvas = viewport.size();
-  const glm::vec2 middle = viewport.middle();
-  constexpr float kInset = 60.0f;
+  // The arrows keep out of the HUD's top bar: its shown rectangles (the
+  // level's name, the timer, the enemy count, the corner controls) at the
+  // top of the overlay's siblings.
+  float topBar = 0.0f;
+  if (const engine::GameObject* hud = object.parentInWalk()) {
+    for (std::size_t i = 0; i < hud->childCount(); ++i) {
+      const engine::GameObject& item = hud->child(i);
+      if (&item == &object || !item.isAlive() || !item.activeInHierarchy()) continue;
+      const engine::Ref<engine::UiRect> rect = item.getComponent<engine::UiRect>();
+      if (!rect) continue;
+      const engine::ScreenRect area = rect->worldRect();
+      if (area.y < canvas.y * 0.2f && area.height < canvas.y * 0.25f) {
+        topBar = std::max(topBar, area.y + area.height);
+      }
+    }
+  }
+  const MarkerPlacement placement(canvas, topBar);
+  // How high over an enemy's feet its mark floats (the top-down view has no height).
+  constexpr float kMarkHeight = 2.4f;
   for (const kit::EnemyMarkerOverlay::Marker& marker : overlay->markers()) {
     if (!marker.enemy) continue;
-    const std::optional<glm::vec2> seen = scene.toReference(marker.enemy->transform().position());
-    if (!seen) continue;
-    const glm::vec2 at = *seen;
-    const bool inView =
-        at.x > kInset && at.x < canvas.x - kInset && at.y > kInset && at.y < canvas.y - kInset;
+    const glm::vec3 feet = marker.enemy->transform().position();
+    const std::optional<glm::vec2> at = scene.toReference(feet);
+    const MarkerPlacement::Placed placed = placement.place(at, marker.bearing);
     const SDL_Color health{static_cast<Uint8>(255 * (1.0f - marker.health * 0.6f)),
                            static_cast<Uint8>(80 + 150 * marker.health), 60, 230};
-    if (inView) {
+    if (placed.onScreen) {
       // A small chevron over the enemy, coloured by its health.
-      const glm::vec2 tip = viewport.toOutput(at + glm::vec2(0.0f, -38.0f));
+      const std::optional<glm::vec2> over =
+          scene.toReference(feet + glm::vec3(0.0f, kMarkHeight, 0.0f));
+      const glm::vec2 tip = viewport.toOutput(over.value_or(placed.at) + glm::vec2(0.0f, -38.0f));
       const std::array<glm::vec2, 3> chevron = {tip + glm::vec2(-10, -12) * scale,
                                                 tip + glm::vec2(10, -12) * scale, tip};
       painter_.polygon(chevron, health);
       continue;
     }
-    // Off screen: an arrow at the edge, pointing at the enemy.
-    glm::vec2 toward = at - middle;
-    if (glm::length(toward) < 1e-3f) continue;
-    toward = glm::normalize(toward);
-    const float reachX = (middle.x - kInset) / std::max(std::abs(toward.x), 1e-4f);
-    const float reachY = (middle.y - kInset) / std::max(std::abs(toward.y), 1e-4f);
-    const glm::vec2 edge = middle + toward * std::min(reachX, reachY);
-    const glm::vec2 side(-toward.y, toward.x);
-    const std::array<glm::vec2, 3> head = {viewport.toOutput(edge + toward * 24.0f),
-                                           viewport.toOutput(edge + side * 16.0f),
-                                           viewport.toOutput(edge - side * 16.0f)};
+    // Off the screen, or behind the camera: an arrow at the edge toward it.
+    const glm::vec2 side(-placed.toward.y, placed.toward.x);
+    const std::array<glm::vec2, 3> head = {viewport.toOutput(placed.at + placed.toward * 24.0f),
+                                           viewport.toOutput(placed.at + side * 16.0f),
+                                           viewport.toOutput(placed.at - side * 16.0f)};
     painter_.polygon(head, health);
   }
 }

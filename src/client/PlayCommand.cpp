@@ -51,8 +51,10 @@ int PlayCommand::Run(const Options& options, std::ostream& out) {
 
 int PlayCommand::RunScript(const Options& options, std::ostream& out) {
   const game::ScenarioScript script = game::ScenarioScript::Load(options.scriptFile);
-  std::unique_ptr<WorldLayer> world = WorldLayers::make(options.view);
+  WorldLayers::check(options.view);  // before the context is made
   const GlContext gl(GlContext::Mode::Offscreen, options.width, options.height);
+  // A 3D view builds its GL objects, so it comes once the context is current.
+  std::unique_ptr<WorldLayer> world = WorldLayers::make(options.view);
   GlCanvas canvas(gl);
   GameView view(canvas, TextCache::findFont(), std::move(world));
   const ConsoleLog log(options.quiet);

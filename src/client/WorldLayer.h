@@ -26,8 +26,10 @@ class WorldLayer {
 
   // Once per drawn frame, before drawing: finds the level and the player in
   // the active scenes and moves the camera. `canvas` is the output's size in
-  // reference pixels; `seconds` the real time since the last call (camera
-  // smoothing), 0 when the game stands still.
+  // reference pixels; `seconds` the real time since the last call, for a
+  // layer that eases on it (the 3D view eases on the game's own time, so
+  // that it stands still in a pause and a screenshot run sees what a window
+  // sees).
   virtual void follow(const engine::Engine& engine, glm::vec2 canvas, float seconds) = 0;
   // Whether the active scenes hold a level to draw.
   virtual bool hasWorld() const = 0;
@@ -50,6 +52,14 @@ class WorldLayer {
   // The game's "AimX", "AimY" (a ground-plane direction, x and z) for the
   // pointer at a reference point, or none when there is nothing to aim from.
   virtual std::optional<glm::vec2> aimAxes(glm::vec2 pointer) const = 0;
+
+  // Whether this view turns with the mouse (mouse-look): the window then
+  // takes the mouse's relative motion while a level is played, and aims
+  // through the middle of the canvas, where the crosshair is.
+  virtual bool looksWithMouse() const { return false; }
+  // Turns the view by a mouse movement in pixels (x right, y down); a view
+  // that does not turn ignores it.
+  virtual void turn(glm::vec2 mouseDelta) { (void)mouseDelta; }
 };
 
 }  // namespace client

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "client/SceneView.h"
+#include "client/ThirdPersonView.h"
 
 namespace client {
 
@@ -14,6 +15,8 @@ std::unique_ptr<WorldLayer> Make() {
 }
 
 constexpr WorldLayers::Kind kKinds[] = {
+    {"third", "the level in 3D from behind and above the player's shoulder",
+     &Make<ThirdPersonView>},
     {"top", "the level seen from above, the camera on the player", &Make<SceneView>},
 };
 
@@ -43,12 +46,19 @@ bool WorldLayers::known(std::string_view name) {
   return false;
 }
 
+void WorldLayers::check(std::string_view name) {
+  if (!name.empty() && !known(name)) {
+    throw std::invalid_argument("--view takes " + names() + ", not '" + std::string(name) + "'");
+  }
+}
+
 std::unique_ptr<WorldLayer> WorldLayers::make(std::string_view name) {
+  check(name);
   if (name.empty()) name = defaultName();
   for (const Kind& kind : kKinds) {
     if (kind.name == name) return kind.make();
   }
-  throw std::invalid_argument("--view takes " + names() + ", not '" + std::string(name) + "'");
+  return nullptr;  // unreachable: check() knows every row
 }
 
 }  // namespace client

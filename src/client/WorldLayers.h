@@ -29,6 +29,9 @@ class WorldLayers {
   static bool known(std::string_view name);
   // The layer called `name`, or the default for "". Throws
   // std::invalid_argument naming --view and the names it takes.
+  // Throws std::invalid_argument naming the option and the views there are
+  // when `name` is none of them (empty is the default).
+  static void check(std::string_view name);
   static std::unique_ptr<WorldLayer> make(std::string_view name);
 };
 

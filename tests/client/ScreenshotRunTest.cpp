@@ -1,9 +1,11 @@
 // The desktop client's pictures of the screenshot scenario, checked for what
 // must be in them: each `screenshot NAME` line of tests/client/
 // screenshots.scenario is drawn by the client on OpenGL ES (the offscreen
-// driver, as `play --script` draws), read back and saved as a PNG; the checks read the saved files
-// back and compare pixels with what the game's own objects (their rectangles and colours, recorded
-// at the moment of the picture) say must be there.
+// driver, as `play --script` draws) in the 3D view, saved as NAME.png, and
+// in the top-down view, saved as NAME-top.png; the checks read the saved
+// files back and compare pixels with what the game's own objects (their
+// rectangles and colours, recorded at the moment of the picture) say must
+// be there.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 #include "client/SdkScreens.h"
 #include "client/SpritePainter.h"
 #include "client/TextCache.h"
+#include "client/ThirdPersonView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/UiRect.h"
@@ -103,11 +106,18 @@ class ScreenshotRunTest : public ::testing::Test {
     ASSERT_TRUE(script.ok());
     const GlContext gl(GlContext::Mode::Offscreen, kWidth, kHeight);
     GlCanvas canvas(gl);
-    GameView view(canvas, TextCache::findFont(), std::make_unique<SceneView>());
+    GameView third(canvas, TextCache::findFont(), std::make_unique<ThirdPersonView>());
+    GameView top(canvas, TextCache::findFont(), std::make_unique<SceneView>());
     std::ostringstream out;
     game::ScenarioRunner runner(kSettings);
-    runner.setScreenshotTaker([&](const std::string& name, game::GameRunner& game) {
+    const auto save = [&](GameView& view, game::GameRunner& game, const std::string& name) {
       view.draw(game);
+      SDL_Surface* drawn = gl.readPixels();
+      std::string problem = ScreenshotWriter::save(drawn, folder_->path() / (name + ".png"));
+      SDL_FreeSurface(drawn);
+      return problem;
+    };
+    runner.setScreenshotTaker([&](const std::string& name, game::GameRunner& game) {
       Picture& picture = (*pictures_)[name];
       for (const char* path : kPaths) {
         engine::GameObject* object = Resolve(game.engine(), path);
@@ -121,9 +131,9 @@ class ScreenshotRunTest : public ::testing::Test {
         }
         picture.seen[path] = seen;
       }
-      SDL_Surface* drawn = gl.readPixels();
-      std::string problem = ScreenshotWriter::save(drawn, folder_->path() / (name + ".png"));
-      SDL_FreeSurface(drawn);
+      (*pictures_)[name + "-top"].seen = picture.seen;
+      std::string problem = save(third, game, name);
+      if (problem.empty()) problem = save(top, game, name + "-top");
       return problem;
     });
     const game::ScenarioRunner::Outcome outcome = runner.Run(script, out, "screenshots");
@@ -284,9 +294,71 @@ TEST_F(ScreenshotRunTest, TheLevelShowsTheHealthFillTheRadarAndThePlayer) {
       << "the rim";
   EXPECT_GE(Count(level, radar, [](SDL_Color c) { return c.r > 180 && c.g < 110 && c.b < 110; }), 4)
       << "an enemy's blip";
-  // The camera follows the player: a blue body at the centre.
+}
+
+// The player's blue, the enemies' red and a tracer's core, as the 3D view
+// lights them: a tracer's light is added to the picture and burns out to
+// white (the crosshair's white is dimmer).
+bool PlayerBlue(SDL_Color c) {
+  return c.b > 170 && c.r < 110 && c.g < 150;
+}
+bool EnemyRed(SDL_Color c) {
+  return c.r > 110 && c.g < 70 && c.b < 70;
+}
+bool TracerHot(SDL_Color c) {
+  return c.r >= 250 && c.g >= 250 && c.b >= 200;
+}
+
+TEST_F(ScreenshotRunTest, TheTopViewFollowsThePlayerAtTheCentre) {
+  const Picture& level = Shot("level-top");
   EXPECT_GT(Count(level, {950, 530, 20, 20}, [](SDL_Color c) { return c.b > 200 && c.r < 120; }),
             100);
+}
+
+TEST_F(ScreenshotRunTest, TheThirdPersonCameraHasThePlayerNearTheLowerMiddle) {
+  const Picture& level = Shot("level");
+  // The player's body fills much of the lower middle, and none of it shows
+  // in the top half or at the sides.
+  EXPECT_GT(Count(level, {760, 560, 400, 360}, PlayerBlue), 4000);
+  // (The radar's blip for the player is blue too.)
+  EXPECT_EQ(Count(level, {0, 0, 1600, 480}, PlayerBlue), 0);
+  EXPECT_LT(Count(level, {0, 480, 600, 600}, PlayerBlue) +
+                Count(level, {1320, 480, 600, 600}, PlayerBlue),
+            50);
+}
+
+TEST_F(ScreenshotRunTest, InTheFightTheEnemiesStandAheadAndATracerFlies) {
+  const Picture& fight = Shot("fight");
+  const Picture& before = Shot("level");
+  // Ahead: the band over the player's head, up to the horizon.
+  const engine::ScreenRect ahead{300, 330, 1320, 220};
+  EXPECT_GT(Count(fight, ahead, EnemyRed), 400) << "the enemies' bodies";
+  // The player turned to the first enemy and fired: a hot tracer between
+  // them that the picture before the shots does not have.
+  const engine::ScreenRect between{560, 380, 800, 150};
+  EXPECT_GT(Count(fight, between, TracerHot), 3);
+  EXPECT_EQ(Count(before, between, TracerHot), 0);
+}
+
+TEST_F(ScreenshotRunTest, TheHudAndThePopUpsAreDrawnOverThe3DView) {
+  // The top-down and the 3D pictures of the same moment share the interface
+  // pixel for pixel where it is opaque: the health bar, the pause panel.
+  const Picture& level = Shot("level");
+  const Picture& levelTop = Shot("level-top");
+  const Seen& health = Object(level, "Interface/GameplayCanvas/HUD/HealthBar");
+  ASSERT_TRUE(health.shown);
+  EXPECT_TRUE(Near(At(level, health, 0.2f, 0.5f), At(levelTop, health, 0.2f, 0.5f), 2));
+  const Picture& pause = Shot("pause");
+  const Picture& pauseTop = Shot("pause-top");
+  const Seen& panel = Object(pause, "Interface/GameplayCanvas/HUD/PausePopUp");
+  ASSERT_TRUE(panel.shown);
+  for (const float u : {0.05f, 0.5f, 0.95f}) {
+    EXPECT_TRUE(Near(At(pause, panel, u, 0.97f), At(pauseTop, panel, u, 0.97f), 2)) << u;
+  }
+  const Picture& popup = Shot("popup");
+  const Seen& ammo = Object(popup, "Interface/AdsCanvas/AdPopUps/AmmoPopUp");
+  ASSERT_TRUE(ammo.shown);
+  EXPECT_EQ(Count(popup, ammo.rect, PlayerBlue), 0) << "nothing of the player shows through";
 }
 
 TEST_F(ScreenshotRunTest, ThePausePanelListsTheKeysUnderItsButtons) {

@@ -6,14 +6,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "client/GlContext.h"
 #include "client/SceneView.h"
+#include "client/ThirdPersonView.h"
 
 namespace client {
 namespace {
 
-TEST(WorldLayersTest, TheTopViewIsTheDefaultAndEveryRowMakesItsLayer) {
-  EXPECT_EQ(WorldLayers::defaultName(), "top");
-  EXPECT_NE(dynamic_cast<SceneView*>(WorldLayers::make("").get()), nullptr);
+TEST(WorldLayersTest, TheThirdPersonViewIsTheDefaultAndEveryRowMakesItsLayer) {
+  // The 3D view builds its GL objects as it is made.
+  const GlContext gl(GlContext::Mode::Offscreen, 64, 64);
+  EXPECT_EQ(WorldLayers::defaultName(), "third");
+  EXPECT_NE(dynamic_cast<ThirdPersonView*>(WorldLayers::make("").get()), nullptr);
+  EXPECT_NE(dynamic_cast<ThirdPersonView*>(WorldLayers::make("third").get()), nullptr);
   EXPECT_NE(dynamic_cast<SceneView*>(WorldLayers::make("top").get()), nullptr);
   for (const WorldLayers::Kind& kind : WorldLayers::kinds()) {
     EXPECT_TRUE(WorldLayers::known(kind.name)) << kind.name;

@@ -89,6 +89,7 @@ class Engine {
 
   const EngineConfig& config() const { return config_; }
   Time& time() { return time_; }
+  const Time& time() const { return time_; }
   Input& input() { return input_; }
   // The screen the interface is shown on, in interface pixels: the layout's
   // size unless a renderer with another shape says otherwise. The root
@@ -155,6 +156,10 @@ class Engine {
   Ref<T> findObjectOfType(bool includeInactive = false) const;
   template <typename T>
   std::vector<Ref<T>> findObjectsOfType(bool includeInactive = false) const;
+  // The same into `found` (emptied first, its room kept): a caller that
+  // looks every frame allocates nothing once its list is large enough.
+  template <typename T>
+  void findObjectsOfType(std::vector<Ref<T>>& found, bool includeInactive = false) const;
   // The root objects of a loaded scene, in creation order.
   std::vector<Ref<GameObject>> rootObjects(const Scene& scene) const;
   // The first object with that name in the loaded scenes, active or not.
@@ -337,12 +342,18 @@ Ref<T> Engine::findObjectOfType(bool includeInactive) const {
 template <typename T>
 std::vector<Ref<T>> Engine::findObjectsOfType(bool includeInactive) const {
   std::vector<Ref<T>> found;
+  findObjectsOfType(found, includeInactive);
+  return found;
+}
+
+template <typename T>
+void Engine::findObjectsOfType(std::vector<Ref<T>>& found, bool includeInactive) const {
+  found.clear();
   for (Component* component : components_) {
     if (!component->isAlive()) continue;
     if (!includeInactive && !component->gameObject().activeInHierarchy()) continue;
     if (T* match = dynamic_cast<T*>(component)) found.emplace_back(match);
   }
-  return found;
 }
 
 }  // namespace engine
