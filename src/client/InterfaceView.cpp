@@ -68,6 +68,21 @@ std::vector<engine::GameObject*> InterfaceView::drawOrder(const engine::Engine& 
   return order;
 }
 
+namespace {
+
+// Whether the object or one of its parents shows a picture under it.
+bool OnAPicture(const engine::GameObject& object) {
+  for (const engine::GameObject* at = &object; at != nullptr; at = at->parentInWalk()) {
+    if (const engine::Ref<engine::Image> image = at->getComponent<engine::Image>();
+        image && image->enabled()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void InterfaceView::draw(const engine::Engine& engine, const ReferenceViewport& viewport,
                          const WorldLayer& scene) {
   for (const engine::GameObject* object : drawOrder(engine)) {
@@ -131,8 +146,16 @@ void InterfaceView::drawObject(const engine::GameObject& object, const Reference
       text && text->enabled()) {
     SDL_Color color = SpritePainter::toColor(text->color);
     if (greyed) color = SpritePainter::shade(color, 0.55f);
-    text_.draw(text->text, static_cast<int>(std::lround(text->fontSize * scale)), color, rect,
-               text->alignment);
+    const int size = static_cast<int>(std::lround(text->fontSize * scale));
+    // A text written straight over the level (the HUD's name, timer and
+    // counts) gets a soft dark shadow, so that it reads over a bright sky
+    // as well as over the dark ground.
+    if (scene.hasWorld() && !OnAPicture(object)) {
+      const float drop = std::max(1.0f, std::round(2.0f * scale));
+      text_.draw(text->text, size, {0, 0, 0, static_cast<Uint8>(color.a * 0.55f)},
+                 {rect.x + drop, rect.y + drop, rect.w, rect.h}, text->alignment);
+    }
+    text_.draw(text->text, size, color, rect, text->alignment);
   }
 
   if (object.name() == "PausePopUp") {

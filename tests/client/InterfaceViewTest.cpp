@@ -10,10 +10,12 @@
 #include "client/SceneView.h"
 #include "client/SpritePainter.h"
 #include "client/TextCache.h"
+#include "client/WorldLayer.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/Text.h"
 #include "platform/engine/UiRect.h"
 #include "platform/kit/MoveStick.h"
 #include "support/EngineTest.h"
@@ -112,6 +114,66 @@ TEST_F(InterfaceViewDrawingTest, AStickLetsWhatLiesUnderItShowThrough) {
     const SDL_Color seen =
         canvas.at(static_cast<int>(std::lround(middle.x)), static_cast<int>(std::lround(middle.y)));
     EXPECT_TRUE(client_test::Near(seen, {204, 26, 26, 255}, 40)) << client_test::Describe(seen);
+  }
+}
+
+// A level under the interface, or none.
+class BareWorld final : public WorldLayer {
+ public:
+  explicit BareWorld(bool level) : level_(level) {}
+  void follow(const engine::Engine&, glm::vec2, float) override {}
+  bool hasWorld() const override { return level_; }
+  void drawGl(const engine::Engine&, glm::ivec2) override {}
+  void drawCanvas(const engine::Engine&, SpritePainter&, const ReferenceViewport&) const override {}
+  std::optional<glm::vec2> toReference(const glm::vec3&) const override { return std::nullopt; }
+  glm::vec2 moveAxes(glm::vec2 keys) const override { return keys; }
+  std::optional<glm::vec2> aimAxes(glm::vec2) const override { return std::nullopt; }
+
+ private:
+  bool level_;
+};
+
+TEST_F(InterfaceViewOrderTest, TextStraightOverALevelCastsAShadowAndTextOnAPanelDoesNot) {
+  struct Case {
+    const char* name;
+    bool level;
+    bool onPanel;
+    bool shadow;
+  };
+  const Case cases[] = {
+      {"over the level", true, false, true},
+      {"on a panel in the level", true, true, false},
+      {"in a menu", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Ref<engine::GameObject> holder = ui(std::string("Holder") + c.name);
+    holder->getComponent<engine::UiRect>()->size = {600.0f, 200.0f};
+    // A mid-grey backdrop drawn first: a sky a shadow must darken.
+    if (c.onPanel) holder->addComponent<engine::Image>()->color = {0.5f, 0.5f, 0.5f, 1.0f};
+    engine::Ref<engine::GameObject> label = ui(std::string("Label") + c.name, holder.tryGet());
+    label->getComponent<engine::UiRect>()->size = {600.0f, 200.0f};
+    engine::Ref<engine::Text> text = label->addComponent<engine::Text>();
+    text->text = "IIIIII";
+    text->fontSize = 120;
+    text->color = {1.0f, 1.0f, 1.0f, 1.0f};
+
+    client_test::SoftwareCanvas canvas(960, 540);
+    SpritePainter painter(canvas.canvas2d());
+    painter.fillRect({0, 0, 960, 540}, {128, 128, 128, 255});
+    TextCache cache(canvas.canvas2d(), TextCache::findFont());
+    InterfaceView view(painter, cache);
+    view.draw(*host, ReferenceViewport(960, 540), BareWorld(c.level));
+    int dark = 0;
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 300; ++x) dark += canvas.at(x, y).r < 100 ? 1 : 0;
+    }
+    if (c.shadow) {
+      EXPECT_GT(dark, 100);
+    } else {
+      EXPECT_EQ(dark, 0);
+    }
+    host->destroyImmediate(*holder);
   }
 }
 
