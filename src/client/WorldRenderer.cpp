@@ -88,12 +88,16 @@ std::string Varyings(const char* direction) {
   return text;
 }
 
-constexpr const char* kLevelVertexHead = R"(#version 300 es
+// Every lit vertex shader's start: a place and a normal per vertex.
+constexpr const char* kLitVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+)";
+
+constexpr const char* kLevelVertexInputs = R"(
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aEdge;
-uniform mat4 uViewProjection;
 )";
 
 constexpr const char* kLevelVertexMain = R"(
@@ -131,13 +135,10 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshVertexHead = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+constexpr const char* kMeshVertexInputs = R"(
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aColor;
 layout(location = 9) in vec4 aGlow;
-uniform mat4 uViewProjection;
 )";
 
 constexpr const char* kMeshVertexMain = R"(
@@ -354,9 +355,9 @@ struct LitUniforms {
 
 struct WorldRenderer::Programs {
   GlProgram level{
-      "level", kLevelVertexHead + Varyings("out") + kLevelVertexMain,
+      "level", kLitVertexHead + (kLevelVertexInputs + Varyings("out")) + kLevelVertexMain,
       kFragmentHead + Varyings("in") + kLevelFragmentUniforms + kLighting + kLevelFragmentMain};
-  GlProgram mesh{"mesh", kMeshVertexHead + Varyings("out") + kMeshVertexMain,
+  GlProgram mesh{"mesh", kLitVertexHead + (kMeshVertexInputs + Varyings("out")) + kMeshVertexMain,
                  kFragmentHead + Varyings("in") + kLighting + kMeshFragmentMain};
   GlProgram levelDepth{"level depth", kLevelDepthVertex, kDepthFragment};
   GlProgram meshDepth{"mesh depth", kMeshDepthVertex, kDepthFragment};
