@@ -19,6 +19,7 @@ constexpr float kTwoPi = 6.28318530718f;
 
 CharacterMotion::CharacterMotion(const Seen& first)
     : last_(first.position),
+      gun_(first.gun),
       shots_(first.shots),
       health_(first.health),
       alive_(first.alive),
@@ -35,7 +36,8 @@ void CharacterMotion::update(const Seen& now, float seconds) {
   walk_ += (wanted - walk_) * (1.0f - std::exp(-12.0f * seconds));
   stride_ = std::fmod(stride_ + moved * kStridesPerUnit * kTwoPi, kTwoPi);
 
-  if (now.shots > shots_) recoil_ = 1.0f;
+  if (now.gun == gun_ && now.shots > shots_) recoil_ = 1.0f;
+  gun_ = now.gun;
   shots_ = now.shots;
   recoil_ = std::max(0.0f, recoil_ - seconds / kRecoilSeconds);
 

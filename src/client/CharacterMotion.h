@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/engine/ObjectId.h"
+
 namespace client {
 
 class CharacterMotion {
@@ -18,6 +20,7 @@ class CharacterMotion {
     bool alive = true;
     long long shots = 0;  // shots fired by the gun in hand, since it was made
     float health = 0.0f;
+    engine::ObjectId gun;  // the gun in hand (another gun's count is no shot)
   };
 
   static constexpr float kFallSeconds = 0.45f;
@@ -45,6 +48,7 @@ class CharacterMotion {
 
  private:
   glm::vec3 last_;
+  engine::ObjectId gun_;
   long long shots_;
   float health_;
   bool alive_;

@@ -38,7 +38,7 @@ GlTexture GlTexture::Rgba(int width, int height, std::span<const std::uint8_t> p
                pixels.data());
   Parameters({{GL_TEXTURE_WRAP_S, GL_REPEAT},
               {GL_TEXTURE_WRAP_T, GL_REPEAT},
-              {GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR},
+              {GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST},
               {GL_TEXTURE_MAG_FILTER, GL_LINEAR}});
   glGenerateMipmap(GL_TEXTURE_2D);
   return texture;

@@ -220,7 +220,8 @@ void ThirdPersonView::moveCharacters(const engine::Engine& engine, float seconds
     const engine::Ref<kit::Firearm> gun = driver->gunInHand();
     const CharacterMotion::Seen seen{
         driver->transform().position(), driver->isAlive && !(vitality && vitality->isDead),
-        gun ? gun->shotsFired() : 0, vitality ? vitality->health : 0.0f};
+        gun ? gun->shotsFired() : 0, vitality ? vitality->health : 0.0f,
+        gun ? gun->gameObject().id() : engine::ObjectId()};
     if (const auto found = motion_.find(id); found != motion_.end()) {
       found->second.update(seen, seconds);
     } else {

@@ -40,7 +40,6 @@ uniform mat4 uLightViewProjection;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uPointPlace[4];
 uniform vec3 uPointColor[4];
-uniform int uPointCount;
 
 float sunlit(vec3 world, vec3 normal) {
   vec4 light = uLightViewProjection * vec4(world + normal * 0.04, 1.0);
@@ -54,8 +53,8 @@ vec3 lit(vec3 albedo, vec3 normal, vec3 world) {
   float sun = max(dot(normal, uSunDirection), 0.0);
   if (uShadowOn > 0.5 && sun > 0.0) sun *= sunlit(world, normal);
   vec3 light = uAmbient * (0.75 + 0.25 * normal.y) + uSunColor * sun;
+  // Unused lights are black: a fixed loop the compiler unrolls.
   for (int i = 0; i < 4; ++i) {
-    if (i >= uPointCount) break;
     vec3 toward = uPointPlace[i].xyz - world;
     float reach = clamp(1.0 - length(toward) / uPointPlace[i].w, 0.0, 1.0);
     light += uPointColor[i] * reach * reach * (0.35 + 0.65 * max(dot(normal, normalize(toward)), 0.0));
@@ -89,12 +88,16 @@ std::string Varyings(const char* direction) {
   return text;
 }
 
-constexpr const char* kLevelVertexHead = R"(#version 300 es
+// Every lit vertex shader's start: a place and a normal per vertex.
+constexpr const char* kLitVertexHead = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+)";
+
+constexpr const char* kLevelVertexInputs = R"(
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aEdge;
-uniform mat4 uViewProjection;
 )";
 
 constexpr const char* kLevelVertexMain = R"(
@@ -132,13 +135,10 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshVertexHead = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+constexpr const char* kMeshVertexInputs = R"(
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aColor;
 layout(location = 9) in vec4 aGlow;
-uniform mat4 uViewProjection;
 )";
 
 constexpr const char* kMeshVertexMain = R"(
@@ -339,8 +339,7 @@ struct LitUniforms {
         fog(program.uniform("uFog")),
         shadowOn(program.uniform("uShadowOn")),
         pointPlace(program.uniform("uPointPlace")),
-        pointColor(program.uniform("uPointColor")),
-        pointCount(program.uniform("uPointCount")) {}
+        pointColor(program.uniform("uPointColor")) {}
   GLint viewProjection;
   GLint lightViewProjection;
   GLint sunDirection;
@@ -352,14 +351,13 @@ struct LitUniforms {
   GLint shadowOn;
   GLint pointPlace;
   GLint pointColor;
-  GLint pointCount;
 };
 
 struct WorldRenderer::Programs {
   GlProgram level{
-      "level", kLevelVertexHead + Varyings("out") + kLevelVertexMain,
+      "level", kLitVertexHead + (kLevelVertexInputs + Varyings("out")) + kLevelVertexMain,
       kFragmentHead + Varyings("in") + kLevelFragmentUniforms + kLighting + kLevelFragmentMain};
-  GlProgram mesh{"mesh", kMeshVertexHead + Varyings("out") + kMeshVertexMain,
+  GlProgram mesh{"mesh", kLitVertexHead + (kMeshVertexInputs + Varyings("out")) + kMeshVertexMain,
                  kFragmentHead + Varyings("in") + kLighting + kMeshFragmentMain};
   GlProgram levelDepth{"level depth", kLevelDepthVertex, kDepthFragment};
   GlProgram meshDepth{"mesh depth", kMeshDepthVertex, kDepthFragment};
@@ -561,8 +559,10 @@ void WorldRenderer::drawShadows(const Frame& frame, const glm::mat4& lightViewPr
 
 void WorldRenderer::drawOpaque(const Frame& frame, const glm::mat4& lightViewProjection) {
   const glm::mat4 viewProjection = frame.projection * frame.view;
+  // Lights beyond the frame's count stay black, with a reach of one unit.
   std::array<glm::vec4, kMostLights> places{};
   std::array<glm::vec3, kMostLights> colors{};
+  places.fill(glm::vec4(0.0f, -100.0f, 0.0f, 1.0f));
   for (int i = 0; i < frame.lightCount; ++i) {
     places[i] = glm::vec4(frame.lights[i].position, frame.lights[i].radius);
     colors[i] = frame.lights[i].color;
@@ -584,7 +584,6 @@ void WorldRenderer::drawOpaque(const Frame& frame, const glm::mat4& lightViewPro
     glUniform1f(at.shadowOn, shadows_ ? 1.0f : 0.0f);
     glUniform4fv(at.pointPlace, kMostLights, glm::value_ptr(places[0]));
     glUniform3fv(at.pointColor, kMostLights, glm::value_ptr(colors[0]));
-    glUniform1i(at.pointCount, frame.lightCount);
     if (level) {
       levelArray_.bind();
       glDrawArrays(GL_TRIANGLES, 0, groundVertices_ + wallVertices_);

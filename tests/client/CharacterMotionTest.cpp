@@ -53,6 +53,17 @@ TEST(CharacterMotionTest, EachChangeTheKitShowsStartsItsOwnMotionWhichThenEases)
     for (float t = 0.0f; t < c.seconds; t += kStep) motion.update(seen, kStep);
     EXPECT_EQ((motion.*c.motion)(), 0.0f);
   }
+  // Drawing another gun that has fired more is no shot.
+  CharacterMotion::Seen armed;
+  armed.gun = engine::ObjectId::next();
+  CharacterMotion switching(armed);
+  armed.gun = engine::ObjectId::next();
+  armed.shots = 40;
+  switching.update(armed, kStep);
+  EXPECT_EQ(switching.recoil(), 0.0f);
+  ++armed.shots;
+  switching.update(armed, kStep);
+  EXPECT_GT(switching.recoil(), 0.8f);
   // Healing is no hit.
   CharacterMotion::Seen seen;
   seen.health = 50.0f;

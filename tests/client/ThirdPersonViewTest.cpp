@@ -49,7 +49,9 @@ class Picture {
   Picture(const GlContext& gl, const std::string& name) : surface_(gl.readPixels()) {
     if (!surface_) throw std::runtime_error(SDL_GetError());
     if (const char* dir = std::getenv("STAGESTRIKE_TEST_PICTURES")) {
-      IMG_SavePNG(surface_, (std::filesystem::path(dir) / (name + ".png")).c_str());
+      std::filesystem::create_directories(dir);
+      const std::filesystem::path file = std::filesystem::path(dir) / (name + ".png");
+      if (IMG_SavePNG(surface_, file.c_str()) != 0) ADD_FAILURE() << file << ": " << SDL_GetError();
     }
   }
   ~Picture() { SDL_FreeSurface(surface_); }
