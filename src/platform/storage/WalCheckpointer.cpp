@@ -61,7 +61,13 @@ WalCheckpointer::WalCheckpointer(std::filesystem::path path, std::string vfs, in
     : path_(std::move(path)),
       vfs_(std::move(vfs)),
       logFrames_(logFrames),
-      thread_([this] { run(); }) {}
+      thread_([this] { run(); }) {
+  // The thread's connections open the log's files: they exist before the
+  // store that owns this object is handed out, and nothing creates a file
+  // of the store's later on.
+  std::unique_lock lock(mutex_);
+  opened_.wait(lock, [this] { return ready_; });
+}
 
 WalCheckpointer::~WalCheckpointer() {
   {
@@ -134,6 +140,11 @@ void WalCheckpointer::run() {
   // The hook also keeps this connection from checkpointing on its own.
   int framesAfterCommit = 0;
   if (usable) sqlite3_wal_hook(db, &onCommit, &framesAfterCommit);
+  {
+    const std::lock_guard lock(mutex_);
+    ready_ = true;
+  }
+  opened_.notify_one();
   for (;;) {
     {
       std::unique_lock lock(mutex_);

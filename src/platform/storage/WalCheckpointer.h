@@ -16,7 +16,10 @@
 // writer from restarting the log itself (and syncing it): from the
 // checkpoint's start until this object's restart holds the log, a writer's
 // commit only appends. A commit that comes while the restart holds the log
-// waits for its one sync, as for any other writer of the file.
+// waits for its one sync, as for any other writer of the file. The restart
+// is made only when this store's writer made the log's last commit (another
+// store on the same file may have written since; then that store's
+// checkpointer, or the next commit, restarts the log).
 //
 // `committed` is the only call made from the writing thread: it notes the
 // log's length, takes a mutex the checkpoint never holds while it works
@@ -40,8 +43,9 @@ namespace engine {
 
 class WalCheckpointer {
  public:
-  // Starts the thread; `vfs` is the SQLite file system the writer's
-  // connection uses (empty: the default one).
+  // Starts the thread and waits until it has opened its connections to the
+  // file; `vfs` is the SQLite file system the writer's connection uses
+  // (empty: the default one).
   WalCheckpointer(std::filesystem::path path, std::string vfs, int logFrames);
   // Stops the thread after the checkpoint it may be running.
   ~WalCheckpointer();
@@ -74,6 +78,8 @@ class WalCheckpointer {
   int logFrames_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable opened_;
+  bool ready_ = false;      // guarded by mutex_: the thread's connections are open
   bool requested_ = false;  // guarded by mutex_
   bool stopping_ = false;   // guarded by mutex_
   std::atomic<std::size_t> completed_{0};
