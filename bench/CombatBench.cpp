@@ -49,7 +49,7 @@ game::LevelLayout ArenaWith(int enemies) {
   layout.pistolAmmo = 1 << 30;
   // The hit sounds come from the "dead" pool: one per character at most
   // every half second (LevelHooks::kHitWait), each heard for a second, so a
-  // crowd needs up to three at a time per character. A level file sets
+  // crowd needs up to three at a time per character. A level's layout sets
   // this pool's size the same way; sized for the crowd, the pool never
   // grows during the fight (left at its default, it would keep growing
   // now and then, each time more hits than ever before overlap).

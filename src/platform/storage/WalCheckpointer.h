@@ -70,7 +70,8 @@ class WalCheckpointer {
   void run();
   // Starts the log again from its top once a checkpoint has copied all of
   // it (`copied` pages), on `db` (see the opening comment); returns whether
-  // the log now holds that one commit. Leaves the guard's read ended.
+  // the log now holds that one commit. Ends the guard's read once it holds
+  // the log; the caller ends it in every other case.
   bool restartLog(sqlite3* db, sqlite3* guard, int copied, const int& framesAfterCommit);
 
   std::filesystem::path path_;
