@@ -5,6 +5,7 @@
 // is over, before measuring; a steady fight allocates nothing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -46,6 +47,13 @@ game::LevelLayout ArenaWith(int enemies) {
   layout.arenaHalfSize = 40.0f + static_cast<float>(enemies) / 10.0f;
   layout.playerStart = {0.0f, 0.0f, 0.0f};
   layout.pistolAmmo = 1 << 30;
+  // The hit sounds come from the "dead" pool: one per character at most
+  // every half second (LevelHooks::kHitWait), each heard for a second, so a
+  // crowd needs up to three at a time per character. A level's layout sets
+  // this pool's size the same way; sized for the crowd, the pool never
+  // grows during the fight (left at its default, it would keep growing
+  // now and then, each time more hits than ever before overlap).
+  layout.pools.dead = std::max(layout.pools.dead, 3 * (enemies + 1));
   const float ring = 12.0f;
   for (int i = 0; i < enemies; ++i) {
     const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(enemies);

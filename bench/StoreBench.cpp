@@ -97,6 +97,7 @@ void BM_StoredWrite_SqliteIntStore(benchmark::State& state) {
   }
   timeWrites(state, store);
   state.counters["checkpoints"] = static_cast<double>(store.checkpointsDone());
+  state.counters["log_restarts"] = static_cast<double>(store.logRestarts());
 }
 BENCHMARK(BM_StoredWrite_SqliteIntStore)
     ->Iterations(kWrites)

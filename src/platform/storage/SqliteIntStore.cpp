@@ -13,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/engine/Log.h"
@@ -38,8 +39,21 @@ std::string upsertSql(std::string_view table) {
 }
 // The columns of a store's table as `PRAGMA table_info` describes them.
 constexpr std::string_view kExpectedShape = "key TEXT PRIMARY KEY, value INTEGER";
-// How long a write waits for another connection to the same file.
+// How long a write waits for another connection to the same file: first in
+// naps of a few tens of microseconds (the checkpointer restarting the log
+// holds it for one sync of the disk), then in naps of a millisecond.
+constexpr int kShortNaps = 100;
+constexpr auto kShortNap = std::chrono::microseconds(20);
 constexpr int kBusyTimeoutMs = 5000;
+int waitWhileBusy(void*, int naps) {
+  if (naps < kShortNaps) {
+    std::this_thread::sleep_for(kShortNap);
+    return 1;
+  }
+  if (naps >= kShortNaps + kBusyTimeoutMs) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
+}
 // The log's length, in pages, at which it is folded back into the file:
 // about 4 MB with SQLite's 4 KB pages, SQLite's own default.
 constexpr int kCheckpointFrames = 1000;
@@ -300,6 +314,10 @@ std::size_t SqliteIntStore::checkpointsDone() const {
   return checkpointer_ ? checkpointer_->completed() : 0;
 }
 
+std::size_t SqliteIntStore::logRestarts() const {
+  return checkpointer_ ? checkpointer_->restarted() : 0;
+}
+
 std::string SqliteIntStore::describeFailure(int resultCode, int systemError) {
   switch (resultCode & 0xff) {
     case SQLITE_FULL:
@@ -439,7 +457,7 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
     return failed(db ? sqlite3_extended_errcode(db.get()) : openRc, "opening it failed");
   }
   // A sibling store on another thread may be writing the same file.
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_busy_handler(db.get(), &waitWhileBusy, nullptr);
 
   // Until the file has passed its checks, closing must not fold its journal
   // into it: a damaged file is moved aside exactly as it was found.

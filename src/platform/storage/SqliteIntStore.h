@@ -21,10 +21,14 @@
 // kept without the earlier ones. The log is folded back into the file, with
 // the syncing that needs, by a checkpointer on a thread of its own
 // (WalCheckpointer) each time it reaches about 1000 pages, and when the
-// store closes. The writing thread's only remaining wait for the disk is
-// the first write after a completed checkpoint, which syncs the restarted
-// log's header: once per about 1000 writes. A file system without WAL keeps
-// its own journal with synchronous=FULL: every write then waits.
+// store closes. After a checkpoint that copied the whole log, the
+// checkpointer also starts the log again (syncing its new header) on its
+// thread, so a write never syncs; it waits for the disk only when it comes
+// within that one sync, once per about 1000 writes (it then waits for the
+// rest of it), or when it is the first write after such a checkpoint,
+// ahead of the checkpointer (it then restarts the log itself). A file
+// system without WAL keeps its own journal with synchronous=FULL: every
+// write then waits.
 //
 // A damaged save file is one SQLite itself finds broken: not a database
 // (SQLITE_NOTADB), corrupt (SQLITE_CORRUPT) or failing
@@ -118,6 +122,9 @@ class SqliteIntStore final : public IntStore {
   // Checkpoints that folded the whole log (as it was when they began) into
   // the file, so far.
   std::size_t checkpointsDone() const;
+  // Times the checkpointer started the log again after such a checkpoint,
+  // syncing the new log's header on its thread, so far.
+  std::size_t logRestarts() const;
 
   // What a failure reported by SQLite means for the player, in a few words
   // ("the disk is full", "permission denied", "it is read-only", ...):

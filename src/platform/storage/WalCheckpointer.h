@@ -8,11 +8,22 @@
 // does it with a connection of its own, on its own thread, whenever the log
 // has grown to `logFrames` pages, and leaves the writer's connection free to
 // go on appending meanwhile (a passive checkpoint takes none of the locks a
-// writer needs). Once the whole log has been copied, the next write starts
-// it again from the top instead of letting it grow.
+// writer needs). Once the whole log has been copied, this object starts the
+// log again from the top with a commit of its own, which syncs the new log
+// header on this thread: the writer's next commit then appends to a fresh
+// log without syncing anything. Meanwhile a second connection of this
+// thread (the guard) holds a read of the log, which keeps a commit of the
+// writer from restarting the log itself (and syncing it): from the
+// checkpoint's start until this object's restart holds the log, a writer's
+// commit only appends. A commit that comes while the restart holds the log
+// waits for its one sync, as for any other writer of the file. The restart
+// is made only when this store's writer made the log's last commit (another
+// store on the same file may have written since; then that store's
+// checkpointer, or the next commit, restarts the log).
 //
-// `committed` is the only call made from the writing thread: it takes a
-// mutex the checkpoint never holds while it works, and wakes the thread.
+// `committed` is the only call made from the writing thread: it notes the
+// log's length, takes a mutex the checkpoint never holds while it works
+// (only when the log is long enough) and wakes the thread.
 // A checkpoint that fails (a full disk, another connection checkpointing)
 // is simply tried again after the next commit; the log keeps every write
 // meanwhile.
@@ -26,12 +37,15 @@
 #include <string>
 #include <thread>
 
+struct sqlite3;
+
 namespace engine {
 
 class WalCheckpointer {
  public:
-  // Starts the thread; `vfs` is the SQLite file system the writer's
-  // connection uses (empty: the default one).
+  // Starts the thread and waits until it has opened its connections to the
+  // file; `vfs` is the SQLite file system the writer's connection uses
+  // (empty: the default one).
   WalCheckpointer(std::filesystem::path path, std::string vfs, int logFrames);
   // Stops the thread after the checkpoint it may be running.
   ~WalCheckpointer();
@@ -49,19 +63,30 @@ class WalCheckpointer {
 
   // Checkpoints that copied the whole log as it was when they began, so far.
   std::size_t completed() const;
+  // Times this thread started the log again from its top, so far.
+  std::size_t restarted() const;
 
  private:
   void run();
+  // Starts the log again from its top once a checkpoint has copied all of
+  // it (`copied` pages), on `db` (see the opening comment); returns whether
+  // the log now holds that one commit. Ends the guard's read once it holds
+  // the log; the caller ends it in every other case.
+  bool restartLog(sqlite3* db, sqlite3* guard, int copied, const int& framesAfterCommit);
 
   std::filesystem::path path_;
   std::string vfs_;
   int logFrames_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable opened_;
+  bool ready_ = false;      // guarded by mutex_: the thread's connections are open
   bool requested_ = false;  // guarded by mutex_
   bool stopping_ = false;   // guarded by mutex_
   std::atomic<std::size_t> completed_{0};
-  std::thread thread_;  // last: starts once everything above is set
+  std::atomic<std::size_t> restarted_{0};
+  std::atomic<int> writerLogged_{-1};  // the log's length after the writer's last commit
+  std::thread thread_;                 // last: starts once everything above is set
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@ namespace {
 struct File {
   sqlite3_file base;
   FullDiskVfs* owner;
+  bool isLog;
 };
 
 sqlite3_file* real(sqlite3_file* file) {
@@ -22,9 +23,6 @@ int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
 }
 int truncate(sqlite3_file* f, sqlite3_int64 size) {
   return real(f)->pMethods->xTruncate(real(f), size);
-}
-int sync(sqlite3_file* f, int flags) {
-  return real(f)->pMethods->xSync(real(f), flags);
 }
 int fileSize(sqlite3_file* f, sqlite3_int64* size) {
   return real(f)->pMethods->xFileSize(real(f), size);
@@ -93,6 +91,22 @@ int FullDiskVfs::write(sqlite3_file* file, const void* data, int amount, sqlite3
   return real(file)->pMethods->xWrite(real(file), data, amount, offset);
 }
 
+int FullDiskVfs::sync(sqlite3_file* file, int flags) {
+  const auto* wrapper = reinterpret_cast<File*>(file);
+  if (wrapper->isLog) {
+    const std::lock_guard lock(wrapper->owner->syncsMutex_);
+    wrapper->owner->logSyncs_.push_back(std::this_thread::get_id());
+  }
+  return real(file)->pMethods->xSync(real(file), flags);
+}
+
+int FullDiskVfs::logSyncsBy(std::thread::id thread) const {
+  const std::lock_guard lock(syncsMutex_);
+  int syncs = 0;
+  for (const std::thread::id by : logSyncs_) syncs += by == thread ? 1 : 0;
+  return syncs;
+}
+
 int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
                       int* outFlags) {
   static const sqlite3_io_methods methods = {3,
@@ -100,7 +114,7 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
                                              &read,
                                              &FullDiskVfs::write,
                                              &truncate,
-                                             &sync,
+                                             &FullDiskVfs::sync,
                                              &fileSize,
                                              &lock,
                                              &unlock,
@@ -117,6 +131,7 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
   auto* self = static_cast<FullDiskVfs*>(vfs->pAppData);
   auto* wrapper = reinterpret_cast<File*>(file);
   wrapper->owner = self;
+  wrapper->isLog = (flags & SQLITE_OPEN_WAL) != 0;
   const int rc = self->real_->xOpen(self->real_, name, real(file), flags, outFlags);
   wrapper->base.pMethods = real(file)->pMethods ? &methods : nullptr;
   return rc;

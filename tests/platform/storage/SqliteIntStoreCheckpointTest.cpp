@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FullDiskVfs.h"
 #include "StoreFileTest.h"
 #include "platform/storage/SqliteIntStore.h"
 
@@ -49,13 +51,19 @@ std::vector<std::string> inTheFileAlone(const fs::path& path, const fs::path& co
   return rows;
 }
 
-// Waits, at most 20 s, until the store's checkpointer has folded its log
-// into the file at least once.
-void awaitACheckpoint(const SqliteIntStore& store) {
+// Waits, at most 20 s, until `done` says the checkpointer's thread has got
+// that far.
+void awaitTheCheckpointer(const std::function<bool()>& done) {
   const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
-  while (store.checkpointsDone() == 0 && Clock::now() < giveUp) {
+  while (!done() && Clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+// Waits until the store's checkpointer has folded its log into the file at
+// least once.
+void awaitACheckpoint(const SqliteIntStore& store) {
+  awaitTheCheckpointer([&store] { return store.checkpointsDone() > 0; });
 }
 
 TEST_F(SqliteIntStoreCheckpointTest, AskedForACheckpointTheFileAloneHoldsEveryWrite) {
@@ -120,6 +128,39 @@ TEST_F(SqliteIntStoreCheckpointTest, ALongLogIsFoldedIntoTheFileWithoutBeingAske
   SqliteIntStore reopened(path);
   EXPECT_EQ(reopened.getInt("k39", -1), kWrites - 21);
   EXPECT_EQ(reopened.getInt("k19", -1), kWrites - 1);
+  EXPECT_THAT(log().messages(), IsEmpty());
+}
+
+// The log's restart, which syncs the new log's header, is the
+// checkpointer's: once it has folded the log into the file and started the
+// log again, the writing thread's commits only append, never sync.
+TEST_F(SqliteIntStoreCheckpointTest, AfterACheckpointTheWritesAppendToARestartedLogWithoutSyncing) {
+  const FullDiskVfs disk;  // notes which thread syncs the log
+  const fs::path path = file("save.db");
+  const std::thread::id writer = std::this_thread::get_id();
+  {
+    SqliteIntStore store(path);
+    ASSERT_TRUE(store.isDurable());
+    for (std::int32_t i = 0; i < 5; ++i) store.setInt(fmt::format("k{}", i), i);
+    store.checkpointSoon();
+    awaitTheCheckpointer([&store] { return store.logRestarts() > 0; });
+    ASSERT_EQ(store.logRestarts(), 1u) << "nobody else writes, so the first restart succeeds";
+    EXPECT_EQ(store.checkpointsDone(), 1u);
+
+    const int writerSyncs = disk.logSyncsBy(writer);
+    for (std::int32_t i = 0; i < 50; ++i) store.setInt(fmt::format("k{}", i % 5), 100 + i);
+    EXPECT_EQ(disk.logSyncsBy(writer), writerSyncs)
+        << "a write after the checkpoint synced the log on the writing thread";
+    // What the checkpoint folded is in the file alone; the rest is in the
+    // new log.
+    EXPECT_THAT(inTheFileAlone(path, file("copy.db"),
+                               "SELECT key || '=' || value FROM int_values ORDER BY key"),
+                ElementsAre("k0=0", "k1=1", "k2=2", "k3=3", "k4=4"));
+  }
+  SqliteIntStore reopened(path);
+  for (std::int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(reopened.getInt(fmt::format("k{}", i), -1), 145 + i);
+  }
   EXPECT_THAT(log().messages(), IsEmpty());
 }
 
