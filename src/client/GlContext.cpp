@@ -57,6 +57,24 @@ GlContext::GlContext(Mode mode, int width, int height, const char* title) : mode
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     throw std::runtime_error(std::string("cannot start SDL's video: ") + SDL_GetError());
   }
+  if (mode == Mode::Window) {
+    // Without a display SDL falls back on a driver that shows nothing; a
+    // window nobody can see would play on unseen. Chosen on purpose (tests
+    // set SDL_VIDEODRIVER), such a driver is fine.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool unseen =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                   std::strcmp(driver, "evdev") == 0);
+    if (unseen && !(asked && *asked)) {
+      const std::string name = driver;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      throw std::runtime_error(
+          "cannot open a window: there is no display (SDL found only its \"" + name +
+          "\" video driver); play on a desktop, or draw pictures without a display with "
+          "play --script FILE --screenshot-dir DIR");
+    }
+  }
   if (mode == Mode::Offscreen) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") != 0) {

@@ -5,6 +5,8 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "client/DriverAllocations.h"
@@ -40,6 +42,33 @@ TEST(GlContextTest, AnOffscreenContextSpeaksEs3AndReadsBackTopRowFirst) {
   EXPECT_EQ(top.g, 0);
   EXPECT_EQ(bottom.r, 0);
   EXPECT_EQ(bottom.g, 255);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlContextTest, AWindowWithoutADisplayIsRefusedUnlessTheUnseenDriverWasAskedFor) {
+  if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
+    GTEST_SKIP() << "this machine has a display: a window would open";
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  try {
+    client::GlContext window(client::GlContext::Mode::Window, 64, 32);
+    FAIL() << "a window opened with no display to show it";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("there is no display"), std::string::npos)
+        << error.what();
+    EXPECT_NE(std::string(error.what()).find("--screenshot-dir"), std::string::npos)
+        << error.what();
+  }
+  // Asked for by name, as the window tests do, the same driver serves.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const client::GlContext window(client::GlContext::Mode::Window, 640, 360);
+  int w = 0;
+  int h = 0;
+  window.drawableSize(w, h);
+  EXPECT_EQ(w, 640);
 }
 
 }  // namespace
