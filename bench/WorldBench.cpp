@@ -34,9 +34,8 @@ void ThirdPersonFrame(benchmark::State& state) {
   engine::Engine& host = game.engine();
   client::ThirdPersonView view;
   const glm::vec2 canvas(1920.0f, 1080.0f);
-  const float frame = static_cast<float>(host.config().frameSeconds);
   // Two seconds in: the enemies are coming, shots are in the air.
-  game.fight(game::Levels::Level12, 120, [&] { view.follow(host, canvas, frame); });
+  game.fight(game::Levels::Level12, 120, [&] { view.follow(host, canvas); });
   // Each timed frame is a game frame and its picture, the game's own share
   // (and its allocations) left out.
   std::uint64_t allocations = 0;
@@ -45,7 +44,7 @@ void ThirdPersonFrame(benchmark::State& state) {
     game.step();
     state.ResumeTiming();
     const std::uint64_t before = bench_support::AllocationCounter::total();
-    view.follow(host, canvas, frame);
+    view.follow(host, canvas);
     view.drawGl(host, {1280, 720});
     allocations += bench_support::AllocationCounter::total() - before;
     glFinish();

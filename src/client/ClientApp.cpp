@@ -70,7 +70,6 @@ int ClientApp::run(std::ostream& out) {
   const double frame = host.config().frameSeconds;
   double owed = 0.0;
   Clock::time_point last = Clock::now();
-  Clock::time_point lastDrawn = last;
   bool covered = false;
   bool running = true;
   long long frames = 0;
@@ -119,9 +118,7 @@ int ClientApp::run(std::ostream& out) {
       owed -= frame;
     }
 
-    const Clock::time_point drawn = Clock::now();
-    view->draw(*game, std::chrono::duration<float>(drawn - lastDrawn).count());
-    lastDrawn = drawn;
+    view->draw(*game);
     window.present();
     if (!window.vsync()) SDL_Delay(static_cast<Uint32>(std::max(1.0, (frame - owed) * 1000.0)));
   }

@@ -31,13 +31,13 @@ ReferenceViewport GameView::viewport() const {
   return ReferenceViewport(size.x, size.y);
 }
 
-void GameView::draw(game::GameRunner& game, float seconds) {
+void GameView::draw(game::GameRunner& game) {
   const glm::ivec2 pixels = canvas_.outputSize();
   const ReferenceViewport view(pixels.x, pixels.y);
   engine::Engine& host = game.engine();
   // The interface lays itself out on the output's shape.
   host.setInterfaceCanvas(view.size());
-  world_->follow(host, view.size(), seconds);
+  world_->follow(host, view.size());
   canvas_.clear(kBackdrop);
   world_->drawGl(host, pixels);
   const SDL_FRect canvas = view.canvas();

@@ -35,9 +35,8 @@ class GameView {
            std::unique_ptr<WorldLayer> world);
 
   // Draws the frame into the canvas's whole output and flushes it (not
-  // presented). `seconds`: real time since the last frame drawn, for the
-  // world layer's camera; 0 in exact runs.
-  void draw(game::GameRunner& game, float seconds = 0.0f);
+  // presented).
+  void draw(game::GameRunner& game);
   // A tap at an output point; true when something took it.
   bool tap(game::GameRunner& game, glm::vec2 output);
 

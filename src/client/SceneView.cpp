@@ -62,7 +62,7 @@ constexpr EffectLook kEffects[] = {
 
 }  // namespace
 
-void SceneView::follow(const engine::Engine& engine, glm::vec2 canvas, float /*seconds*/) {
+void SceneView::follow(const engine::Engine& engine, glm::vec2 canvas) {
   canvas_ = canvas;
   hasWorld_ = false;
   livingPlayer_.reset();

@@ -30,7 +30,7 @@ class SceneView final : public WorldLayer {
   // view does not smooth, so `seconds` is unused. `canvas` is the canvas's
   // size in reference pixels (the output's shape); the camera looks at its
   // middle.
-  void follow(const engine::Engine& engine, glm::vec2 canvas, float seconds) override;
+  void follow(const engine::Engine& engine, glm::vec2 canvas) override;
   bool hasWorld() const override { return hasWorld_; }
   glm::vec2 camera() const { return camera_; }
   glm::vec2 canvas() const { return canvas_; }

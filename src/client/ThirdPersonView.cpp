@@ -162,12 +162,12 @@ void ThirdPersonView::readLevel(const engine::Engine& engine) {
   hasPlayer_ = false;
 }
 
-void ThirdPersonView::follow(const engine::Engine& engine, glm::vec2 canvas, float seconds) {
-  followScene(engine, canvas, seconds);
+void ThirdPersonView::follow(const engine::Engine& engine, glm::vec2 canvas) {
+  followScene(engine, canvas);
   release();
 }
 
-void ThirdPersonView::followScene(const engine::Engine& engine, glm::vec2 canvas, float) {
+void ThirdPersonView::followScene(const engine::Engine& engine, glm::vec2 canvas) {
   canvas_ = canvas;
   camera_.setAspect(canvas.x / std::max(canvas.y, 1.0f));
   readLevel(engine);

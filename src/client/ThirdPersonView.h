@@ -57,7 +57,7 @@ class ThirdPersonView final : public WorldLayer {
 
   ThirdPersonView();
 
-  void follow(const engine::Engine& engine, glm::vec2 canvas, float seconds) override;
+  void follow(const engine::Engine& engine, glm::vec2 canvas) override;
   bool hasWorld() const override { return hasWorld_; }
   void drawGl(const engine::Engine& engine, glm::ivec2 pixels) override;
   // The enemies' health bars and the crosshair.
@@ -85,7 +85,7 @@ class ThirdPersonView final : public WorldLayer {
     float height = 1.8f;
   };
 
-  void followScene(const engine::Engine& engine, glm::vec2 canvas, float seconds);
+  void followScene(const engine::Engine& engine, glm::vec2 canvas);
   void drawScene(const engine::Engine& engine, glm::ivec2 pixels);
   void readLevel(const engine::Engine& engine);
   void moveCharacters(const engine::Engine& engine, float seconds);

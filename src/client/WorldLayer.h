@@ -26,11 +26,10 @@ class WorldLayer {
 
   // Once per drawn frame, before drawing: finds the level and the player in
   // the active scenes and moves the camera. `canvas` is the output's size in
-  // reference pixels; `seconds` the real time since the last call, for a
-  // layer that eases on it (the 3D view eases on the game's own time, so
+  // reference pixels. A layer that eases does so on the game's own time, so
   // that it stands still in a pause and a screenshot run sees what a window
-  // sees).
-  virtual void follow(const engine::Engine& engine, glm::vec2 canvas, float seconds) = 0;
+  // sees.
+  virtual void follow(const engine::Engine& engine, glm::vec2 canvas) = 0;
   // Whether the active scenes hold a level to draw.
   virtual bool hasWorld() const = 0;
 

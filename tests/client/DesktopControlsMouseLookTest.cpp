@@ -22,7 +22,7 @@ namespace {
 class TurnRecorder final : public WorldLayer {
  public:
   explicit TurnRecorder(bool looks) : looks_(looks) {}
-  void follow(const engine::Engine&, glm::vec2, float) override {}
+  void follow(const engine::Engine&, glm::vec2) override {}
   bool hasWorld() const override { return true; }
   void drawGl(const engine::Engine&, glm::ivec2) override {}
   void drawCanvas(const engine::Engine&, SpritePainter&, const ReferenceViewport&) const override {}

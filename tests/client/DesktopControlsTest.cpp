@@ -44,7 +44,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
 // keeps what it was asked.
 class FakeWorld final : public WorldLayer {
  public:
-  void follow(const engine::Engine&, glm::vec2, float) override {}
+  void follow(const engine::Engine&, glm::vec2) override {}
   bool hasWorld() const override { return true; }
   void drawGl(const engine::Engine&, glm::ivec2) override {}
   void drawCanvas(const engine::Engine&, SpritePainter&, const ReferenceViewport&) const override {}

@@ -121,7 +121,7 @@ TEST_F(InterfaceViewDrawingTest, AStickLetsWhatLiesUnderItShowThrough) {
 class BareWorld final : public WorldLayer {
  public:
   explicit BareWorld(bool level) : level_(level) {}
-  void follow(const engine::Engine&, glm::vec2, float) override {}
+  void follow(const engine::Engine&, glm::vec2) override {}
   bool hasWorld() const override { return level_; }
   void drawGl(const engine::Engine&, glm::ivec2) override {}
   void drawCanvas(const engine::Engine&, SpritePainter&, const ReferenceViewport&) const override {}

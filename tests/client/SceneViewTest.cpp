@@ -22,7 +22,7 @@ class SceneViewTest : public testing_support::EngineTest {
   }
 
   void follow(glm::vec2 canvas = {ReferenceViewport::kWidth, ReferenceViewport::kHeight}) {
-    view.follow(*host, canvas, 0.0f);
+    view.follow(*host, canvas);
   }
 
   SceneView view;

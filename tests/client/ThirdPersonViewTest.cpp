@@ -116,9 +116,9 @@ class ThirdPersonViewTest : public testing_support::EngineTest {
   }
 
   // A frame of the game, then the view follows it.
-  void frame(float seconds = 1.0f / 60.0f) {
+  void frame() {
     host->tick();
-    view->follow(*host, kCanvas, seconds);
+    view->follow(*host, kCanvas);
   }
   void draw() {
     view->drawGl(*host, {kWidth, kHeight});
@@ -179,7 +179,7 @@ TEST_F(ThirdPersonViewTest, ATracerLightsUpWhereTheShotFlies) {
   engine::Ref<kit::ProjectileMover> mover = bullet->addComponent<kit::ProjectileMover>();
   mover->direction = {0.0f, 0.0f, 1.0f};
   mover->travelled = 1.5f;
-  view->follow(*host, kCanvas, 0.0f);
+  view->follow(*host, kCanvas);
   draw();
   const Picture after(gl, "after-shot");
   // Pixels that were not bright before the shot and glare now.
@@ -297,7 +297,7 @@ TEST_F(ThirdPersonViewTest, TheCameraWaitsWhileTheGameStandsStill) {
   const glm::vec3 eye = view->camera().eye();
   player->transform().setPosition({3.0f, 0.0f, 3.0f});
   // No game frame ran (a pause stops the engine's game time): nothing moves.
-  view->follow(*host, kCanvas, 1.0f / 60.0f);
+  view->follow(*host, kCanvas);
   EXPECT_EQ(view->camera().eye(), eye);
   frame();
   EXPECT_NE(view->camera().eye(), eye);
@@ -379,7 +379,7 @@ TEST_F(ThirdPersonViewTest, EnemiesCarryTheirHealthOverTheirHeadsAndTheCrosshair
 // Real levels in a fight, as the desktop shows them.
 class ThirdPersonViewLevelTest : public ::testing::Test {
  protected:
-  void follow() { view.follow(host, kCanvas, 1.0f / 60.0f); }
+  void follow() { view.follow(host, kCanvas); }
 
   const client_test::DriverAllocations driver;
   GlContext gl{GlContext::Mode::Offscreen, kWidth, kHeight};
