@@ -9,13 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/DriverAllocations.h"
 #include "client/SoftwareCanvas.h"
 
 namespace {
 
 TEST(GlContextTest, AnOffscreenContextSpeaksEs3AndReadsBackTopRowFirst) {
-  const client_test::DriverAllocations driver;
   client::GlContext gl(client::GlContext::Mode::Offscreen, 64, 32);
   EXPECT_NE(gl.description().find("OpenGL ES 3"), std::string::npos) << gl.description();
   int w = 0;

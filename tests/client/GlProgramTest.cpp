@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/DriverAllocations.h"
 #include "client/GlContext.h"
 
 namespace client {
@@ -28,7 +27,6 @@ void main() { outColor = vec4(1.0); }
 
 class GlProgramTest : public ::testing::Test {
  protected:
-  const client_test::DriverAllocations driver;
   GlContext gl{GlContext::Mode::Offscreen, 16, 16};
 };
 

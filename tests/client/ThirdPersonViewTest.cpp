@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "client/DesktopGame.h"
-#include "client/DriverAllocations.h"
 #include "client/GlContext.h"
 #include "client/ReferenceViewport.h"
 #include "client/SoftwareCanvas.h"
@@ -131,7 +130,6 @@ class ThirdPersonViewTest : public testing_support::EngineTest {
     return glm::ivec2(*at / kCanvas * glm::vec2(kWidth, kHeight));
   }
 
-  const client_test::DriverAllocations driver;
   GlContext gl;
   std::unique_ptr<ThirdPersonView> view;
   engine::Ref<engine::GameObject> ground;
@@ -381,7 +379,6 @@ class ThirdPersonViewLevelTest : public ::testing::Test {
  protected:
   void follow() { view.follow(host, kCanvas); }
 
-  const client_test::DriverAllocations driver;
   GlContext gl{GlContext::Mode::Offscreen, kWidth, kHeight};
   client_test::DesktopGame game;
   engine::Engine& host = game.engine();
