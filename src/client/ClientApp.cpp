@@ -73,8 +73,10 @@ int ClientApp::run(std::ostream& out) {
   bool covered = false;
   bool running = true;
   long long frames = 0;
-  while (running && !host.application().quitRequested() &&
-         (frameLimit_ <= 0 || frames < frameLimit_)) {
+  // A run with a frame limit plays exactly that many frames, however many a
+  // slow pass of the loop owes.
+  const auto framesLeft = [&] { return frameLimit_ <= 0 || frames < frameLimit_; };
+  while (running && !host.application().quitRequested() && framesLeft()) {
     // Events come in window points, which a high-density display draws
     // with more pixels than one each.
     int pointsW = 0;
@@ -110,7 +112,7 @@ int ClientApp::run(std::ostream& out) {
     const Clock::time_point now = Clock::now();
     owed = std::min(owed + std::chrono::duration<double>(now - last).count(), kMostCatchUpSeconds);
     last = now;
-    while (owed >= frame) {
+    while (owed >= frame && framesLeft() && !host.application().quitRequested()) {
       controls.apply(host.input(), view->world(), viewport, covered);
       host.tick();
       ++frames;

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "app/GameRunner.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +54,26 @@ TEST(ClientAppTest, PlaysItsFramesWithKeysPressedWithoutErrors) {
   EXPECT_NE(out.str().find("W A S D move"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("closed after 20 frame(s); 0 error(s) logged"), std::string::npos)
       << out.str();
+}
+
+// A pass of the loop that comes late owes the game several frames; a run
+// with a frame limit still stops at the limit, however slow the machine.
+TEST(ClientAppTest, AFrameLimitHoldsWhenAPassOwesManyFrames) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::TempDir folder;
+  std::ostringstream out;
+  long long observed = 0;
+  {
+    ClientApp app(DesktopSettings(folder), 320, 180, 3);
+    app.setFrameObserver([&](game::GameRunner&) {
+      // A stall of a fifth of a second: a dozen frames owed at the next pass.
+      if (++observed == 1) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    EXPECT_EQ(app.run(out), 0) << out.str();
+  }
+  EXPECT_EQ(observed, 3);
+  EXPECT_NE(out.str().find("closed after 3 frame(s)"), std::string::npos) << out.str();
 }
 
 TEST(ClientAppTest, AddressesTheGameOpensGoToTheDesktopsOpener) {
