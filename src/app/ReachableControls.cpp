@@ -12,14 +12,6 @@ namespace game {
 
 namespace {
 
-// Whether `object` is `control` or lies below it.
-bool IsWithin(const engine::GameObject* object, const engine::GameObject& control) {
-  for (; object != nullptr; object = object->parentInWalk()) {
-    if (object == &control) return true;
-  }
-  return false;
-}
-
 // "" when the control on `object` takes taps, else why not.
 std::string WhyNotTappable(engine::GameObject& object) {
   if (!object.activeInHierarchy()) return "hidden";
@@ -46,7 +38,8 @@ std::string ReachableControls::WhyNot(engine::Engine& engine, engine::GameObject
   const std::vector<engine::Ref<engine::GameObject>> hits =
       engine::InterfacePicker::objectsAt(engine, x, y);
   if (hits.empty()) return "the hit test finds nothing at its centre";
-  if (IsWithin(hits.front().tryGet(), object)) return "";
+  // The very control a tap there goes to (Engine::tapAt asks the same).
+  if (engine::InterfacePicker::controlOf(*hits.front()).tryGet() == &object) return "";
   return "covered by " + hits.front()->name();
 }
 

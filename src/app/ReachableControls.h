@@ -1,8 +1,9 @@
 // Which buttons and toggles a player can actually tap: shown (active in the
-// hierarchy), enabled and interactable, and found topmost by the interface
-// hit test at the centre of their rectangle (the control itself or something
-// inside it), so a control under a panel does not count. Stateless; reads
-// the engine's objects on the main thread.
+// hierarchy), enabled and interactable, and the control that a tap at the
+// centre of their rectangle goes to (the host's own choice for a tap,
+// InterfacePicker::controlOf: the topmost object there is the control itself
+// or lies inside it), so a control under a panel does not count. Stateless;
+// reads the engine's objects on the main thread.
 #pragma once
 
 #include <string>

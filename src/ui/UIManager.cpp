@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+
 #include "ads/UIAdManager.h"
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
@@ -64,18 +66,42 @@ void UIManager::PlayButtonLoadScene() {
   } else {
     target = "Lvl_Select";
   }
-  loading->setActive(true);
-  startRoutine(LoadYourAsyncScene(std::move(target)));
+  StartLoad(std::move(target));
 }
 
 void UIManager::LoadLevelWithName(std::string name) {
+  StartLoad(std::move(name));
+}
+
+void UIManager::StartLoad(std::string sceneName) {
   loading->setActive(true);
-  startRoutine(LoadYourAsyncScene(std::move(name)));
+  // The player changed their mind during the wait: only the last choice loads.
+  EndPendingLoad();
+  pendingScene_ = sceneName;
+  pendingLoad_ = startRoutine(LoadYourAsyncScene(std::move(sceneName)));
+}
+
+void UIManager::EndPendingLoad() {
+  if (pendingLoad_ != 0) stopRoutine(pendingLoad_);
+  ForgetPendingLoad();
+}
+
+void UIManager::ForgetPendingLoad() {
+  pendingLoad_ = 0;
+  pendingScene_.clear();
+  pendingLoadStarted_ = false;
 }
 
 engine::TimedRoutine UIManager::LoadYourAsyncScene(std::string sceneName) {
   co_await engine::WaitSeconds{kLoadDelaySeconds};
   const engine::AsyncLoad operation = SceneManagement::LoadAsync(sceneName);
+  if (operation.valid()) {
+    hostLoads_.push_back(operation);
+    pendingLoadStarted_ = true;
+  } else {
+    // Not in the build (the host has said so): nothing is on its way.
+    ForgetPendingLoad();
+  }
   while (!operation.isDone()) {
     loading->getComponent<LoadingReferences>()->fillBar->setFillAmount(operation.progress());
     co_await engine::NextFrame{};
@@ -93,6 +119,17 @@ void UIManager::OnSceneLoaded(engine::Scene scene, engine::LoadMode mode) {
   (void)mode;
   const std::string& name = scene.name;
 
+  // A host load of the root's own that a later choice overtook has landed:
+  // that later choice still waits. Any other load ends the load waiting:
+  // either it is that load, or the player chose this scene after it.
+  std::erase_if(hostLoads_, [](const engine::AsyncLoad& load) { return load.isDone(); });
+  const auto own = std::find_if(hostLoads_.begin(), hostLoads_.end(), [&](const auto& load) {
+    return load.buildIndex() == scene.buildIndex;
+  });
+  const bool overtakenLanded = own != hostLoads_.end() && !pendingLoadStarted_;
+  if (own != hostLoads_.end()) hostLoads_.erase(own);
+  if (!overtakenLanded) EndPendingLoad();
+
   // Nothing of the scene before carries over: a panel left open by a back
   // key or a tap during the load wait would sit over the new scene, holding
   // a pause of a level that is gone.
@@ -102,6 +139,9 @@ void UIManager::OnSceneLoaded(engine::Scene scene, engine::LoadMode mode) {
       LevelPause::Hide(*quit);
     }
   }
+  // The rate-us panel belongs to the level just won (a last kill during the
+  // load wait opens it): it asks again after the next one, as after "Later".
+  rateUs->setActive(false);
 
   if (name.find("Level") != std::string::npos) {
     loading->setActive(false);

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/engine/AsyncLoad.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -54,16 +56,21 @@ class UIManager final : public engine::Component {
 
   // Play: the first press ever goes to "Level1", every later one to "Lvl_Select".
   void PlayButtonLoadScene();
-  // Shows the loading panel and loads `name` a second later.
+  // Shows the loading panel and loads `name` a second later. One load waits
+  // at a time: a call during the wait takes the place of the earlier one,
+  // and any scene that loads in the meantime (a load the root did not start)
+  // ends it, so the scene chosen last is the one that stays.
   void LoadLevelWithName(std::string name);
+  // The scene a load was asked for and has not landed yet; "" when none.
+  const std::string& PendingLoad() const { return pendingScene_; }
   // "Level12" → "Stage 12".
   static std::string GetLevelName(std::string_view name);
   // 0 raises the gameplay canvas, 1 the ads canvas, 2 the back-button canvas;
   // other values change nothing.
   void ChangeCanvasOrder(std::int32_t canvas);
   // Scene-loaded notification while enabled: every load starts clean (no
-  // pause panel, pop-up or quit panel, nothing holding a pause), then the
-  // panels are set for the scene.
+  // pause panel, pop-up, quit panel or rate-us panel, nothing holding a
+  // pause), then the panels are set for the scene.
   void OnSceneLoaded(engine::Scene scene, engine::LoadMode mode);
   // Closes what belongs to a level in play: the pause panel and the three ad
   // pop-ups; the level resumes unless the quit panel still holds it.
@@ -75,7 +82,20 @@ class UIManager final : public engine::Component {
   void onDisabled() override;
 
  private:
+  // Shows the loading panel and starts the load of `sceneName` in place of
+  // the one waiting.
+  void StartLoad(std::string sceneName);
+  // Ends the load waiting, if any; a host load it already started goes on.
+  void EndPendingLoad();
+  // Clears what PendingLoad() reports, leaving its routine alone.
+  void ForgetPendingLoad();
   engine::TimedRoutine LoadYourAsyncScene(std::string sceneName);
+
+  engine::RoutineId pendingLoad_ = 0;  // the routine of PendingLoad(); 0 when none
+  std::string pendingScene_;
+  bool pendingLoadStarted_ = false;  // its host load has started
+  // The host loads the root started that have not landed yet, oldest first.
+  std::vector<engine::AsyncLoad> hostLoads_;
 };
 
 }  // namespace game

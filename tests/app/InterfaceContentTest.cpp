@@ -13,8 +13,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/ReachableControls.h"
 #include "app/SceneCatalogue.h"
 #include "app/content/InterfaceContent.h"
 #include "core/Locator.h"
@@ -396,6 +398,74 @@ TEST_F(InterfaceContentTest, LevelCompleteControlsLoadTheNextLevelAndTheLevelSel
   EXPECT_TRUE(Shown("Interface/GameplayCanvas/Loading"));
   for (int i = 0; i < 100 && host->scenes().activeScene().name != "Lvl_Select"; ++i) host->tick();
   EXPECT_EQ(host->scenes().activeScene().name, "Lvl_Select");
+}
+
+TEST_F(InterfaceContentTest, NothingUnderTheLoadingPanelTakesATapOrCountsAsReachable) {
+  struct Case {
+    const char* screen;
+    std::function<void()> show;
+    std::string asksForTheLoad;
+    const char* loads;
+  };
+  const std::string loading = "Interface/GameplayCanvas/Loading";
+  const auto centreOf = [](const GameObject& object) {
+    const engine::ScreenRect rect = object.getComponent<engine::UiRect>()->worldRect();
+    return std::pair{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
+  };
+  const auto reachable = [&] {
+    std::vector<std::string> paths;
+    for (const game::ReachableControls::Control& c : game::ReachableControls::Find(*host)) {
+      paths.push_back(c.path);
+    }
+    return paths;
+  };
+  Boot();
+  const std::vector<Case> cases{
+      {"main menu", [] {}, "Interface/GameplayCanvas/MainMenu/PlayButton", "Level1"},
+      {"pause panel",
+       [&] {
+         LoadLevel1();
+         Tap("Interface/GameplayCanvas/HUD/PauseButton");
+       },
+       kPausePanel + "/LevelSelectButton", "Lvl_Select"},
+      {"level-complete panel",
+       [&] {
+         LoadLevel1();
+         At(kLevelComplete).setActive(true);
+       },
+       kLevelComplete + "/LevelSelectButton", "Lvl_Select"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    c.show();
+    host->tick();
+    std::vector<Ref<GameObject>> before;
+    for (const game::ReachableControls::Control& control : game::ReachableControls::Find(*host)) {
+      before.emplace_back(control.object);
+    }
+    ASSERT_GT(before.size(), 1u);
+    const std::size_t loadsBefore = host->scenes().loadHistory().size();
+
+    // The player's tap on the control that asks for the load, through the hit test.
+    const auto [x, y] = centreOf(At(c.asksForTheLoad));
+    ASSERT_EQ(host->tapAt(x, y).tryGet(), &At(c.asksForTheLoad));
+    ASSERT_TRUE(Shown(loading));
+
+    // The panel covers the whole screen: nothing is reachable, and a tap on
+    // any control that was reaches nothing.
+    EXPECT_EQ(reachable(), std::vector<std::string>{});
+    for (const Ref<GameObject>& control : before) {
+      if (!control) continue;
+      const std::string name = control->name();
+      const auto [cx, cy] = centreOf(*control);
+      EXPECT_FALSE(host->tapAt(cx, cy).isSet()) << name << " took a tap under the loading panel";
+    }
+    for (int i = 0; i < 120 && host->scenes().activeScene().name != c.loads; ++i) host->tick();
+    EXPECT_EQ(host->scenes().activeScene().name, c.loads);
+    EXPECT_EQ(host->scenes().loadHistory().size(), loadsBefore + 1);
+    host->runFor(2.0);
+    EXPECT_EQ(host->scenes().activeScene().name, c.loads) << "a second load followed";
+  }
 }
 
 TEST_F(InterfaceContentTest, EveryInterfaceObjectHasARectangleOnTheReferenceCanvas) {

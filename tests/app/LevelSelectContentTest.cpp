@@ -181,6 +181,8 @@ TEST_F(LevelSelectContentTest, TheBuildPutsTheMenuTheLevelSelectAndTheTutorialBe
 
 TEST_F(LevelSelectContentTest, TwelveEntriesSitOnTwoPagesThatTheArrowsTurn) {
   ASSERT_NO_FATAL_FAILURE(OpenLevelSelect());
+  // The offer a fresh install opens covers the whole screen.
+  ASSERT_NO_FATAL_FAILURE(Tap("LevelSelect/GrenadePopUp/RequestPage/NoThanks"));
   auto selection = host->findObjectOfType<game::LevelSelectManager>();
   ASSERT_TRUE(selection.exists());
   ASSERT_EQ(selection->levelAnimators.size(), 13u);
@@ -264,6 +266,10 @@ TEST_F(LevelSelectContentTest, AStartButtonLoadsItsLevelAtOnce) {
   for (const Case c : {Case{1, nullptr}, Case{9, "Arrow1"}}) {
     SCOPED_TRACE(c.number);
     ASSERT_NO_FATAL_FAILURE(OpenLevelSelect());
+    // The day's first visit opens the grenade offer over the whole screen.
+    if (Shown("LevelSelect/GrenadePopUp")) {
+      ASSERT_NO_FATAL_FAILURE(Tap("LevelSelect/GrenadePopUp/RequestPage/NoThanks"));
+    }
     if (c.arrow) {
       ASSERT_NO_FATAL_FAILURE(Tap(std::string("LevelSelect/") + c.arrow));
     }
@@ -380,8 +386,13 @@ TEST_F(LevelSelectContentTest, TheBackKeyClosesTheGrenadeOfferThenThePanelThenRe
   ASSERT_NO_FATAL_FAILURE(OpenLevelSelect());
   EXPECT_TRUE(Shown("LevelSelect/WeaponsButton/NewBanner"));
   ASSERT_TRUE(Shown("LevelSelect/GrenadePopUp"));
+  // The offer covers the whole screen: closed, then opened again from the
+  // weapons panel, over it.
+  ASSERT_NO_FATAL_FAILURE(Tap("LevelSelect/GrenadePopUp/RequestPage/NoThanks"));
   ASSERT_NO_FATAL_FAILURE(Tap("LevelSelect/WeaponsButton"));
   ASSERT_TRUE(Shown("LevelSelect/WeaponsPanel"));
+  ASSERT_NO_FATAL_FAILURE(Tap("LevelSelect/WeaponsPanel/GrenadeButton"));
+  ASSERT_TRUE(Shown("LevelSelect/GrenadePopUp"));
 
   PressBack();
   EXPECT_FALSE(Shown("LevelSelect/GrenadePopUp"));

@@ -92,15 +92,55 @@ TEST_F(UIManagerTest, TheLoadStartsOneSecondLaterAndTheBarFollowsItsProgress) {
   EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(UIManagerTest, EachLoadCallRunsItsOwnRoutine) {
+TEST_F(UIManagerTest, ALoadAskedForDuringTheWaitTakesThePlaceOfTheEarlierOne) {
   InterfaceRig ui = makeInterface();
   ui.root->LoadLevelWithName("Tutorial");
   host->runFor(0.5);
+  ui.root->PlayButtonLoadScene();
+  EXPECT_EQ(ui.root->PendingLoad(), "Level1");
+  host->runFor(0.75);
+  // The second's wait starts again with the new choice.
+  EXPECT_TRUE(host->scenes().loadHistory().empty());
   ui.root->LoadLevelWithName("Level12");
   host->runFor(3.0);
+  EXPECT_EQ(host->scenes().loadHistory(), std::vector<std::string>{"Level12"});
+  EXPECT_EQ(ui.hud.refs->LevelName()->text, "Stage 12");
+  EXPECT_EQ(ui.root->PendingLoad(), "");
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(UIManagerTest, ASceneLoadedByAnotherControlDuringTheWaitEndsTheLoadWaiting) {
+  InterfaceRig ui = makeInterface();
+  for (const bool duringTheHostLoad : {false, true}) {
+    SCOPED_TRACE(duringTheHostLoad ? "its host load has started" : "in the second's wait");
+    host->scenes().load("Level1");
+    ui.root->LoadLevelWithName("Lvl_Select");
+    host->runFor(duringTheHostLoad ? 1.02 : 0.5);
+    // A control that loads at once (the level-complete panel's next level).
+    host->scenes().load("Level12");
+    EXPECT_EQ(ui.root->PendingLoad(), "");
+    host->runFor(3.0);
+    const std::vector<std::string>& loads = host->scenes().loadHistory();
+    // A host load already under way cannot be taken back; one in its wait is.
+    EXPECT_EQ(loads.back(), duringTheHostLoad ? "Lvl_Select" : "Level12");
+    EXPECT_EQ(loads[loads.size() - 2], duringTheHostLoad ? "Level12" : "Level1");
+  }
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(UIManagerTest, AHostLoadOvertakenByALaterChoiceLandsAndTheLaterChoiceStillLoads) {
+  InterfaceRig ui = makeInterface();
+  ui.root->LoadLevelWithName("Tutorial");
+  host->runFor(1.02);  // the host has started loading "Tutorial"
+  ui.root->LoadLevelWithName("Level12");
+  host->runFor(0.2);
+  ASSERT_EQ(host->scenes().loadHistory(), std::vector<std::string>{"Tutorial"});
+  EXPECT_EQ(ui.root->PendingLoad(), "Level12");
+  host->runFor(1.5);
   const std::vector<std::string> expected{"Tutorial", "Level12"};
   EXPECT_EQ(host->scenes().loadHistory(), expected);
-  EXPECT_EQ(ui.hud.refs->LevelName()->text, "Stage 12");
+  EXPECT_EQ(ui.root->PendingLoad(), "");
+  EXPECT_TRUE(errors().empty());
 }
 
 enum class After { Hidden, Shown, Unchanged };
@@ -158,12 +198,13 @@ constexpr After U = After::Unchanged;
 INSTANTIATE_TEST_SUITE_P(Scenes, SceneLoadedPanels,
                          ::testing::Values(
                              //        scene         load main set  rev  hud  done rate ads
-                             // Every load starts clean: no pause panel and no pop-up.
-                             LoadCase{"Level1", H, H, H, H, S, H, U, H, "Stage 1"},
-                             LoadCase{"Level12", H, H, H, H, S, H, U, H, "Stage 12"},
-                             LoadCase{"menu", H, S, S, U, H, H, U, H, nullptr},
-                             LoadCase{"Lvl_Select", H, H, H, U, H, H, U, H, nullptr},
-                             LoadCase{"Tutorial", U, U, U, U, U, U, U, H, nullptr}),
+                             // Every load starts clean: no pause panel, pop-up or
+                             // rate-us panel of the scene before.
+                             LoadCase{"Level1", H, H, H, H, S, H, H, H, "Stage 1"},
+                             LoadCase{"Level12", H, H, H, H, S, H, H, H, "Stage 12"},
+                             LoadCase{"menu", H, S, S, U, H, H, H, H, nullptr},
+                             LoadCase{"Lvl_Select", H, H, H, U, H, H, H, H, nullptr},
+                             LoadCase{"Tutorial", U, U, U, U, U, U, H, H, nullptr}),
                          [](const ::testing::TestParamInfo<LoadCase>& info) {
                            return std::string(info.param.scene);
                          });

@@ -22,6 +22,8 @@
 #include "ads/GoogleMobAds.h"
 #include "ads/UIAdManager.h"
 #include "app/content/ContentKit.h"
+#include "app/content/LevelSelectContent.h"
+#include "app/content/TutorialContent.h"
 #include "callerid/SyncMeController.h"
 #include "callerid/SyncMeMenuController.h"
 #include "callerid/SyncMeSettings.h"
@@ -67,6 +69,10 @@ using engine::GameObject;
 using engine::Ref;
 
 // ---- helpers ----
+
+static_assert(InterfaceContent::kLoadingCanvasOrder > TutorialContent::kCanvasOrder &&
+                  InterfaceContent::kLoadingCanvasOrder > LevelSelectContent::kCanvasOrder,
+              "the loading panel lies above the screens of every scene");
 
 // The canvases' order values for CanvasOrderManager.
 constexpr std::int32_t kRaiseBackButtonCanvas = 2;
@@ -228,6 +234,11 @@ void BuildLoading(engine::Engine& engine, GameObject* layer, Built& built) {
   using C = InterfaceContent;
   Ref<GameObject> loading = ContentKit::Backdrop(engine, "Loading", layer, 0, 0, C::kScreenWidth,
                                                  C::kScreenHeight, {0.0f, 0.0f, 0.0f, 1.0f}, false);
+  // Drawn and hit-tested above everything else, the HUD and the panels that
+  // open over a level included: the whole screen is the panel's.
+  auto canvas = loading->addComponent<engine::Canvas>();
+  canvas->overrideSorting = true;
+  canvas->sortingOrder = C::kLoadingCanvasOrder;
   ContentKit::Label(engine, "LoadingText", loading.tryGet(), 660, 450, 600, 90, "Loading...", 54);
   Ref<GameObject> bar =
       ContentKit::Panel(engine, "LoadingBar", loading.tryGet(), 510, 600, 900, 36);

@@ -21,6 +21,10 @@ class InterfaceContent {
  public:
   static constexpr float kScreenWidth = 1920.0f;
   static constexpr float kScreenHeight = 1080.0f;
+  // The loading panel's own canvas order: above every other canvas, of the
+  // interface root (raised, 90) and of every scene, so that nothing under
+  // it is seen or takes a tap while a scene loads.
+  static constexpr int kLoadingCanvasOrder = 200;
 
   // The "Services" root: the locator and the analytics counters.
   static void BuildServices(engine::Engine& engine);

@@ -755,17 +755,14 @@ void Engine::readyForInput() {
 
 Ref<GameObject> Engine::tapAt(float x, float y) {
   readyForInput();
-  for (const Ref<GameObject>& hit : interfaceObjectsAt(x, y)) {
-    if (Ref<Button> button = hit->getComponent<Button>()) {
-      shield(button.tryGet(), [&] { button->click(); });
-      return hit;
-    }
-    if (Ref<Toggle> toggle = hit->getComponent<Toggle>()) {
-      shield(toggle.tryGet(), [&] { toggle->click(); });
-      return hit;
-    }
+  const Ref<GameObject> hit = InterfacePicker::controlAt(*this, x, y);
+  if (!hit) return {};
+  if (Ref<Button> button = hit->getComponent<Button>()) {
+    shield(button.tryGet(), [&] { button->click(); });
+  } else if (Ref<Toggle> toggle = hit->getComponent<Toggle>()) {
+    shield(toggle.tryGet(), [&] { toggle->click(); });
   }
-  return {};
+  return hit;
 }
 
 void Engine::deliverContact(GameObject& trigger, Collider& other) {

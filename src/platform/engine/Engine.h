@@ -172,10 +172,12 @@ class Engine {
   std::vector<Ref<GameObject>> interfaceObjectsAt(float x, float y) const;
   // The same at the input's pointer position.
   std::vector<Ref<GameObject>> interfaceObjectsAtPointer() const;
-  // A tap at a point: the topmost object under it that carries a button or a
-  // toggle is clicked, inside the error boundary. Returns the object tapped,
-  // or an empty Ref when the point holds no tappable object. Delivered
-  // between frames, it comes after readyForInput().
+  // A tap at a point: the control the hit test gives it to (the topmost
+  // object there, or its nearest ancestor with a button or a toggle; see
+  // InterfacePicker::controlAt) is clicked, inside the error boundary. A
+  // panel on top without a control takes the tap: nothing under it is
+  // clicked. Returns the object tapped, or an empty Ref when the tap reached
+  // no control. Delivered between frames, it comes after readyForInput().
   Ref<GameObject> tapAt(float x, float y);
   // Input delivered between frames reaches the game as input inside a frame
   // would, after that frame's onFirstFrame pass: whatever is on the screen

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/engine/Button.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/Toggle.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/UiRect.h"
 
@@ -62,6 +64,19 @@ std::vector<Ref<GameObject>> InterfacePicker::objectsAt(const Engine& engine, fl
   found.reserve(hits.size());
   for (const Hit& hit : hits) found.emplace_back(hit.object);
   return found;
+}
+
+Ref<GameObject> InterfacePicker::controlAt(const Engine& engine, float x, float y) {
+  const std::vector<Ref<GameObject>> hits = objectsAt(engine, x, y);
+  if (hits.empty()) return {};
+  return controlOf(*hits.front());
+}
+
+Ref<GameObject> InterfacePicker::controlOf(GameObject& topmost) {
+  for (GameObject* at = &topmost; at != nullptr; at = at->parentInWalk()) {
+    if (at->getComponent<Button>() || at->getComponent<Toggle>()) return Ref<GameObject>(at);
+  }
+  return {};
 }
 
 }  // namespace engine

@@ -138,12 +138,35 @@ TEST_F(TapTest, TapClicksTheTopmostButtonUnderThePointAndOnlyThatOne) {
   Ref<GameObject> front = panel("Front", {}, {0, 0, 50, 50});
   front->addComponent<engine::Button>()->onClick.add(
       engine::Callback<>(nullptr, "front", [&] { clicks.push_back("front"); }));
-  panel("Label", {}, {0, 0, 10, 10});  // on top, but not tappable
+  // On top, but no target of the hit test: the tap passes it by.
+  panel("Label", {}, {0, 0, 10, 10})->getComponent<engine::UiRect>()->raycastTarget = false;
+  // The front button's own label, a target: the tap goes to the button.
+  panel("FrontLabel", front, {20, 20, 10, 10});
 
   EXPECT_EQ(host->tapAt(5, 5), front);
+  EXPECT_EQ(host->tapAt(25, 25), front);
   EXPECT_EQ(host->tapAt(80, 80), back);
   EXPECT_FALSE(host->tapAt(500, 500).exists());
-  EXPECT_EQ(clicks, (std::vector<std::string>{"front", "back"}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"front", "front", "back"}));
+}
+
+TEST_F(TapTest, APanelOnTopWithoutAControlTakesTheTapAndNothingUnderItIsClicked) {
+  std::vector<std::string> clicks;
+  for (const char* name : {"Under", "Beside"}) {
+    panel(name, {}, {name[0] == 'U' ? 0.0f : 200.0f, 0, 100, 100})
+        ->addComponent<engine::Button>()
+        ->onClick.add(
+            engine::Callback<>(nullptr, name, [&clicks, name] { clicks.push_back(name); }));
+  }
+  // A loading screen over the first button, on a canvas above it.
+  Ref<GameObject> cover = canvas("Cover", 10);
+
+  EXPECT_FALSE(host->tapAt(50, 50).isSet());
+  EXPECT_EQ(InterfacePicker::controlAt(*host, 50, 50), Ref<GameObject>());
+  EXPECT_EQ(host->tapAt(250, 50)->name(), "Beside");
+  cover->setActive(false);
+  EXPECT_EQ(host->tapAt(50, 50)->name(), "Under");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Beside", "Under"}));
 }
 
 TEST_F(TapTest, FailingClickHandlerIsLoggedAndTheTapStillReportsItsTarget) {
