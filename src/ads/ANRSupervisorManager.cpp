@@ -24,7 +24,7 @@ void ANRSupervisorManager::Stop() {
 
 void ANRSupervisorManager::CallSupervisor(const char* method) {
   if (!initialized) {
-    engine::Log::error("ANR Supervisor is not initialized");
+    engine::Log::error(kNotInitialized);
     return;
   }
   // The handle goes when this returns, a failing call included.

@@ -6,11 +6,16 @@
 // created. Main thread only.
 #pragma once
 
+#include <string_view>
+
 namespace game {
 
 class ANRSupervisorManager {
  public:
   ANRSupervisorManager() = delete;
+
+  // The error line of a start or stop before the supervisor exists.
+  static constexpr std::string_view kNotInitialized = "ANR Supervisor is not initialized";
 
   // Creates the supervisor unless that already succeeded.
   static void Initialize();

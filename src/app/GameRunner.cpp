@@ -54,20 +54,28 @@ bool IsLoopbackAddress(const std::string& url) {
 
 class GameRunner::ErrorCounter final : public engine::LogSink {
  public:
+  explicit ErrorCounter(bool android) : android_(android) {}
+
   void write(const engine::LogEntry& entry) override {
-    if (entry.level == engine::LogLevel::Error) ++count_;
+    if (entry.level == engine::LogLevel::Error && !IsExpectedError(entry, android_)) ++count_;
   }
   int count() const { return count_.load(); }
 
  private:
+  const bool android_;
   std::atomic<int> count_{0};
 };
+
+bool GameRunner::IsExpectedError(const engine::LogEntry& entry, bool android) {
+  return !android && entry.message == ANRSupervisorManager::kNotInitialized;
+}
 
 GameRunner::GameRunner(Settings settings, ServiceClock clock)
     : settings_(std::move(settings)),
       clock_(clock == ServiceClock::Simulated ? std::make_shared<engine::SimulatedClock>()
                                               : nullptr),
-      errors_(std::make_shared<ErrorCounter>()) {
+      errors_(std::make_shared<ErrorCounter>(settings_.engine.platform ==
+                                             engine::RuntimePlatform::Android)) {
   // The caller-ID client configuration ships with the app; a broken one
   // stops start-up on every platform, so it is caught on the desktop too.
   ConfigDTOReader::LoadChecked(settings_.ResolvedCallerIdConfig());

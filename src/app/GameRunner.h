@@ -69,7 +69,14 @@ class GameRunner {
   // it as in `PlayFirstLevel`; call after `RunHeadless`.
   LevelRun PlayLevel(Levels level, double maxSeconds, std::ostream& out);
 
+  // The errors logged so far that tell of something wrong: the expected
+  // ones (`IsExpectedError`) are not counted. The desktop client, `play`,
+  // the boot check, the demo and the balance runs all count this way.
   int errorCount() const;
+  // Whether `entry`, an error line, is one the game logs by design on this
+  // platform: off Android no app-not-responding supervisor exists, and each
+  // ad's start and stop of it log "ANR Supervisor is not initialized".
+  static bool IsExpectedError(const engine::LogEntry& entry, bool android);
   // The simulated clock; null on real time.
   const std::shared_ptr<engine::SimulatedClock>& simulatedClock() const { return clock_; }
   // On the simulated clock, a line saying which web services are real

@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "ads/GoogleMobAds.h"
+#include "app/Spelling.h"
 #include "app/content/LevelLayouts.h"
+#include "platform/engine/OutsideText.h"
 
 namespace game {
 
@@ -30,52 +31,28 @@ std::string Shown(double value) {
   return text;
 }
 
-// Edits (insertions, deletions, changes) that turn `a` into `b`.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
-std::string Nearest(std::string_view name, const std::vector<std::string>& candidates) {
-  std::string best;
-  std::size_t bestDistance = std::numeric_limits<std::size_t>::max();
-  for (const std::string& candidate : candidates) {
-    const std::size_t distance = EditDistance(name, candidate);
-    if (distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
 // Reads the values of one parsed file and remembers every key it was asked
 // for, so that whatever else the file holds can be refused by name.
 class Reader {
  public:
-  Reader(const toml::table& table, std::filesystem::path file)
-      : table_(table), file_(std::move(file)) {}
+  // `text` is the file's text, for numbers shown as they were written.
+  Reader(const toml::table& table, std::filesystem::path file, std::string_view text = {})
+      : table_(table), file_(std::move(file)), text_(text) {}
 
   double Number(std::string_view key, double fallback, double minimum, double maximum) {
     const toml::node* node = Find(key);
     if (!node) return fallback;
     if (!node->is_number()) Invalid(file_, key, "must be a number");
-    const double value = node->value<double>().value_or(0.0);
+    // Any whole number becomes the nearest double (the library gives none
+    // beyond ±2^53); the range below refuses those far out.
+    const toml::value<std::int64_t>* whole = node->as_integer();
+    const double value =
+        whole ? static_cast<double>(whole->get()) : node->value<double>().value_or(0.0);
     // Written so that nan fails it too.
     if (!(value >= minimum && value <= maximum)) {
       Invalid(file_, key,
               "must lie between " + Shown(minimum) + " and " + Shown(maximum) + ", not " +
-                  Shown(value));
+                  Written(*node, Shown(value)));
     }
     return value;
   }
@@ -88,7 +65,7 @@ class Reader {
     if (value < minimum || value > maximum) {
       Invalid(file_, key,
               "must lie between " + std::to_string(minimum) + " and " + std::to_string(maximum) +
-                  ", not " + std::to_string(value));
+                  ", not " + Written(*node, std::to_string(value)));
     }
     return value;
   }
@@ -119,6 +96,39 @@ class Reader {
   void RefuseUnknown() const { Walk(table_, ""); }
 
  private:
+  // The value's text as the file writes it ("9_223_372_036_854_775_807"),
+  // or `fallback` when the file's text does not show it on one line.
+  std::string Written(const toml::node& node, std::string fallback) const {
+    const toml::source_region& where = node.source();
+    if (where.begin.line == 0 || where.end.line != where.begin.line ||
+        where.end.column <= where.begin.column) {
+      return fallback;
+    }
+    std::size_t at = 0;
+    for (toml::source_index line = 1; line < where.begin.line && at != std::string_view::npos;
+         ++line) {
+      at = text_.find('\n', at);
+      if (at != std::string_view::npos) ++at;
+    }
+    if (at == std::string_view::npos) return fallback;
+    // Columns count characters from 1, not bytes.
+    const auto advance = [&](std::size_t from, toml::source_index characters) {
+      while (from < text_.size() && text_[from] != '\n' && characters > 0) {
+        ++from;
+        while (from < text_.size() && (static_cast<unsigned char>(text_[from]) & 0xC0) == 0x80) {
+          ++from;
+        }
+        --characters;
+      }
+      return characters == 0 ? from : std::string_view::npos;
+    };
+    const std::size_t begin = advance(at, where.begin.column - 1);
+    if (begin == std::string_view::npos) return fallback;
+    const std::size_t end = advance(begin, where.end.column - where.begin.column);
+    if (end == std::string_view::npos) return fallback;
+    return engine::OutsideText::ForLog(text_.substr(begin, end - begin));
+  }
+
   const toml::node* Find(std::string_view key) {
     keys_.emplace_back(key);
     return table_.at_path(key).node();
@@ -158,15 +168,18 @@ class Reader {
       if (std::find(keys_.begin(), keys_.end(), path) != keys_.end()) continue;
       if (IsSection(path)) Invalid(file_, path, "must be a section ([" + path + "])");
       if (node.is_table()) {
-        Invalid(file_, path,
-                "is not a settings section; did you mean " + Nearest(path, Sections()) + "?");
+        Invalid(
+            file_, path,
+            "is not a settings section; did you mean " + Spelling::Nearest(path, Sections()) + "?");
       }
-      Invalid(file_, path, "is not a settings key; did you mean " + Nearest(path, keys_) + "?");
+      Invalid(file_, path,
+              "is not a settings key; did you mean " + Spelling::Nearest(path, keys_) + "?");
     }
   }
 
   const toml::table& table_;
   std::filesystem::path file_;
+  std::string_view text_;
   std::vector<std::string> keys_;
 };
 
@@ -366,7 +379,7 @@ Settings Settings::Parse(std::string_view text, const std::filesystem::path& pat
                              std::to_string(error.source().begin.line) + ": " +
                              std::string(error.description()));
   }
-  Reader read(table, path);
+  Reader read(table, path, text);
   Settings settings = ReadAll(read, path);
   read.RefuseUnknown();
   return settings;
@@ -383,7 +396,7 @@ const std::vector<std::string>& Settings::Keys() {
 }
 
 std::string Settings::NearestKey(std::string_view name) {
-  return Nearest(name, Keys());
+  return Spelling::Nearest(name, Keys());
 }
 
 std::filesystem::path Settings::ResolvedLevelsDir() const {
@@ -409,6 +422,31 @@ std::filesystem::path Settings::ResolvedSaveFile() const {
 std::filesystem::path Settings::ResolvedEventLog() const {
   if (!eventLog.empty()) return eventLog;
   return ResolvedSaveFile().parent_path() / "events.jsonl";
+}
+
+void Settings::CheckPaths(const std::filesystem::path& file) const {
+  if (!levelsDir.empty()) {
+    try {
+      LevelLayouts::CheckFolder(levelsDir);
+    } catch (const std::exception& error) {
+      Invalid(file, "game.levels_dir", std::string("cannot be used: ") + error.what());
+    }
+  }
+  if (const std::string problem = SaveFileProblem(saveFile); !problem.empty()) {
+    Invalid(file, "game.save_file", "names " + saveFile.string() + ", which " + problem);
+  }
+}
+
+std::string Settings::SaveFileProblem(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (path.empty() || !std::filesystem::exists(status)) return "";
+  if (std::filesystem::is_directory(status)) {
+    return "is a folder, not a file; name the save file itself (made when missing), such as " +
+           (path / "player.db").string();
+  }
+  if (!std::filesystem::is_regular_file(status)) return "is not a file";
+  return "";
 }
 
 void Settings::ApplyFeedback() const {

@@ -93,6 +93,14 @@ struct Settings {
   std::filesystem::path ResolvedCallerIdConfig() const;
   // Hands the feedback addresses to the rate-us panel (RateUsButtons).
   void ApplyFeedback() const;
+  // What the paths of the settings name on disk, checked before a command
+  // runs: the level folder (`game.levels_dir`) is read whole, and the save
+  // file (`game.save_file`) is no folder. Throws std::runtime_error naming
+  // `file` (the settings file they came from), the key and what is wrong.
+  void CheckPaths(const std::filesystem::path& file) const;
+  // Why `path` cannot be a save file: something that is not a file (a
+  // folder) stands there; "" when it can be one or is not there yet.
+  static std::string SaveFileProblem(const std::filesystem::path& path);
 };
 
 }  // namespace game

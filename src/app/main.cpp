@@ -12,7 +12,8 @@
 //
 // Without a subcommand: boots the host, runs the start-up sequence and N
 // frames of the menu headless, then presses Play and lets the headless bot
-// fight the first level to its end, and prints what it did.
+// fight the first level to its end, and prints what it did; exits 1 when
+// the level was not won or an error was logged.
 //
 // `demo`: the game's main job (GameDemo): the bot plays the levels through
 // the player's controls and the interface, taking every road on its way, and
@@ -43,9 +44,10 @@
 // runs: a missing folder, a missing file or a malformed one exits 2.
 //
 // Every command exits with the same codes: 0 success, 1 a check or the game
-// failed, 2 bad usage or bad input (an unknown option, a value out of range,
-// a settings file, a level folder or a script that cannot be used). The
-// settings file is read and checked before anything runs.
+// failed, 2 bad usage or bad input (an unknown option or command, a value
+// out of range, a settings file, a level folder, a save file or a script
+// that cannot be used). The settings file is read and checked before
+// anything runs.
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -53,6 +55,8 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/BalanceCommand.h"
@@ -62,6 +66,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/Settings.h"
+#include "app/Spelling.h"
 #include "app/content/LevelLayouts.h"
 #include "client/PlayCommand.h"
 #include "client/WorldLayers.h"
@@ -95,17 +100,38 @@ bool ParseLevelRange(const std::string& text, game::DemoOptions& options) {
   return true;
 }
 
-// A whole number of at least `least` (and within 32 bits for counts).
-CLI::Validator WholeNumber(long long least, const std::string& what) {
+// A whole number from `least` to `most`, `what` saying so in the message.
+CLI::Validator WholeNumber(long long least, long long most, const std::string& what) {
   return CLI::Validator(
-      [least, what](std::string& text) {
+      [least, most, what](std::string& text) {
         long long value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         const bool ok = error == std::errc() && end == text.data() + text.size() &&
-                        value >= least && (least == 0 || value <= 2147483647);
+                        value >= least && value <= most;
         return ok ? std::string() : "takes " + what + ", not '" + text + "'";
       },
       least == 0 ? "N>=0" : "N>=1");
+}
+constexpr long long kMostCount = 2147483647;  // a count of 32 bits
+
+// A word where a command was expected: says so, with the nearest command
+// when the word is a near miss, and the commands there are.
+int UnknownCommand(const CLI::App& cli, const std::string& word) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : cli.get_subcommands([](const CLI::App*) { return true; })) {
+    names.push_back(command->get_name());
+  }
+  const std::string nearest = game::Spelling::Nearest(word, names);
+  // Two slips at most, and fewer than the word has letters.
+  const std::size_t slips = game::Spelling::Distance(word, nearest);
+  const bool nearMiss = !nearest.empty() && slips <= 2 && slips < word.size();
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  std::cerr << "stagestrike: '" << word << "' is not a command"
+            << (nearMiss ? "; did you mean " + nearest + "?" : "") << " (the commands: " << list
+            << "; with none, the boot check runs)\n"
+            << "Run with --help for more information.\n";
+  return 2;
 }
 
 int RunBalance(game::BalanceOptions options, const std::string& seeds, const std::string& levels,
@@ -157,7 +183,7 @@ int main(int argc, char** argv) {
   bool noPlay = false;
   std::string scenarioFile;
   cli.add_option("--frames", frames, "frames to run in the menu after start-up")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumber(0, kMostCount, "a whole number 0 ... 2147483647"));
   cli.add_option("--settings", settingsFile, "settings file (TOML)");
   cli.add_option("--save", saveFile, "stored player data file (overrides the settings)");
   cli.add_flag("--quiet", quiet, "leave the game's log out of the output");
@@ -174,7 +200,8 @@ int main(int argc, char** argv) {
   CLI::App* demo =
       cli.add_subcommand("demo", "let the bot play the whole game, taking every road on its way");
   demo->add_option("--levels", demoLevels, "the levels to play, A-B (1-12)");
-  demo->add_option("--seed", demoOptions.seed, "the random seed of the run");
+  demo->add_option("--seed", demoOptions.seed, "the random seed of the run")
+      ->check(WholeNumber(0, 4294967295LL, "a whole number 0 ... 4294967295"));
   demo->add_flag("--realtime", demoOptions.realtime, "play at the speed of the clock");
   demo->add_flag("--log", demoOptions.log, "print the game's own log lines");
   demo->add_option("--data-dir", dataDir, "keep the save and the logs in DIR (default: new temp)");
@@ -210,9 +237,9 @@ int main(int argc, char** argv) {
   CLI::App* monkey = cli.add_subcommand(
       "monkey", "a random player that knows the rules, checking the invariants after every frame");
   monkey->add_option("--seed", monkeyOptions.seed, "the random seed: the same seed, the same run")
-      ->check(WholeNumber(0, "a whole number, 0 or more"));
+      ->check(WholeNumber(0, std::numeric_limits<long long>::max(), "a whole number, 0 or more"));
   monkey->add_option("--steps", monkeyOptions.steps, "the steps to take at most (1 or more)")
-      ->check(WholeNumber(1, "a whole number, 1 or more"));
+      ->check(WholeNumber(1, kMostCount, "a whole number, 1 or more"));
   monkey->add_option("--minutes", monkeyOptions.minutes, "game time to play at most, in minutes")
       ->check(CLI::Validator(
           [](std::string& text) {
@@ -236,7 +263,7 @@ int main(int argc, char** argv) {
   balance->add_option("--seeds", balanceSeeds, "the seeds to fight with, A-B (default 1-60)");
   balance->add_option("--levels", balanceLevels, "the levels to fight, A-B (1-12)");
   balance->add_option("--jobs", balanceOptions.jobs, "fights at once (default: one per core)")
-      ->check(WholeNumber(1, "a whole number, 1 or more"));
+      ->check(WholeNumber(1, kMostCount, "a whole number, 1 or more"));
   balance->add_option("--out", balanceOptions.outDir,
                       "where the report goes (default: a new temporary folder)");
   // One fight, for the processes the command starts itself.
@@ -245,17 +272,30 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
+    const std::vector<std::string> left = cli.remaining();
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) && cli.get_subcommands().empty() &&
+        !left.empty() && !left.front().starts_with('-')) {
+      return UnknownCommand(cli, left.front());
+    }
     // Help asked for is a success; any other usage error is bad usage.
     return cli.exit(error) == 0 ? 0 : 2;
   }
 
   try {
     // A settings file that cannot be used stops every command before it
-    // starts, and a level folder someone chose is read whole first too.
-    const game::Settings settings = game::Settings::Load(settingsFile);
-    const std::filesystem::path levels =
-        levelsDir.empty() ? settings.levelsDir : std::filesystem::path(levelsDir);
-    if (!levels.empty()) game::LevelLayouts::CheckFolder(levels);
+    // starts, and a level folder someone chose is read whole first too. The
+    // command line's paths go over the settings' and are checked as its own.
+    game::Settings settings = game::Settings::Load(settingsFile);
+    if (!levelsDir.empty()) {
+      game::LevelLayouts::CheckFolder(levelsDir);
+      settings.levelsDir.clear();
+    }
+    if (!saveFile.empty()) {
+      const std::string problem = game::Settings::SaveFileProblem(saveFile);
+      if (!problem.empty()) throw std::runtime_error("--save " + saveFile + ": " + problem);
+      settings.saveFile.clear();
+    }
+    settings.CheckPaths(settingsFile);
   } catch (const std::exception& error) {
     std::cerr << "stagestrike: " << error.what() << "\n";
     return 2;
@@ -291,6 +331,11 @@ int main(int argc, char** argv) {
                   << demoLevels << "'\n";
         return 2;
       }
+      if (std::error_code ignored; !dataDir.empty() && std::filesystem::exists(dataDir, ignored) &&
+                                   !std::filesystem::is_directory(dataDir, ignored)) {
+        std::cerr << "stagestrike demo: --data-dir takes a folder; " << dataDir << " is not one\n";
+        return 2;
+      }
       demoOptions.settings = settingsFile;
       demoOptions.dataDir = dataDir;
       demoOptions.levelsDir = levelsDir;
@@ -307,14 +352,15 @@ int main(int argc, char** argv) {
     engine::Log::addSink(console);
     std::cout << "settings: " << settingsFile << "\n";
     int errors = 0;
+    bool won = true;
     {
       game::GameRunner runner(std::move(settings));
       runner.RunHeadless(frames, std::cout);
-      if (!noPlay) runner.PlayFirstLevel(120.0, std::cout);
+      if (!noPlay) won = runner.PlayFirstLevel(120.0, std::cout);
       errors = runner.errorCount();
     }
     engine::Log::removeSink(console);
-    return errors == 0 ? 0 : 1;
+    return errors == 0 && won ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << "stagestrike: " << error.what() << "\n";
     return 2;

@@ -380,6 +380,15 @@ TEST_F(GoogleMobAdsTest, TheGeolocationReplyReachesTheLogEscapedAndCut) {
       {"a deep member",
        "{\"country_name\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
        "the geolocation reply: nested deeper than 64 levels at line 1, column 81", false},
+      {"a second record after a NUL",
+       std::string(R"({"country_name": "Norway", "country_code_iso3": "NOR"})") + '\0' +
+           R"({"country_name": "Germany", "country_code_iso3": "DEU"})",
+       "the geolocation reply: not valid JSON: trailing content after the document at line 1, "
+       "column 55: a NUL byte, then 55 more byte(s)",
+       false},
+      {"a member given twice",
+       R"({"country_name": "Norway", "country_code_iso3": "NOR", "country_code_iso3": "DEU"})",
+       "the geolocation reply: country_code_iso3: given twice, on line 1 and on line 1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ads/ANRSupervisorManager.h"
 #include "app/GameRunner.h"
 #include "app/Settings.h"
 #include "app/content/LevelLayouts.h"
@@ -266,6 +267,15 @@ TEST(SettingsTest, ValuesOfTheWrongKindAndUnknownNamesAreRefusedNamingTheFileAnd
       {"engine = 3\n", "engine", "must be a section"},
       {"[[engine]]\nframe_seconds = 0.02\n", "engine", "must be a section"},
       {"[engine.frame_seconds]\nx = 1\n", "engine.frame_seconds", "must be a number"},
+      // A whole number beyond a double's exact ones is refused, as written.
+      {"[ads.sdk]\nfill_rate = 9223372036854775807\n", "ads.sdk.fill_rate",
+       "must lie between 0 and 1, not 9223372036854775807"},
+      {"[ads]\nsdk = { show_clock = \"\u00e9\", fill_rate = -9_007_199_254_740_993 }\n",
+       "ads.sdk.fill_rate", "must lie between 0 and 1, not -9_007_199_254_740_993"},
+      {"[anr]\ntimeout_seconds = 0x7FFF_FFFF_FFFF_FFFF # far too long\n", "anr.timeout_seconds",
+       "must lie between 0.05 and 600, not 0x7FFF_FFFF_FFFF_FFFF"},
+      {"[engine]\nrandom_seed = 1_000_000_000_000\n", "engine.random_seed",
+       "must lie between 0 and 4294967295, not 1_000_000_000_000"},
   };
   for (const Case& c : cases) {
     const auto file = writeFile(dir.path() / "bad.toml", c.text);
@@ -277,6 +287,39 @@ TEST(SettingsTest, ValuesOfTheWrongKindAndUnknownNamesAreRefusedNamingTheFileAnd
       EXPECT_THAT(error.what(), HasSubstr(std::string("'") + c.key + "'")) << c.text;
       EXPECT_THAT(error.what(), HasSubstr(c.expected)) << c.text;
     }
+  }
+}
+
+TEST(SettingsTest, TheFolderAndFileTheSettingsNameAreCheckedNamingTheFileAndKey) {
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "my.toml";
+  struct Case {
+    std::string text;
+    std::string expected;  // empty when the paths can be used
+  };
+  const Case cases[] = {
+      {"[game]\nlevels_dir = \"" + (dir.path() / "absent").string() + "\"\n",
+       "settings file " + file.string() + ": 'game.levels_dir' cannot be used: levels folder " +
+           (dir.path() / "absent").string() + ": no such folder"},
+      {"[game]\nlevels_dir = \"" + dir.path().string() + "\"\n",
+       "settings file " + file.string() + ": 'game.levels_dir' cannot be used: levels folder " +
+           dir.path().string() + ": no level file"},
+      {"[game]\nsave_file = \"" + dir.path().string() + "\"\n",
+       "settings file " + file.string() + ": 'game.save_file' names " + dir.path().string() +
+           ", which is a folder, not a file"},
+      {"[game]\nsave_file = \"" + (dir.path() / "new.db").string() + "\"\nlevels_dir = \"" +
+           game::LevelLayouts::Folder().string() + "\"\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    const game::Settings settings = game::Settings::Parse(c.text, file);
+    if (c.expected.empty()) {
+      EXPECT_NO_THROW(settings.CheckPaths(file)) << c.text;
+      continue;
+    }
+    EXPECT_THAT([&] { settings.CheckPaths(file); },
+                ::testing::ThrowsMessage<std::runtime_error>(HasSubstr(c.expected)))
+        << c.text;
   }
 }
 
@@ -397,6 +440,29 @@ TEST(GameRunnerTest, AsAnAndroidAppADamagedSdkTableLeavesTheGamesProgressInTheLi
   engine::SqliteIntStore reopened(settings.saveFile);
   EXPECT_EQ(reopened.getInt("Level3", 0), 2);
   EXPECT_EQ(reopened.getInt("Level4", 0), 1);
+}
+
+// Off Android no app-not-responding supervisor exists: each ad's start and
+// stop of it log an error line by design, which tells of nothing wrong.
+// As an Android app the supervisor is made at start-up, so the same line
+// there is a fault.
+TEST(GameRunnerTest, TheErrorCountLeavesOutOnlyTheLinesExpectedOnItsPlatform) {
+  for (const auto platform : {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android}) {
+    const bool android = platform == engine::RuntimePlatform::Android;
+    SCOPED_TRACE(android ? "android" : "desktop");
+    TempDir dir;
+    game::Settings settings;
+    settings.engine.platform = platform;
+    settings.saveFile = dir.path() / "player.db";
+    game::GameRunner runner(settings);
+    std::ostringstream out;
+    const int before = runner.RunHeadless(1, out);
+    engine::Log::error(game::ANRSupervisorManager::kNotInitialized);
+    engine::Log::error(game::ANRSupervisorManager::kNotInitialized);
+    EXPECT_EQ(runner.errorCount(), before + (android ? 2 : 0));
+    engine::Log::error("Level1: no level controller");
+    EXPECT_EQ(runner.errorCount(), before + (android ? 3 : 1));
+  }
 }
 
 TEST(GameRunnerTest, ASaveFileThatCannotBeUsedIsNamedWithTheReasonAndTheRunPlaysFromMemory) {

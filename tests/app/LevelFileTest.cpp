@@ -245,6 +245,16 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
       {Minimal(R"("pools": {"bullet": -1e999})"), "pools.bullet", "beyond the range of a double"},
       {Minimal(R"("walls": [{"center": [0, 0, 0], "colour\n\u001b[31m": 1}])"),
        "walls[0].colour\\n\\x1b[31m", "unknown member"},
+      // The library would stop reading at a NUL, or keep only the last of
+      // two members of one name: what follows, or the first, goes unchecked.
+      {Minimal() + std::string("\0{\"enemies\": []}", 16), "not valid JSON",
+       "trailing content after the document at line 1"},
+      {Doc({kLevel, kStars, kStart, R"("enemies": [{"position": [0, 0, 10]}])",
+            "\n  \"enemies\": [{\"position\": [0, 0, 99]}]"}),
+       "enemies", "given twice, on line 1 and on line 2"},
+      {Minimal(R"("enemyDefaults": {"brain": {"sightRange": 5,
+                                               "sightRange": 1e9}})"),
+       "enemyDefaults.brain.sightRange", "given twice, on line 1 and on line 2"},
   };
   for (const Case& c : cases) {
     const auto file = WriteFile(dir.path() / "level03.json", c.text);
@@ -369,7 +379,9 @@ TEST(LevelFileTest, EveryRangeTakesBothOfItsEnds) {
                         "spreadDegrees": 90, "reloadSeconds": 60},
                 "brain": {"sightRange": 1000, "attackRange": 1000, "preferredDistance": 1000,
                           "aimErrorDegrees": 90, "burstSeconds": 60, "pauseSeconds": 60}})",
-           "\"enemies\": " + many(R"({"position": [0, 0, 1]})", 100),
+           // Near the player's corner, so that they are within reach however
+           // far they would keep.
+           "\"enemies\": " + many(R"({"position": [-480, 0, 480]})", 100),
            "\"pickups\": " +
                many(R"({"kind": "Ammo", "position": [0, 0, 0], "amount": 10000})", 100),
            "\"walls\": " + many(R"({"center": [0, 0, 0], "size": [1000, 1000, 1000]})", 100),
@@ -402,6 +414,67 @@ TEST(LevelFileTest, EveryRangeTakesBothOfItsEnds) {
   EXPECT_FLOAT_EQ(lowest.enemies[0].gun.fireRate, 0.1f);
   EXPECT_FLOAT_EQ(lowest.walls[0].size.x, 0.1f);
   EXPECT_FLOAT_EQ(lowest.twoStarsTime, 1.5f);
+}
+
+// A level is fought from the player's start: an enemy that can never come
+// within reach of the player's guns (50 m) from there would never die, and
+// the level never end. The message names the member to change and why.
+TEST(LevelFileTest, AnEnemyThatStaysOutOfReachOfThePlayersStartIsRefused) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string enemies;  // the members after the arena, the start and the defaults
+    const char* path;     // empty when the level is accepted
+    const char* problem;
+  };
+  const std::string beyond =
+      "beyond the 50 m the player's guns reach: it can never be hit and the level cannot be won";
+  const std::vector<Case> cases{
+      {"it keeps too far off",
+       R"([{"position": [0, 0, 80], "brain": {"sightRange": 100, "preferredDistance": 60}}])",
+       "enemies[0].brain.preferredDistance",
+       "the enemy keeps 60 m from the player's start, beyond the 50 m"},
+      {"it keeps too far off by the level's defaults",
+       R"([{"position": [0, 0, 10]}, {"position": [0, 0, 90]}])",
+       "enemies[1].brain.preferredDistance", "the enemy keeps 70 m"},
+      {"it never sees the start",
+       R"([{"position": [0, 0, 10]}, {"position": [0, 0, 70], "brain": {"sightRange": 25}}])",
+       "enemies[1].position",
+       "the enemy stands 70 m from the player's start and never comes closer (beyond its "
+       "brain.sightRange of 25 m)"},
+      {"it cannot move", R"([{"position": [60, 0, 0], "moveSpeed": 0}])", "enemies[0].position",
+       "the enemy stands 60 m from the player's start and never comes closer (its moveSpeed is 0)"},
+      {"it already stands within its preferred distance",
+       R"([{"position": [0, 0, 75], "brain": {"preferredDistance": 80}}])", "enemies[0].position",
+       "(within its brain.preferredDistance of 80 m)"},
+      {"it walks up to the edge of the reach",
+       R"([{"position": [0, 0, 90], "brain": {"preferredDistance": 50}}])", "", ""},
+      {"it never moves but stands within reach",
+       R"([{"position": [30, 0, 40], "moveSpeed": 0, "brain": {"sightRange": 0}}])", "", ""},
+      {"it never fires: an easy level, not one that cannot be won",
+       R"([{"position": [0, 0, 20], "gun": {"damage": 0}, "brain": {"attackRange": 0}}])", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = WriteFile(
+        dir.path() / "level03.json",
+        Doc({kLevel, kStars, R"("arenaHalfSize": 100, "playerStart": [0, 0, 0])",
+             R"("enemyDefaults": {"brain": {"sightRange": 100, "preferredDistance": 70}})",
+             "\"enemies\": " + c.enemies}));
+    if (*c.path == '\0') {
+      EXPECT_NO_THROW(game::LevelFile::Read(file));
+      continue;
+    }
+    try {
+      game::LevelFile::Read(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& error) {
+      const std::string what = error.what();
+      EXPECT_THAT(what, HasSubstr(file.string() + ": " + c.path + ": ")) << what;
+      EXPECT_THAT(what, HasSubstr(c.problem)) << what;
+      EXPECT_THAT(what, HasSubstr(beyond)) << what;
+    }
+  }
 }
 
 TEST(LevelFileTest, AFileOfMoreThanAMebibyteIsRefusedBeforeItIsRead) {

@@ -55,6 +55,10 @@ TEST(ConfigDTOReaderTest, MalformedContentIsRefusedNamingTheMember) {
       {R"({"client\nId": "c"})", "client.json: client\\nId: is not a member"},
       {R"({"lightColorScheme": {"main": "#FF\u001b[2J"}})", "not \"#FF\\x1b[2J\""},
       {deep, "client.json: nested deeper than 64 levels at line 1, column 77"},
+      {std::string("{\"debugMode\": false}\0{\"debugMode\": 7}", 37),
+       "client.json: not valid JSON: trailing content after the document at line 1, column 21"},
+      {"{\"debugMode\": 7,\n \"debugMode\": false}",
+       "client.json: debugMode: given twice, on line 1 and on line 2"},
   };
   for (const Case& c : cases) {
     try {

@@ -200,10 +200,10 @@ Ref<GameObject> LevelContent::BuildPlayer(engine::Engine& engine, const LevelLay
   const std::int32_t rifle = static_cast<std::int32_t>(WeaponType::Rifle);
   auto manager = player->addComponent<WeaponManager>();
   WeaponManager& w = *manager;
-  w.defaultPistol =
-      Gun(engine, body,
-          {"Pistol", pistol, BulletType::Bullet, 3.0f, 25.0f, 40.0f, 12, layout.pistolAmmo, false},
-          true, true);
+  w.defaultPistol = Gun(engine, body,
+                        {"Pistol", pistol, BulletType::Bullet, 3.0f, 25.0f, kPistolRange, 12,
+                         layout.pistolAmmo, false},
+                        true, true);
   w.secondPistol = Gun(engine, body,
                        {"PistolTwo", pistol, BulletType::Bullet, 4.0f, 30.0f, 40.0f, 15, 60, false},
                        true, false);
@@ -211,10 +211,10 @@ Ref<GameObject> LevelContent::BuildPlayer(engine::Engine& engine, const LevelLay
       Gun(engine, body,
           {"PistolThree", pistol, BulletType::HeavyBullet, 2.5f, 55.0f, 45.0f, 8, 40, false}, true,
           false);
-  w.defaultRifle = Gun(
-      engine, body,
-      {"Rifle", rifle, BulletType::HeavyBullet, 8.0f, 15.0f, 50.0f, 30, layout.rifleAmmo, false},
-      true, false);
+  w.defaultRifle = Gun(engine, body,
+                       {"Rifle", rifle, BulletType::HeavyBullet, 8.0f, 15.0f, kRifleRange, 30,
+                        layout.rifleAmmo, false},
+                       true, false);
   w.secondRifle =
       Gun(engine, body,
           {"RifleTwo", rifle, BulletType::HeavyBullet, 10.0f, 17.0f, 55.0f, 35, 150, false}, true,

@@ -12,6 +12,11 @@ namespace game {
 
 class LevelContent {
  public:
+  // How far the default pistol and rifle every player carries shoot, in
+  // metres (the level file reader keeps every enemy within their reach).
+  static constexpr float kPistolRange = 40.0f;
+  static constexpr float kRifleRange = 50.0f;
+
   static void Build(engine::Engine& engine, const LevelLayout& layout);
 
   // The pieces, for tests that build a level their own way.

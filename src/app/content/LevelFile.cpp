@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/content/LevelContent.h"
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/json/JsonValue.h"
@@ -339,6 +340,48 @@ void ReadRadar(const Reader& reader, const JsonValue& radar, LevelLayout::Radar&
   r.bufferSeconds = reader.Number(radar, "bufferSeconds", r.bufferSeconds, kBufferSeconds);
 }
 
+// A level is won by killing every enemy, and it is made to be fought from
+// the player's start (the star times come from a bot that holds it): an
+// enemy that sees the player there walks up to its preferred distance, one
+// that does not see it, or cannot move, stays where it stands. An enemy
+// whose resting place lies beyond the reach of the player's own guns can
+// never be hit from the start and the level never ends; it is refused with
+// the member to change. (An enemy whose own shots never reach the player
+// only makes the level easy, and is left alone.)
+void RefuseUnreachable(const Reader& reader, const LevelLayout& layout) {
+  const float reach = std::max(LevelContent::kPistolRange, LevelContent::kRifleRange);
+  // A distance in metres, rounded up to a tenth: never shown at or below the reach.
+  const auto metres = [](float value) { return engine::toText(std::ceil(value * 10.0f) / 10.0f); };
+  for (std::size_t i = 0; i < layout.enemies.size(); ++i) {
+    const LevelLayout::Enemy& enemy = layout.enemies[i];
+    const float distance = std::hypot(enemy.position.x - layout.playerStart.x,
+                                      enemy.position.z - layout.playerStart.z);
+    const bool seesStart = distance <= enemy.brain.sightRange;
+    const bool closesIn = seesStart && enemy.moveSpeed > 0.0f;
+    const float rest = closesIn ? std::min(distance, enemy.brain.preferredDistance) : distance;
+    if (rest <= reach) continue;
+    const std::string enemyPath = "enemies[" + std::to_string(i) + "]";
+    const std::string beyond = ", beyond the " + engine::toText(reach) +
+                               " m the player's guns reach: it can never be hit and the level "
+                               "cannot be won";
+    if (closesIn && rest < distance) {
+      reader.Fail(enemyPath + ".brain.preferredDistance",
+                  "the enemy keeps " + engine::toText(rest) + " m from the player's start" +
+                      beyond + " (at most " + engine::toText(reach) + " here)");
+    }
+    const std::string why =
+        !seesStart
+            ? "beyond its brain.sightRange of " + engine::toText(enemy.brain.sightRange) + " m"
+        : enemy.moveSpeed <= 0.0f ? "its moveSpeed is 0"
+                                  : "within its brain.preferredDistance of " +
+                                        engine::toText(enemy.brain.preferredDistance) + " m";
+    reader.Fail(enemyPath + ".position", "the enemy stands " + metres(distance) +
+                                             " m from the player's start and never comes "
+                                             "closer (" +
+                                             why + ")" + beyond);
+  }
+}
+
 LevelLayout ReadDocument(const JsonValue& root) {
   const Reader reader(root.source());
   if (!root.isObject()) reader.Fail("", "expected an object {...}");
@@ -374,6 +417,7 @@ LevelLayout ReadDocument(const JsonValue& root) {
     layout.enemies.push_back(ReadEnemy(reader, enemy, defaults, true, half));
   }
   if (layout.enemies.empty()) reader.Fail("enemies", "a level needs at least one enemy");
+  RefuseUnreachable(reader, layout);
 
   if (root.has("pickups")) {
     for (const JsonValue& pickup : reader.AtMost(root.member("pickups"), kMostPickups)) {

@@ -8,8 +8,12 @@
 // unnoticed. Every number must lie in the range docs/levels.md gives for it
 // (the message states it), every position inside the arena, and a level
 // holds at most 100 enemies, 100 pickups, 100 walls and 2000 pooled copies,
-// so no file that loads can overflow the game's numbers or its memory.
-// Stateless; any thread.
+// so no file that loads can overflow the game's numbers or its memory. A
+// member given twice is refused naming both lines, and an enemy that can
+// never come within reach of the player's guns from the player's start
+// (its ranges keep it too far) is refused naming the member to change, so
+// no file that loads makes a level that cannot be won. Stateless; any
+// thread.
 #pragma once
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/engine/OutsideText.h"
 
@@ -132,22 +133,43 @@ struct UnusableNumber {
 };
 
 // One pass over the text before the library sees it: refuses nesting
-// deeper than `JsonValue::kMaxDepth`, and writes each number beyond the
-// range of a double as null (which the library accepts) while noting where
-// it was. Text that is not JSON passes on unchanged otherwise, for the
-// library to describe.
+// deeper than `JsonValue::kMaxDepth` and a NUL byte outside a string (the
+// library would take it for the end of the text and never read what
+// follows), writes each number beyond the range of a double as null (which
+// the library accepts) while noting where it was, and notes the line of
+// every member name, in order, for the message about a member given twice.
+// Text that is not JSON passes on unchanged otherwise, for the library to
+// describe.
 std::string prepare(std::string_view text, const std::string& source,
-                    std::vector<UnusableNumber>& unusable) {
+                    std::vector<UnusableNumber>& unusable, std::vector<std::size_t>& keyLines) {
   std::string prepared;
   std::size_t copied = 0;  // text before this is in `prepared`
   std::size_t ordinal = 0;
   int depth = 0;
+  // '{' or '[' for each open container, at most `kMaxDepth` of them.
+  std::string open;
+  // The last character outside strings and white space: a string right
+  // after "{" or "," in an object is a member name.
+  char last = 0;
   std::size_t line = 1;
   std::size_t lineStart = 0;
   std::size_t i = 0;
   const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const auto where = [&] {
+    return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+  };
   while (i < text.size()) {
     const char c = text[i];
+    if (c == '\0') {
+      if (depth == 0 && last != 0) {
+        throw JsonError(source + ": not valid JSON: trailing content after the document at " +
+                        where() + ": a NUL byte, then " + std::to_string(text.size() - i - 1) +
+                        " more byte(s)");
+      }
+      throw JsonError(source + ": not valid JSON: a NUL byte at " + where() +
+                      " (JSON text holds none)");
+    }
+    if (!isSpace(c) && c != '"') last = c;
     if (c == '\n') {
       ++line;
       lineStart = i + 1;
@@ -155,14 +177,19 @@ std::string prepare(std::string_view text, const std::string& source,
     } else if (c == '{' || c == '[') {
       if (++depth > JsonValue::kMaxDepth) {
         throw JsonError(source + ": nested deeper than " + std::to_string(JsonValue::kMaxDepth) +
-                        " levels at line " + std::to_string(line) + ", column " +
-                        std::to_string(i - lineStart + 1));
+                        " levels at " + where());
       }
+      open += c;
       ++i;
     } else if (c == '}' || c == ']') {
       if (depth > 0) --depth;
+      if (!open.empty()) open.pop_back();
       ++i;
     } else if (c == '"') {
+      if (!open.empty() && open.back() == '{' && (last == '{' || last == ',')) {
+        keyLines.push_back(line);
+      }
+      last = c;
       ++i;
       while (i < text.size() && text[i] != '"') {
         if (text[i] == '\\') ++i;
@@ -205,13 +232,16 @@ std::string prepare(std::string_view text, const std::string& source,
   return prepared;
 }
 
-// Builds the document from the library's events, without recursion, and
-// puts each number noted by `prepare` back as an unusable number.
+// Builds the document from the library's events, without recursion, puts
+// each number noted by `prepare` back as an unusable number, and refuses a
+// member given twice in one object, naming the lines of both (the library
+// would keep the last and drop the first unread).
 class DocumentBuilder {
  public:
   DocumentBuilder(json& root, const std::string& source,
-                  const std::vector<UnusableNumber>& unusable)
-      : root_(root), source_(source), unusable_(unusable) {}
+                  const std::vector<UnusableNumber>& unusable,
+                  const std::vector<std::size_t>& keyLines)
+      : root_(root), source_(source), unusable_(unusable), keyLines_(keyLines) {}
 
   bool null() { return scalar(json(nullptr)); }
   bool boolean(bool value) { return scalar(json(value)); }
@@ -226,7 +256,19 @@ class DocumentBuilder {
     return true;
   }
   bool key(std::string& name) {
-    member_ = &(*stack_.back())[name];
+    json& object = *stack_.back();
+    // `prepare` found every name the library reports, in the same order.
+    const std::size_t line = keys_ < keyLines_.size() ? keyLines_[keys_] : 0;
+    ++keys_;
+    const auto earlier = object.find(name);
+    if (earlier != object.end()) {
+      const auto first = lineOfKey_.find(&*earlier);
+      throw JsonError(source_ + ": " + pathTo(name) + ": given twice, on line " +
+                      std::to_string(first == lineOfKey_.end() ? 0 : first->second) +
+                      " and on line " + std::to_string(line));
+    }
+    member_ = &object[name];
+    lineOfKey_.emplace(member_, line);
     return true;
   }
   bool end_object() {
@@ -277,14 +319,39 @@ class DocumentBuilder {
     *place = std::move(container);
     stack_.push_back(place);
   }
+  // The path of member `name` of the innermost open object, written as
+  // `JsonValue::path` writes it; walks the open containers, for a message.
+  std::string pathTo(const std::string& name) const {
+    const auto shown = [](std::string_view key) {
+      return OutsideText::ForLog(key, JsonValue::kExcerptLength);
+    };
+    std::string path;
+    for (std::size_t depth = 1; depth < stack_.size(); ++depth) {
+      const json& parent = *stack_[depth - 1];
+      const json* child = stack_[depth];
+      if (parent.is_array()) {
+        path += "[" + std::to_string(child - &parent.front()) + "]";
+        continue;
+      }
+      for (const auto& [key, member] : parent.items()) {
+        if (&member == child) path += (path.empty() ? "" : ".") + shown(key);
+      }
+    }
+    return path + (path.empty() ? "" : ".") + shown(name);
+  }
 
   json& root_;
   const std::string& source_;
   const std::vector<UnusableNumber>& unusable_;
+  // The line of each member name, in the order of the text.
+  const std::vector<std::size_t>& keyLines_;
   std::vector<json*> stack_;
   json* member_ = nullptr;
   std::size_t ordinal_ = 0;
   std::size_t next_ = 0;
+  std::size_t keys_ = 0;  // member names met so far
+  // The line each member's name stands on.
+  std::unordered_map<const json*, std::size_t> lineOfKey_;
 };
 
 }  // namespace
@@ -296,9 +363,10 @@ JsonValue JsonValue::Parse(std::string_view text, std::string source) {
   auto document = std::make_shared<Document>();
   document->source = std::move(source);
   std::vector<UnusableNumber> unusable;
-  const std::string prepared = prepare(text, document->source, unusable);
+  std::vector<std::size_t> keyLines;
+  const std::string prepared = prepare(text, document->source, unusable, keyLines);
   const std::string_view parsed = unusable.empty() ? text : std::string_view(prepared);
-  DocumentBuilder builder(document->root, document->source, unusable);
+  DocumentBuilder builder(document->root, document->source, unusable, keyLines);
   json::sax_parse(parsed.begin(), parsed.end(), &builder);
   const void* root = &document->root;
   return JsonValue(std::move(document), root, "");

@@ -11,7 +11,10 @@
 // array or object only as its size. A number beyond the range of a double
 // ("1e400") does not fail the document: it counts as a number, and raises
 // only when it is read as one, so a member the game never reads cannot
-// spoil the rest. Every failure is a `JsonError` naming the source.
+// spoil the rest. Nothing of the text goes unread: a NUL byte is refused
+// (after the document, as trailing content), and so is a member given twice
+// in one object, naming both lines. Every failure is a `JsonError` naming
+// the source.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +38,8 @@ class JsonValue {
   static constexpr std::size_t kExcerptLength = 40;
 
   // Parses `text`; raises `JsonError` with `source`, line and column when it
-  // is not JSON.
+  // is not JSON, and with the member's path and both lines for a member
+  // given twice.
   static JsonValue Parse(std::string_view text, std::string source = "JSON");
   // Reads and parses a file; raises `JsonError` naming it when it cannot be
   // read or parsed.

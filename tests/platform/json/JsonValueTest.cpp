@@ -205,6 +205,42 @@ TEST(JsonValueTest, ANumberBeyondADoubleFailsOnlyWhenRead) {
               ::testing::StartsWith("reply.json: not valid JSON"));
 }
 
+// The library would take a NUL for the end of the text and keep the last of
+// two members of one name: both would leave part of the text unread.
+TEST(JsonValueTest, ANulByteOrAMemberGivenTwiceIsRefusedNamingWhere) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;  // empty when the text is accepted
+  };
+  const std::vector<Case> cases{
+      {"content after a NUL", "{\"a\": 1}\0{\"a\": 2}"s,
+       "reply.json: not valid JSON: trailing content after the document at line 1, column 9: a "
+       "NUL byte, then 8 more byte(s)"},
+      {"a NUL after the last line", "{\"a\": 1}\n\0"s,
+       "reply.json: not valid JSON: trailing content after the document at line 2, column 1: a "
+       "NUL byte, then 0 more byte(s)"},
+      {"a NUL inside the document", "{\"a\":\0 1}"s,
+       "reply.json: not valid JSON: a NUL byte at line 1, column 6 (JSON text holds none)"},
+      {"a member twice", "{\n  \"a\": 1,\n  \"b\": 2,\n  \"a\": 3\n}",
+       "reply.json: a: given twice, on line 2 and on line 4"},
+      {"a nested member twice",
+       "{\"level\": {\"enemies\": [{}, {\"health\": 60,\n\"health\": 0}]}}",
+       "reply.json: level.enemies[1].health: given twice, on line 1 and on line 2"},
+      {"the same name written two ways", R"({"a": 1, "\u0061": 2})",
+       "reply.json: a: given twice, on line 1 and on line 1"},
+      {"one name in two objects", R"({"a": {"x": 1}, "b": {"x": 2}, "c": [{"x": 3}, {"x": 4}]})",
+       ""},
+      {"a name that is also a value", R"({"a": "a", "b": ["a", {"a": "b"}]})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string error = ErrorOf([&] { JsonValue::Parse(c.text, "reply.json"); });
+    EXPECT_EQ(error, *c.message == '\0' ? "no error raised" : c.message);
+  }
+}
+
 TEST(JsonValueTest, QuotedTextReadsBackUnchanged) {
   for (const std::string text : {"plain", "say \"hi\"", "back\\slash", "line\nbreak", "\x01"}) {
     const std::string quoted = JsonValue::Quote(text);
