@@ -1,5 +1,6 @@
 #include "ads/AnalyticsManager.h"
 
+#include <limits>
 #include <string>
 
 #include "core/StoredKeys.h"
@@ -15,6 +16,12 @@ using SceneLoadedCallback = engine::Callback<engine::Scene, engine::LoadMode>;
 
 void LoadTotal(const StoredKey& key, std::int32_t& total) {
   if (key.Exists()) total = key.Read();
+}
+
+// Adds one watch; a count that reached the largest stored value stays
+// there rather than wrapping to a negative one.
+void CountOne(std::int32_t& counter) {
+  if (counter < std::numeric_limits<std::int32_t>::max()) ++counter;
 }
 
 }  // namespace
@@ -75,22 +82,22 @@ void AnalyticsManager::SendPowerUpVideoForWeapons(PowerUps item) {
 }
 
 void AnalyticsManager::IncrementDeathWatches() {
-  ++m_DeathVideosWatchedTotal;
-  ++m_DeathVideosWatchedSession;
-  ++m_NumberOfDeathWatches;
+  CountOne(m_DeathVideosWatchedTotal);
+  CountOne(m_DeathVideosWatchedSession);
+  CountOne(m_NumberOfDeathWatches);
   StoredKeys::DeathReviveWatchTotal.Write(m_DeathVideosWatchedTotal);
 }
 
 void AnalyticsManager::IncrementAmmoWatches() {
-  ++m_AmmoVideosWatchedTotal;
-  ++m_AmmoVideosWatchedSession;
-  ++m_NumberOfAmmoWatches;
+  CountOne(m_AmmoVideosWatchedTotal);
+  CountOne(m_AmmoVideosWatchedSession);
+  CountOne(m_NumberOfAmmoWatches);
   StoredKeys::AmmoWatchTotal.Write(m_AmmoVideosWatchedTotal);
 }
 
 void AnalyticsManager::IncrementPowerUpWatches() {
-  ++m_PowerUpVideosWatchedTotal;
-  ++m_PowerUpVideosWatchedSession;
+  CountOne(m_PowerUpVideosWatchedTotal);
+  CountOne(m_PowerUpVideosWatchedSession);
   StoredKeys::PowerUpWatchTotal.Write(m_PowerUpVideosWatchedTotal);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,10 @@ struct WatchCase {
   std::int32_t game::AnalyticsManager::*level;  // null: no level counter
 };
 
+void PrintTo(const WatchCase& watch, std::ostream* out) {
+  *out << watch.name;
+}
+
 class AdWatches : public AnalyticsManagerTest, public ::testing::WithParamInterface<WatchCase> {};
 
 TEST_P(AdWatches, CountInEveryScopeAndStoreTheTotal) {
@@ -88,6 +94,23 @@ TEST_P(AdWatches, CountInEveryScopeAndStoreTheTotal) {
   }
   EXPECT_EQ(others, 0);
   EXPECT_TRUE(recorder->events().empty()) << "counting sends nothing";
+}
+
+TEST_P(AdWatches, StayAtTheLargestCountInsteadOfTurningNegative) {
+  constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+  const WatchCase& c = GetParam();
+  engine::StoredData::setInt(c.key, kLargest);
+  Ref<game::AnalyticsManager> counters = makeCounters();
+  (*counters).*c.session = kLargest;
+  if (c.level) (*counters).*c.level = kLargest;
+
+  for (int watch = 0; watch < 2; ++watch) ((*counters).*c.increment)();
+  EXPECT_EQ(engine::StoredData::getInt(c.key, -1), kLargest);
+  EXPECT_EQ((*counters).*c.total, kLargest);
+  EXPECT_EQ((*counters).*c.session, kLargest);
+  if (c.level) {
+    EXPECT_EQ((*counters).*c.level, kLargest);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,4 +20,8 @@ bool MemoryIntStore::hasKey(std::string_view key) const {
   return values_.contains(key);
 }
 
+std::size_t MemoryIntStore::size() const {
+  return values_.size();
+}
+
 }  // namespace engine

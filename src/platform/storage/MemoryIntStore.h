@@ -3,6 +3,7 @@
 // read copy inside the durable store. Main thread only, like every store.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,8 @@ class MemoryIntStore final : public IntStore {
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
   void setInt(std::string_view key, std::int32_t value) override;
   bool hasKey(std::string_view key) const override;
+  // How many keys it holds.
+  std::size_t size() const;
 
  private:
   // std::less<> lets a string_view look up a key without building a string.

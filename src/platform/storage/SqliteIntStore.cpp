@@ -10,7 +10,6 @@
 #include <ctime>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -39,21 +38,19 @@ std::string upsertSql(std::string_view table) {
 }
 // The columns of a store's table as `PRAGMA table_info` describes them.
 constexpr std::string_view kExpectedShape = "key TEXT PRIMARY KEY, value INTEGER";
-// How long a write waits for another connection to the same file: first in
+// How long a connection waits for another one holding the file: first in
 // naps of a few tens of microseconds (the checkpointer restarting the log
 // holds it for one sync of the disk), then in naps of a millisecond.
-constexpr int kShortNaps = 100;
 constexpr auto kShortNap = std::chrono::microseconds(20);
-constexpr int kBusyTimeoutMs = 5000;
-int waitWhileBusy(void*, int naps) {
-  if (naps < kShortNaps) {
-    std::this_thread::sleep_for(kShortNap);
-    return 1;
-  }
-  if (naps >= kShortNaps + kBusyTimeoutMs) return 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return 1;
-}
+constexpr int kShortNaps = 100;
+// Opening and closing wait up to five seconds.
+constexpr int kPatientNaps = 5000;
+// A write in play waits about a tenth of a second, several syncs of a slow
+// disk, then holds its value back.
+constexpr int kInPlayNaps = 100;
+// Once a write found the file locked, later ones only look again until one
+// gets through.
+constexpr int kLockedOutShortNaps = 10;
 // The log's length, in pages, at which it is folded back into the file:
 // about 4 MB with SQLite's 4 KB pages, SQLite's own default.
 constexpr int kCheckpointFrames = 1000;
@@ -89,28 +86,32 @@ bool isDamage(int resultCode) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// A row of a store's table that does not hold a text key and a 32-bit
+// integer value (as `sqlite3_column_type` and the range check in
+// readContents see it).
+constexpr std::string_view kDamagedRow =
+    "typeof(key) <> 'text' OR typeof(value) <> 'integer' OR value < -2147483648 OR "
+    "value > 2147483647";
+
+// How many damaged rows the log describes one by one.
+constexpr std::size_t kDescribedRows = 3;
+
+// `path` as a SQLite URI ("file:..."), every byte outside the plain ones
+// escaped.
+std::string fileUri(const fs::path& path) {
+  std::string uri = "file:";
+  for (const char c : path.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || c == '/' || c == '.' || c == '_' ||
+                       c == '-' || c == '~';
+    uri += plain ? std::string(1, c) : fmt::format("%{:02X}", byte);
+  }
+  return uri;
+}
+
 // How often a write is tried at once while the disk is full.
 constexpr int kFullDiskAttempts = 3;
-
-// The save files this process's stores hold open, so that one store never
-// moves a file from under another.
-std::mutex& openFilesMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-std::map<std::string, int>& openFiles() {
-  static std::map<std::string, int> files;
-  return files;
-}
-std::string openFileKey(const fs::path& path) {
-  std::error_code ec;
-  const fs::path canonical = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  return ec ? path.string() : canonical.string();
-}
-bool isOpenElsewhere(const std::string& key) {
-  const std::lock_guard lock(openFilesMutex());
-  return openFiles().contains(key);
-}
 
 std::string columnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -194,7 +195,10 @@ SqliteIntStore::SqliteIntStore(std::filesystem::path path, Clock clock)
     : SqliteIntStore(std::move(path), std::string(kDefaultTable), clock) {}
 
 SqliteIntStore::SqliteIntStore(std::filesystem::path path, std::string table, Clock clock)
-    : path_(std::move(path)), table_(checkedTable(std::move(table))), clock_(clock) {
+    : path_(std::move(path)),
+      table_(checkedTable(std::move(table))),
+      clock_(clock),
+      patience_{kShortNaps, kPatientNaps} {
   const std::string name = path_.string();
   std::string problem;
   Opening result = Opening::Unusable;
@@ -203,12 +207,23 @@ SqliteIntStore::SqliteIntStore(std::filesystem::path path, std::string table, Cl
   if (ec) {
     problem = fmt::format("its folder cannot be created: {}", ec.message());
   } else {
-    result = open(pathTaken(name), problem);
+    // Only a file (or the place for one) has a lock; open() tells what
+    // else is there.
+    const fs::file_status status = fs::status(path_, ec);
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) {
+      lock_ = std::make_unique<SaveFileLock>(path_);
+    }
+    if (lock_ && !lock_->held()) {
+      problem = lock_->problem();
+      result = Opening::Unreadable;
+    } else {
+      result = open(pathTaken(name), problem);
+    }
   }
 
   if (result == Opening::Damaged) {
-    const std::string key = openFileKey(path_);
-    if (isOpenElsewhere(key)) {
+    // Never moved from under another store of the game.
+    if (lock_ && lock_->shared()) {
       problem = fmt::format(
           "it is damaged ({}), but another store of the game has it open, so it "
           "is left where it is",
@@ -232,21 +247,25 @@ SqliteIntStore::SqliteIntStore(std::filesystem::path path, std::string table, Cl
       result = open(false, problem);
     }
   }
-  if (result == Opening::Unusable) {
+  if (result == Opening::Unreadable) readWithoutWriting(problem);
+  if (result != Opening::Ready) {
     problem_ = problem;
-    Log::error(fmt::format("Save file '{}' cannot be used ({}); it is left as it is and values "
-                           "are kept in memory only until the game closes.",
-                           name, problem),
+    Log::error(fmt::format("Save file '{}' cannot be used ({}); it is left as it is, {}, and "
+                           "nothing is saved: values are kept in memory only until the game "
+                           "closes.",
+                           name, problem,
+                           values_.size() > 0
+                               ? fmt::format("its {} saved value(s) are read", values_.size())
+                               : std::string("nothing is read from it")),
                name);
     return;
   }
-  openFileKey_ = openFileKey(path_);
-  const std::lock_guard lock(openFilesMutex());
-  ++openFiles()[openFileKey_];
+  patience_ = {kShortNaps, kInPlayNaps};
 }
 
 SqliteIntStore::~SqliteIntStore() {
   try {
+    patience_ = {kShortNaps, kPatientNaps};
     if (upsert_ && !heldBack_.empty()) writeHeldBack();
     const std::string name = path_.string();
     if (!upsert_) {
@@ -257,8 +276,8 @@ SqliteIntStore::~SqliteIntStore() {
     } else if (!heldBack_.empty()) {
       std::string keys;
       for (const std::string& key : heldBack_) keys += (keys.empty() ? "'" : ", '") + key + "'";
-      Log::error(fmt::format("Closing with {} value(s) not saved to '{}' (the disk is full): {}.",
-                             heldBack_.size(), name, keys),
+      Log::error(fmt::format("Closing with {} value(s) not saved to '{}' ({}): {}.",
+                             heldBack_.size(), name, heldBackBy_, keys),
                  name);
     }
   } catch (...) {  // NOLINT(bugprone-empty-catch): a closing store never throws
@@ -267,11 +286,17 @@ SqliteIntStore::~SqliteIntStore() {
   // last, folds what is left of the log into the file.
   if (db_) sqlite3_wal_hook(db_.get(), nullptr, nullptr);
   checkpointer_.reset();
-  if (!openFileKey_.empty()) {
-    const std::lock_guard lock(openFilesMutex());
-    auto entry = openFiles().find(openFileKey_);
-    if (entry != openFiles().end() && --entry->second == 0) openFiles().erase(entry);
+}
+
+int SqliteIntStore::waitWhileBusy(void* patience, int naps) {
+  const auto& allowed = *static_cast<const Patience*>(patience);
+  if (naps < allowed.shortNaps) {
+    std::this_thread::sleep_for(kShortNap);
+    return 1;
   }
+  if (naps >= allowed.shortNaps + allowed.longNaps) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
 }
 
 std::int32_t SqliteIntStore::getInt(std::string_view key, std::int32_t fallback) const {
@@ -307,6 +332,7 @@ void SqliteIntStore::checkpointSoon() {
 }
 
 void SqliteIntStore::flushSoon() {
+  if (upsert_ && !heldBack_.empty()) writeHeldBack();
   checkpointSoon();
 }
 
@@ -373,37 +399,59 @@ int SqliteIntStore::writeRow(std::string_view key, std::int32_t value, std::stri
   return rc;
 }
 
+void SqliteIntStore::noteWrite(int rc) {
+  // Once the file was found locked, the writes that follow only look again
+  // (a frame does not wait for another program), until one gets through.
+  if (rc == SQLITE_DONE) patience_ = {kShortNaps, kInPlayNaps};
+  if ((rc & 0xff) == SQLITE_BUSY) patience_ = {kLockedOutShortNaps, 0};
+}
+
 void SqliteIntStore::writeHeldBack() {
   const std::size_t before = heldBack_.size();
   std::string failure;
   for (auto key = heldBack_.begin(); key != heldBack_.end();) {
-    if (writeRow(*key, values_.getInt(*key), failure) != SQLITE_DONE) return;
+    const int rc = writeRow(*key, values_.getInt(*key), failure);
+    noteWrite(rc);
+    if (rc != SQLITE_DONE) return;
     key = heldBack_.erase(key);
   }
-  Log::info(fmt::format("Saved the {} value(s) the full disk had held back to '{}'.", before,
-                        path_.string()),
-            path_.string());
+  Log::info(
+      fmt::format("Saved the {} value(s) that were held back to '{}'.", before, path_.string()),
+      path_.string());
 }
 
 void SqliteIntStore::setInt(std::string_view key, std::int32_t value) {
   values_.setInt(key, value);
   if (!upsert_) return;
 
-  // Values a full disk held back go first, so the file never has a newer
-  // value overtaken by an older one.
+  // Values held back go first, so the file never has a newer value
+  // overtaken by an older one.
   if (!heldBack_.empty()) writeHeldBack();
   std::string failure;
   const int rc = writeRow(key, value, failure);
+  noteWrite(rc);
   if (rc == SQLITE_DONE) {
     if (const auto held = heldBack_.find(key); held != heldBack_.end()) heldBack_.erase(held);
     return;
   }
   if ((rc & 0xff) == SQLITE_FULL) {
     heldBack_.emplace(key);
+    heldBackBy_ = "the disk is full";
     Log::error(fmt::format("Could not save '{}' = {} to '{}': the disk is full ({}); the value "
                            "is kept in memory, not saved, and is written again at the next save.",
                            key, value, path_.string(), failure),
                path_.string());
+    return;
+  }
+  if ((rc & 0xff) == SQLITE_BUSY) {
+    // Not lost: it waits in memory for the file to be free again.
+    heldBack_.emplace(key);
+    heldBackBy_ = "another connection holds it locked";
+    Log::warning(fmt::format("Could not save '{}' = {} to '{}' yet: another connection holds it "
+                             "locked ({}); the value is kept in memory and written at the next "
+                             "save.",
+                             key, value, path_.string(), failure),
+                 path_.string());
     return;
   }
   Log::error(fmt::format("Could not save '{}' = {} to '{}': {}; the value is kept in memory only.",
@@ -423,6 +471,112 @@ int SqliteIntStore::forEachRow(sqlite3* db, const char* sql,
   return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
 }
 
+std::string SqliteIntStore::TableContents::rows() const {
+  std::string text;
+  for (std::size_t i = 0; i < damage.size(); ++i) text += (i == 0 ? "" : "; ") + damage[i];
+  if (damagedRows > damage.size())
+    text += fmt::format("; and {} more", damagedRows - damage.size());
+  return text;
+}
+
+std::string SqliteIntStore::TableContents::summary(std::string_view table) const {
+  if (!shapeProblem.empty()) return fmt::format("its {} table is damaged: {}", table, shapeProblem);
+  if (damagedRows == 0) return {};
+  return fmt::format("its {} table holds {} damaged row(s): {}", table, damagedRows, rows());
+}
+
+SqliteIntStore::Reading SqliteIntStore::readContents(sqlite3* db, TableContents& contents, int& rc,
+                                                     std::string& problem) const {
+  std::string verdict;
+  rc = forEachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
+    verdict = columnText(row, 0);
+    return false;
+  });
+  if (rc != SQLITE_OK) {
+    problem = "reading it failed";
+    return Reading::Failed;
+  }
+  if (verdict != "ok") {
+    problem = fmt::format("it is corrupt: it fails the integrity check: {}", verdict);
+    return Reading::Damaged;
+  }
+
+  // Every table with its columns: ours, a sibling store's of the same
+  // shape, or something else.
+  std::map<std::string, std::string> shapes;
+  rc = forEachRow(db,
+                  "SELECT m.name, p.name, p.type, p.pk FROM sqlite_master AS m, "
+                  "pragma_table_info(m.name) AS p WHERE m.type = 'table' ORDER BY m.name, p.cid",
+                  [&](sqlite3_stmt* row) {
+                    std::string& shape = shapes[columnText(row, 0)];
+                    shape += fmt::format("{}{} {}{}", shape.empty() ? "" : ", ", columnText(row, 1),
+                                         upperCase(columnText(row, 2)),
+                                         sqlite3_column_int(row, 3) != 0 ? " PRIMARY KEY" : "");
+                    return true;
+                  });
+  if (rc != SQLITE_OK) {
+    problem = "reading its tables failed";
+    return Reading::Failed;
+  }
+  const auto own = shapes.find(table_);
+  contents.exists = own != shapes.end();
+  if (!contents.exists && !shapes.empty()) {
+    bool holdsSibling = false;
+    std::string tables;
+    for (const auto& [name, shape] : shapes) {
+      holdsSibling = holdsSibling || shape == kExpectedShape;
+      tables += (tables.empty() ? "" : ", ") + name;
+    }
+    if (!holdsSibling) {
+      // Someone else's database: nothing in it is ours to move or change.
+      problem =
+          fmt::format("it is not a save file: it holds no {} table, only: {}", table_, tables);
+      return Reading::Foreign;
+    }
+  }
+  if (!contents.exists) return Reading::Done;
+  if (own->second != kExpectedShape) {
+    contents.shapeProblem = fmt::format("it has the wrong shape: {}({})", table_, own->second);
+    return Reading::Done;
+  }
+
+  // Every sound row is read; each damaged one is counted, and the first few
+  // are told.
+  const std::string select = fmt::format("SELECT key, value FROM \"{}\"", table_);
+  rc = forEachRow(db, select.c_str(), [&](sqlite3_stmt* row) {
+    std::string damage;
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+      const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, 0));
+      const int size = sqlite3_column_bytes(row, 0);
+      std::string shown = bytes ? "x'" : "NULL";
+      for (int i = 0; bytes && i < size && i < 16; ++i) shown += fmt::format("{:02x}", bytes[i]);
+      if (bytes) shown += size > 16 ? "...'" : "'";
+      damage = fmt::format("a key that is not text: {}", shown);
+    } else if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+      damage = fmt::format("the value of '{}' is not an integer", columnText(row, 0));
+    } else {
+      const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+      if (value < std::numeric_limits<std::int32_t>::min() ||
+          value > std::numeric_limits<std::int32_t>::max()) {
+        damage = fmt::format("the value of '{}' is outside the 32-bit range: {}",
+                             columnText(row, 0), value);
+      } else {
+        contents.values.setInt(columnText(row, 0), static_cast<std::int32_t>(value));
+      }
+    }
+    if (!damage.empty()) {
+      ++contents.damagedRows;
+      if (contents.damage.size() < kDescribedRows) contents.damage.push_back(std::move(damage));
+    }
+    return true;
+  });
+  if (rc != SQLITE_OK) {
+    problem = "reading its values failed";
+    return Reading::Failed;
+  }
+  return Reading::Done;
+}
+
 SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& problem) {
   // A folder (or a device, a socket...) where the file should be.
   std::error_code ec;
@@ -439,6 +593,7 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Database db(raw);
   if (db) sqlite3_extended_result_codes(db.get(), 1);
+  bool read = false;
   const auto failed = [&](int rc, std::string_view doing) {
     int systemError = db ? sqlite3_system_errno(db.get()) : 0;
     // A failed open reports the last of SQLite's attempts (often "no such
@@ -451,97 +606,44 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
       reason = "its folder is read-only";
     problem = fmt::format("{} ({}: {})", reason, doing,
                           db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
-    return fileExisted && isDamage(rc) ? Opening::Damaged : Opening::Unusable;
+    if (fileExisted && isDamage(rc)) return Opening::Damaged;
+    return read ? Opening::Unusable : Opening::Unreadable;
   };
   if (openRc != SQLITE_OK) {
     return failed(db ? sqlite3_extended_errcode(db.get()) : openRc, "opening it failed");
   }
   // A sibling store on another thread may be writing the same file.
-  sqlite3_busy_handler(db.get(), &waitWhileBusy, nullptr);
+  sqlite3_busy_handler(db.get(), &SqliteIntStore::waitWhileBusy, &patience_);
 
   // Until the file has passed its checks, closing must not fold its journal
   // into it: a damaged file is moved aside exactly as it was found.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-  std::string verdict;
-  int rc = forEachRow(db.get(), "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
-    verdict = columnText(row, 0);
-    return false;
-  });
-  if (rc != SQLITE_OK) return failed(rc, "reading it failed");
-  if (verdict != "ok") {
-    problem = fmt::format("it is corrupt: it fails the integrity check: {}", verdict);
-    return Opening::Damaged;
-  }
-
-  // Every table with its columns: ours, a sibling store's of the same
-  // shape, or something else.
-  std::map<std::string, std::string> shapes;
-  rc = forEachRow(db.get(),
-                  "SELECT m.name, p.name, p.type, p.pk FROM sqlite_master AS m, "
-                  "pragma_table_info(m.name) AS p WHERE m.type = 'table' ORDER BY m.name, p.cid",
-                  [&](sqlite3_stmt* row) {
-                    std::string& shape = shapes[columnText(row, 0)];
-                    shape += fmt::format("{}{} {}{}", shape.empty() ? "" : ", ", columnText(row, 1),
-                                         upperCase(columnText(row, 2)),
-                                         sqlite3_column_int(row, 3) != 0 ? " PRIMARY KEY" : "");
-                    return true;
-                  });
-  if (rc != SQLITE_OK) return failed(rc, "reading its tables failed");
-  const auto own = shapes.find(table_);
-  const bool hasTable = own != shapes.end();
-  if (!hasTable && !shapes.empty()) {
-    bool holdsSibling = false;
-    std::string tables;
-    for (const auto& [name, shape] : shapes) {
-      holdsSibling = holdsSibling || shape == kExpectedShape;
-      tables += (tables.empty() ? "" : ", ") + name;
-    }
-    if (!holdsSibling) {
-      // Someone else's database: nothing in it is ours to move or change.
-      problem =
-          fmt::format("it is not a save file: it holds no {} table, only: {}", table_, tables);
+  TableContents contents;
+  int rc = SQLITE_OK;
+  std::string doing;
+  switch (readContents(db.get(), contents, rc, doing)) {
+    case Reading::Failed:
+      return failed(rc, doing);
+    case Reading::Damaged:
+      problem = doing;
+      return Opening::Damaged;
+    case Reading::Foreign:
+      problem = doing;
       return Opening::Unusable;
-    }
-  }
-
-  // What is wrong with this store's own table; only that table pays for it.
-  std::string tableProblem;
-  MemoryIntStore loaded;
-  if (hasTable && own->second != kExpectedShape) {
-    tableProblem = fmt::format("it has the wrong shape: {}({})", table_, own->second);
-  } else if (hasTable) {
-    const std::string select = fmt::format("SELECT key, value FROM \"{}\"", table_);
-    rc = forEachRow(db.get(), select.c_str(), [&](sqlite3_stmt* row) {
-      if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-        tableProblem = "it holds a key that is not text";
-      } else if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
-        tableProblem = fmt::format("the value of '{}' is not an integer", columnText(row, 0));
-      } else {
-        const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-        if (value < std::numeric_limits<std::int32_t>::min() ||
-            value > std::numeric_limits<std::int32_t>::max()) {
-          tableProblem = fmt::format("the value of '{}' is outside the 32-bit range: {}",
-                                     columnText(row, 0), value);
-        } else {
-          loaded.setInt(columnText(row, 0), static_cast<std::int32_t>(value));
-          return true;
-        }
-      }
-      return false;
-    });
-    if (rc != SQLITE_OK) return failed(rc, "reading its values failed");
-    if (!tableProblem.empty()) loaded = MemoryIntStore();
+    case Reading::Done:
+      break;
   }
 
   // The file is sound: from here on a failure leaves it untouched and the
-  // values read so far are served from memory.
-  values_ = std::move(loaded);
+  // sound values are served from memory.
+  values_ = std::move(contents.values);
+  read = true;
+  const std::string damage = contents.summary(table_);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
     problem = "it is read-only";
-    if (!tableProblem.empty())
-      problem += fmt::format("; its {} table is damaged: {}", table_, tableProblem);
+    if (!damage.empty()) problem += "; " + damage + ", not read";
     return Opening::Unusable;
   }
   std::string journal;
@@ -561,14 +663,24 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
       SQLITE_OK) {
     return failed(sqlite3_extended_errcode(db.get()), "preparing it failed");
   }
-  if (!tableProblem.empty()) {
-    const std::string side = setTableAside(db.get(), problem);
+  if (!damage.empty()) {
+    const bool wholeTable = !contents.shapeProblem.empty();
+    const std::string side = setAside(db.get(), wholeTable, problem);
     if (side.empty()) return Opening::Unusable;
-    Log::error(fmt::format("The {} table of save file '{}' is damaged ({}); it is kept in the file "
-                           "as '{}' and {} starts again empty. The file and its other tables are "
-                           "left as they are.",
-                           table_, path_.string(), tableProblem, side, table_),
-               path_.string());
+    if (wholeTable) {
+      Log::error(fmt::format("The {} table of save file '{}' is damaged ({}); it is kept in the "
+                             "file as '{}' and {} starts again empty. The file and its other "
+                             "tables are left as they are.",
+                             table_, path_.string(), contents.shapeProblem, side, table_),
+                 path_.string());
+    } else {
+      Log::error(fmt::format("The {} table of save file '{}' holds {} damaged row(s) ({}); they "
+                             "are kept in the file as '{}', and its {} sound value(s) are read "
+                             "and kept where they are.",
+                             table_, path_.string(), contents.damagedRows, contents.rows(), side,
+                             values_.size()),
+                 path_.string());
+    }
   }
   if (sqlite3_exec(db.get(), createTableSql(table_).c_str(), nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
@@ -603,10 +715,48 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
   return Opening::Ready;
 }
 
-std::string SqliteIntStore::setTableAside(sqlite3* db, std::string& problem) const {
+bool SqliteIntStore::readWithoutWriting(std::string& problem) {
+  if (!pathTaken(path_.string())) return false;
+  // First as any reader, with the log the file may still have; then, where
+  // a reader cannot even start (no log index can be made in a read-only
+  // folder or on a full disk), as a file that nothing changes: what was
+  // folded into it at the last close.
+  for (const char* how : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* raw = nullptr;
+    const std::string uri = fileUri(path_) + how;
+    const int openRc = sqlite3_open_v2(
+        uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database db(raw);
+    if (openRc != SQLITE_OK) continue;
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_handler(db.get(), &SqliteIntStore::waitWhileBusy, &patience_);
+    TableContents contents;
+    int rc = SQLITE_OK;
+    std::string what;
+    switch (readContents(db.get(), contents, rc, what)) {
+      case Reading::Failed:
+        continue;
+      case Reading::Damaged:
+        problem += fmt::format("; it is also damaged ({}), and left as it is", what);
+        return false;
+      case Reading::Foreign:
+        return false;
+      case Reading::Done:
+        break;
+    }
+    values_ = std::move(contents.values);
+    if (const std::string damage = contents.summary(table_); !damage.empty()) {
+      problem += "; " + damage + ", not read";
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string SqliteIntStore::setAside(sqlite3* db, bool wholeTable, std::string& problem) const {
   const auto failed = [&](std::string_view doing) {
     const int rc = sqlite3_extended_errcode(db);
-    problem = fmt::format("{} (setting its damaged {} table aside failed while {}: {})",
+    problem = fmt::format("{} (setting the damage of its {} table aside failed while {}: {})",
                           describeFailure(rc, sqlite3_system_errno(db)), table_, doing,
                           sqlite3_errmsg(db));
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -633,13 +783,21 @@ std::string SqliteIntStore::setTableAside(sqlite3* db, std::string& problem) con
   }
   if (side.empty()) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    problem = fmt::format("every side name for its damaged {} table is taken", table_);
+    problem = fmt::format("every side name for the damage of its {} table is taken", table_);
     return {};
   }
-  const std::string rename = fmt::format("ALTER TABLE \"{}\" RENAME TO \"{}\"", table_, side);
-  if (sqlite3_exec(db, rename.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_exec(db, createTableSql(table_).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return failed("renaming it");
+  // The side table of damaged rows has no column types, so that every row
+  // is kept exactly as it was.
+  const std::string move =
+      wholeTable ? fmt::format("ALTER TABLE \"{0}\" RENAME TO \"{1}\"; {2}", table_, side,
+                               createTableSql(table_))
+                 : fmt::format(
+                       "CREATE TABLE \"{1}\" (key, value); "
+                       "INSERT INTO \"{1}\" SELECT key, value FROM \"{0}\" WHERE {2}; "
+                       "DELETE FROM \"{0}\" WHERE {2}",
+                       table_, side, kDamagedRow);
+  if (sqlite3_exec(db, move.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return failed(wholeTable ? "renaming it" : "moving its damaged rows");
   }
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return failed("committing");

@@ -10,7 +10,8 @@
 // object; the file stays on disk after it. One thread at a time per store
 // (the connection is opened without SQLite's own locking); two stores on one
 // file may be used from two threads, SQLite's file locks keep them apart and
-// a writer waits up to five seconds for the other to finish.
+// a writer waits a little (up to about a tenth of a second) for the other to
+// finish.
 //
 // Durability: every `setInt` is one committed statement before it returns,
 // appended to the file's write-ahead log (WAL journal, synchronous=NORMAL)
@@ -38,29 +39,46 @@
 // It is never deleted, and never moved while another store of this process
 // has it open. A fresh empty store is then started at the original path.
 //
-// A damaged table in a sound file (wrong shape, a key that is not text, a
-// value that is not an integer or lies outside 32 bits) concerns only the
-// store that owns it: that table is renamed to
+// A damaged table in a sound file concerns only the store that owns it.
+// One of the wrong shape (other columns) is renamed to
 // `<table>_damaged_<yyyymmdd_hhmmss>[_n]` in the same file, with its rows as
-// they were, and the store starts again with an empty table. The file and
-// every other table in it (the sibling store's) are left as they are.
+// they were, and the store starts again with an empty table. Damaged rows
+// in a table of the right shape (a key that is not text, a value that is
+// not an integer or lies outside 32 bits) are moved, as they were, to a
+// table of that name, and every sound row stays where it is and is read:
+// one bad value never costs the player's progress. Either way one error
+// says what was set aside; the file and every other table in it (the
+// sibling store's) are left as they are.
 //
-// Anything else that keeps the file from being used leaves it where it is:
-// a full disk, permission denied, a read-only file or folder, a folder (or
-// anything not a file) at the path, a folder that cannot be created, a sound
-// database holding only tables of other shapes. The store logs an error
-// saying what is wrong, keeps its values in memory only (those it could read
-// included) and goes on working for the process's lifetime; nothing is
-// saved. `isDurable()` then returns false and `problem()` says why.
+// One game process at a time: a store holds the file's SaveFileLock while it
+// is open (shared with the other stores of its process). A store that finds
+// it held by another process, or cannot take it, never writes: it reads what
+// is there and plays on from memory, saying so (see below).
+//
+// Anything else that keeps the file from being written leaves it where it
+// is: another game process using it, a full disk, permission denied, a
+// read-only file or folder, a folder (or anything not a file) at the path,
+// a folder that cannot be created, a sound database holding only tables of
+// other shapes. The store logs an error saying what is wrong and that
+// nothing is saved, serves every value it can read from the file (through a
+// read-only connection when the writing one cannot even read, as in a
+// read-only folder or on a full disk), keeps its values in memory only and
+// goes on working for the process's lifetime. `isDurable()` then returns
+// false and `problem()` says why.
 //
 // A write that fails for lack of space (SQLITE_FULL) is tried again a few
 // times at once, then held back: the value is served from memory, logged as
-// not saved, and written again before the next write and when the store
-// closes. Any other failed write keeps the new value in memory and logs an
-// error carrying SQLite's message; nothing throws.
+// not saved, and written again before the next write, when the game asks
+// for a flush and when the store closes. A write that finds the file locked
+// by another connection (another program, or a sibling holding it longer
+// than a frame can wait) is held back the same way after a short wait;
+// until a write gets through again, later writes do not wait. Any other
+// failed write keeps the new value in memory and logs an error carrying
+// SQLite's message; nothing throws.
 //
 // When the store closes (the game shutting down) with values it could not
-// save, or serving from memory only, it says so again.
+// save, or serving from memory only, it says so again; closing waits for a
+// locked file up to five seconds.
 #pragma once
 
 #include <chrono>
@@ -71,9 +89,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/storage/IntStore.h"
 #include "platform/storage/MemoryIntStore.h"
+#include "platform/storage/SaveFileLock.h"
 #include "platform/storage/WalCheckpointer.h"
 
 struct sqlite3;
@@ -105,7 +125,8 @@ class SqliteIntStore final : public IntStore {
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const override;
   void setInt(std::string_view key, std::int32_t value) override;
   bool hasKey(std::string_view key) const override;
-  // Asks for a checkpoint (checkpointSoon).
+  // Writes the values held back, if any, and asks for a checkpoint
+  // (checkpointSoon).
   void flushSoon() override;
 
   // False when the store serves from memory only and saves nothing.
@@ -114,7 +135,7 @@ class SqliteIntStore final : public IntStore {
   const std::string& table() const;
   // Why the store serves from memory only; empty while it is durable.
   const std::string& problem() const;
-  // Values held back by a full disk, not yet written.
+  // Values held back by a full disk or a locked file, not yet written.
   std::size_t unsavedCount() const;
   // Asks the checkpointer to fold the log into the file now, on its thread
   // (a pause, a level's end); returns at once.
@@ -142,24 +163,63 @@ class SqliteIntStore final : public IntStore {
   using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
   using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-  enum class Opening { Ready, Damaged, Unusable };
+  // Ready: the store is durable. Damaged: SQLite finds the file broken.
+  // Unreadable: the connection that may write could not even read it (a
+  // read-only one may). Unusable: it cannot be written, and what could be
+  // read is read.
+  enum class Opening { Ready, Damaged, Unreadable, Unusable };
+  enum class Reading { Done, Failed, Damaged, Foreign };
+
+  // What a store finds in its file: the sound rows of its table, and what
+  // keeps the others out.
+  struct TableContents {
+    MemoryIntStore values;
+    bool exists = false;              // the file has the table
+    std::string shapeProblem;         // its columns are wrong: no row is read
+    std::size_t damagedRows = 0;      // rows left out
+    std::vector<std::string> damage;  // what is wrong with the first few of them
+    // The damaged rows, one by one ("the value of 'big' is outside ...").
+    std::string rows() const;
+    // What was left out, for the log; empty when nothing was.
+    std::string summary(std::string_view table) const;
+  };
+
+  // How long a write waits for a connection holding the file: naps of a
+  // few tens of microseconds, then of a millisecond.
+  struct Patience {
+    int shortNaps;
+    int longNaps;
+  };
+  static int waitWhileBusy(void* patience, int naps);
 
   // Opens, checks and loads the file; on Ready the store is durable. On any
   // other outcome `problem` says what went wrong and no connection is kept.
   Opening open(bool fileExisted, std::string& problem);
+  // Reads the sound rows of this store's table through a connection that
+  // never writes, when the file cannot be written; adds to `problem` what
+  // keeps it from being read. Returns whether it read the table.
+  bool readWithoutWriting(std::string& problem);
+  // Checks the file and reads this store's table from `db`; on Failed,
+  // `rc` is SQLite's code and `problem` what was being done, on Damaged and
+  // Foreign `problem` says what is wrong.
+  Reading readContents(sqlite3* db, TableContents& contents, int& rc, std::string& problem) const;
   // Moves the file and its companions aside; returns the new name of the
   // file, or an empty path (with `problem` set) when it could not.
   std::filesystem::path moveAside(std::string& problem) const;
-  // Renames this store's table in `db` to a free side name and creates an
-  // empty one in its place, in one transaction; returns the side name, or
-  // an empty string (with `problem` set) when it could not.
-  std::string setTableAside(sqlite3* db, std::string& problem) const;
+  // Sets this store's damage aside in `db`, in one transaction: the whole
+  // table (renamed to a free side name, an empty one taking its place) or
+  // only its damaged rows (moved to a new table of that name). Returns the
+  // side name, or an empty string (with `problem` set) when it could not.
+  std::string setAside(sqlite3* db, bool wholeTable, std::string& problem) const;
   // Writes one row, trying again a few times while the disk is full;
   // returns SQLite's result code (SQLITE_DONE on success) and sets
   // `failure` to SQLite's message otherwise.
   int writeRow(std::string_view key, std::int32_t value, std::string& failure);
-  // Writes the values a full disk held back; stops at the first failure.
+  // Writes the values a full disk or a locked file held back; stops at the
+  // first failure.
   void writeHeldBack();
+  // Notes how a write ended: whether later writes may wait for the file.
+  void noteWrite(int rc);
   // Runs `sql` and hands each row to `onRow` until it returns false; returns
   // SQLite's result code (SQLITE_OK when the statement ran to its end or was
   // stopped).
@@ -171,8 +231,10 @@ class SqliteIntStore final : public IntStore {
   Clock clock_;
   MemoryIntStore values_;
   std::string problem_;
-  std::set<std::string, std::less<>> heldBack_;  // keys a full disk kept from the file
-  std::string openFileKey_;                      // the file's entry among this process's open files
+  std::set<std::string, std::less<>> heldBack_;  // keys kept from the file
+  std::string heldBackBy_;                       // why: "the disk is full", ...
+  Patience patience_;                            // read by the busy handler, on the store's thread
+  std::unique_ptr<SaveFileLock> lock_;           // before the connection: let go after it closes
   Database db_;                                  // declared before the statement: closed after it
   Statement upsert_;                             // null when serving from memory only
   std::unique_ptr<WalCheckpointer> checkpointer_;  // null without a WAL journal

@@ -1,6 +1,10 @@
 #include "FullDiskVfs.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -9,6 +13,7 @@ struct File {
   sqlite3_file base;
   FullDiskVfs* owner;
   bool isLog;
+  const char* name;  // SQLite keeps a database's name until it closes it
 };
 
 sqlite3_file* real(sqlite3_file* file) {
@@ -45,9 +50,6 @@ int sectorSize(sqlite3_file* f) {
 int deviceCharacteristics(sqlite3_file* f) {
   return real(f)->pMethods->xDeviceCharacteristics(real(f));
 }
-int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-  return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
-}
 int shmLock(sqlite3_file* f, int offset, int n, int flags) {
   return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
 }
@@ -73,6 +75,7 @@ FullDiskVfs::FullDiskVfs() : real_(sqlite3_vfs_find(nullptr)) {
   vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
   vfs_.pAppData = this;
   vfs_.xOpen = &FullDiskVfs::open;
+  vfs_.xGetLastError = &FullDiskVfs::lastError;
   vfs_.pNext = nullptr;
   sqlite3_vfs_register(&vfs_, 1);
 }
@@ -100,6 +103,30 @@ int FullDiskVfs::sync(sqlite3_file* file, int flags) {
   return real(file)->pMethods->xSync(real(file), flags);
 }
 
+int FullDiskVfs::shmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
+  const auto* wrapper = reinterpret_cast<File*>(file);
+  FullDiskVfs* owner = wrapper->owner;
+  if (extend && owner->full_ && wrapper->name) {
+    // Growing the index takes space the disk no longer has.
+    struct stat index {};
+    const std::string name = std::string(wrapper->name) + "-shm";
+    const sqlite3_int64 needed = static_cast<sqlite3_int64>(region + 1) * size;
+    if (::stat(name.c_str(), &index) != 0 || index.st_size < needed) {
+      ++owner->refused_;
+      *out = nullptr;
+      errno = ENOSPC;
+      return SQLITE_IOERR_SHMSIZE;
+    }
+  }
+  return real(file)->pMethods->xShmMap(real(file), region, size, extend, out);
+}
+
+int FullDiskVfs::lastError(sqlite3_vfs* vfs, int size, char* text) {
+  auto* self = static_cast<FullDiskVfs*>(vfs->pAppData);
+  if (self->full_) return ENOSPC;
+  return self->real_->xGetLastError(self->real_, size, text);
+}
+
 int FullDiskVfs::logSyncsBy(std::thread::id thread) const {
   const std::lock_guard lock(syncsMutex_);
   int syncs = 0;
@@ -122,7 +149,7 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
                                              &fileControl,
                                              &sectorSize,
                                              &deviceCharacteristics,
-                                             &shmMap,
+                                             &FullDiskVfs::shmMap,
                                              &shmLock,
                                              &shmBarrier,
                                              &shmUnmap,
@@ -132,6 +159,7 @@ int FullDiskVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, in
   auto* wrapper = reinterpret_cast<File*>(file);
   wrapper->owner = self;
   wrapper->isLog = (flags & SQLITE_OPEN_WAL) != 0;
+  wrapper->name = (flags & SQLITE_OPEN_MAIN_DB) != 0 ? name : nullptr;
   const int rc = self->real_->xOpen(self->real_, name, real(file), flags, outFlags);
   wrapper->base.pMethods = real(file)->pMethods ? &methods : nullptr;
   return rc;

@@ -1,9 +1,9 @@
 // A SQLite file system for tests that works as the default one until it is
 // told the disk is full: from then on every write to any file fails with
-// SQLITE_FULL, as when the device has no space left, until there is room
-// again. It also notes which thread syncs a write-ahead log (`<file>-wal`),
-// each time. Registered as the default file system while the object lives,
-// so connections opened meanwhile use it. One at a time.
+// SQLITE_FULL, and the log index (`<file>-shm`) cannot grow, as when the
+// device has no space left, until there is room again. It also notes which thread syncs a
+// write-ahead log (`<file>-wal`), each time. Registered as the default file system while the object
+// lives, so connections opened meanwhile use it. One at a time.
 #pragma once
 
 #include <sqlite3.h>
@@ -30,6 +30,8 @@ class FullDiskVfs {
   static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
   static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset);
   static int sync(sqlite3_file* file, int flags);
+  static int shmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out);
+  static int lastError(sqlite3_vfs* vfs, int size, char* text);
 
   sqlite3_vfs* real_;
   sqlite3_vfs vfs_{};

@@ -159,10 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // A store's own table spoilt in one way; `$T` stands for the table's name.
+// A table of the wrong shape is set aside whole; otherwise only its damaged
+// row goes, and the sound row 'old' = 5 stays.
 struct DamagedTable {
   std::string name;
   std::string sql;      // makes the damaged table with its rows
   std::string problem;  // part of what the error must say was wrong
+  bool wholeTable;
 };
 
 void PrintTo(const DamagedTable& damaged, std::ostream* out) {
@@ -181,19 +184,19 @@ const std::string kSoundRows =
 const DamagedTable kDamagedTables[] = {
     {"ValuesStoredAsText",
      "CREATE TABLE $T (key TEXT PRIMARY KEY, value TEXT); INSERT INTO $T VALUES ('old', '5');",
-     "wrong shape: $T(key TEXT PRIMARY KEY, value TEXT)"},
+     "wrong shape: $T(key TEXT PRIMARY KEY, value TEXT)", true},
     {"AnExtraColumn",
      "CREATE TABLE $T (key TEXT PRIMARY KEY, value INTEGER, owner TEXT);"
      "INSERT INTO $T VALUES ('old', 5, 'x');",
-     "wrong shape"},
+     "wrong shape", true},
     {"AValueBeyondThirtyTwoBits", kSoundRows + "INSERT INTO $T VALUES ('big', 4294967296);",
-     "'big' is outside the 32-bit range"},
+     "'big' is outside the 32-bit range", false},
     {"AValueBelowThirtyTwoBits", kSoundRows + "INSERT INTO $T VALUES ('low', -2147483649);",
-     "'low' is outside the 32-bit range"},
+     "'low' is outside the 32-bit range", false},
     {"AValueThatIsNotANumber", kSoundRows + "INSERT INTO $T VALUES ('lots', 'many');",
-     "'lots' is not an integer"},
+     "'lots' is not an integer", false},
     {"AKeyThatIsNotText", kSoundRows + "INSERT INTO $T VALUES (x'00ff', 1);",
-     "a key that is not text"},
+     "a key that is not text: x'00ff'", false},
 };
 
 // The store whose table is damaged and its sibling, which holds the file open.
@@ -214,7 +217,7 @@ class SqliteIntStoreDamagedTableTest
   const DamagedTable& damage() const { return std::get<1>(GetParam()); }
 };
 
-TEST_P(SqliteIntStoreDamagedTableTest, OnlyTheDamagedTableIsSetAsideTheSiblingsValuesStayLive) {
+TEST_P(SqliteIntStoreDamagedTableTest, OnlyTheDamageIsSetAsideTheSoundValuesStayLive) {
   const fs::path path = file("save.db");
   {
     SqliteIntStore sibling(path, owners().sibling);
@@ -222,38 +225,43 @@ TEST_P(SqliteIntStoreDamagedTableTest, OnlyTheDamagedTableIsSetAsideTheSiblingsV
     sibling.setInt("level", 7);
   }
   query(path, forTable(damage().sql, owners().damaged));
-  const std::vector<std::string> damagedRows = query(
+  std::vector<std::string> setAside = query(
       path, forTable("SELECT key || '=' || quote(value) FROM $T ORDER BY key", owners().damaged));
+  if (!damage().wholeTable) std::erase(setAside, "old=5");
   log().clear();
 
   // As in the game: the sibling is open (and writing) while the other opens.
   SqliteIntStore sibling(path, owners().sibling);
   SqliteIntStore damaged(path, owners().damaged, &fixedMoment);
   EXPECT_TRUE(damaged.isDurable());
-  EXPECT_FALSE(damaged.hasKey("old"));
+  EXPECT_EQ(damaged.getInt("old", -1), damage().wholeTable ? -1 : 5);
   const std::string side = owners().damaged + "_damaged_20240305_060708";
   EXPECT_THAT(log().messages(LogLevel::Error),
               ElementsAre(AllOf(HasSubstr(path.string()),
                                 HasSubstr(forTable(damage().problem, owners().damaged)),
                                 HasSubstr("'" + side + "'"))));
   EXPECT_THAT(movedAside(dir()), IsEmpty());
-  // The damaged rows are kept as they were, beside a fresh table.
+  // What was set aside is kept as it was, beside the live table.
   EXPECT_THAT(query(path, "SELECT key || '=' || quote(value) FROM " + side + " ORDER BY key"),
-              ::testing::ContainerEq(damagedRows));
+              ::testing::ContainerEq(setAside));
 
   // Both stores write to the file that is in place.
   sibling.setInt("coins", 51);
   damaged.setInt("fresh", 1);
   EXPECT_THAT(query(path, "SELECT key || '=' || value FROM " + owners().sibling + " ORDER BY key"),
               ElementsAre("coins=51", "level=7"));
-  EXPECT_THAT(query(path, "SELECT key || '=' || value FROM " + owners().damaged),
-              ElementsAre("fresh=1"));
+  const std::vector<std::string> live = damage().wholeTable
+                                            ? std::vector<std::string>{"fresh=1"}
+                                            : std::vector<std::string>{"fresh=1", "old=5"};
+  EXPECT_THAT(query(path, "SELECT key || '=' || value FROM " + owners().damaged + " ORDER BY key"),
+              ::testing::ContainerEq(live));
   log().clear();
   SqliteIntStore reopenedSibling(path, owners().sibling);
   SqliteIntStore reopened(path, owners().damaged);
   EXPECT_EQ(reopenedSibling.getInt("coins"), 51);
   EXPECT_EQ(reopenedSibling.getInt("level"), 7);
   EXPECT_EQ(reopened.getInt("fresh"), 1);
+  EXPECT_EQ(reopened.getInt("old", -1), damage().wholeTable ? -1 : 5);
   EXPECT_THAT(log().messages(), IsEmpty());
 }
 
@@ -265,6 +273,42 @@ INSTANTIATE_TEST_SUITE_P(SaveFiles, SqliteIntStoreDamagedTableTest,
                            return (std::get<0>(info.param).damaged == kSdkTable ? "Sdk" : "Game") +
                                   std::get<1>(info.param).name;
                          });
+
+TEST_F(SqliteIntStoreTableTest, ASaveWithProgressKeepsEverySoundRowBesideSeveralBadOnes) {
+  const fs::path path = file("save.db");
+  {
+    SqliteIntStore game(path);
+    game.setInt("Level1", 3);
+    game.setInt("Level2", 2);
+    game.setInt("firsTimePlaying", 1);
+    game.setInt("BgMusicKey", 0);
+  }
+  query(path,
+        "INSERT INTO int_values VALUES ('AVWTotal', 4294967296), ('DVWTotal', -2147483649), "
+        "(x'4c6576656c33', 3), ('Level4', 2.5)");
+  log().clear();
+
+  SqliteIntStore game(path, &fixedMoment);
+  EXPECT_TRUE(game.isDurable());
+  EXPECT_EQ(game.getInt("Level1"), 3);
+  EXPECT_EQ(game.getInt("Level2"), 2);
+  EXPECT_EQ(game.getInt("firsTimePlaying"), 1);
+  EXPECT_EQ(game.getInt("BgMusicKey", 1), 0);
+  for (const char* bad : {"AVWTotal", "DVWTotal", "Level3", "Level4"})
+    EXPECT_FALSE(game.hasKey(bad));
+  // One line names what was set aside and where.
+  EXPECT_THAT(log().messages(), ElementsAre(AllOf(HasSubstr("4 damaged row(s)"),
+                                                  HasSubstr("'AVWTotal'"), HasSubstr("and 1 more"),
+                                                  HasSubstr("'int_values_damaged_20240305_060708'"),
+                                                  HasSubstr("its 4 sound value(s) are read"))));
+  EXPECT_THAT(query(path,
+                    "SELECT quote(key) || '=' || quote(value) FROM "
+                    "int_values_damaged_20240305_060708 ORDER BY quote(key)"),
+              ElementsAre("'AVWTotal'=4294967296", "'DVWTotal'=-2147483649", "'Level4'=2.5",
+                          "X'4C6576656C33'=3"));
+  EXPECT_THAT(query(path, "SELECT key || '=' || value FROM int_values ORDER BY key"),
+              ElementsAre("BgMusicKey=0", "Level1=3", "Level2=2", "firsTimePlaying=1"));
+}
 
 TEST_F(SqliteIntStoreTableTest, ASecondDamagedTableInTheSameSecondGetsItsOwnSideName) {
   const fs::path path = file("save.db");

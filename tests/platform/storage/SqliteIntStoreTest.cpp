@@ -221,6 +221,71 @@ TEST_F(SqliteIntStoreTest, ValuesAFullDiskHeldBackAreWrittenAtCloseOrNamedAsLost
   }
 }
 
+TEST_F(SqliteIntStoreTest, AFullDiskAtTheStartStillServesTheSaveAndSaysNothingIsSaved) {
+  const fs::path path = file("save.db");
+  {
+    SqliteIntStore store(path);
+    store.setInt("Level1", 3);
+    store.setInt("coins", 7);
+  }
+  log().clear();
+  {
+    FullDiskVfs disk;
+    disk.setFull(true);
+    SqliteIntStore store(path);
+    EXPECT_FALSE(store.isDurable());
+    EXPECT_EQ(store.getInt("Level1"), 3);
+    EXPECT_EQ(store.getInt("coins"), 7);
+    EXPECT_THAT(log().messages(LogLevel::Error),
+                ElementsAre(AllOf(HasSubstr(path.string()), HasSubstr("the disk is full"),
+                                  HasSubstr("its 2 saved value(s) are read"),
+                                  HasSubstr("nothing is saved"))));
+    store.setInt("Level1", 1);
+    EXPECT_EQ(store.getInt("Level1"), 1);
+  }
+  SqliteIntStore reopened(path);
+  EXPECT_TRUE(reopened.isDurable());
+  EXPECT_EQ(reopened.getInt("Level1"), 3);
+}
+
+TEST_F(SqliteIntStoreTest, AWriteThatFindsTheFileLockedIsKeptUntilTheFileIsFree) {
+  // Once the lock is gone, the held-back value is written by whichever comes first.
+  for (const std::string then : {"the next write", "a flush", "the close"}) {
+    SCOPED_TRACE(then);
+    const fs::path path = file(then + ".db");
+    {
+      SqliteIntStore store(path);
+      store.setInt("coins", 1);
+      // Another program holds the file's write lock.
+      sqlite3* other = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+      log().clear();
+      store.setInt("coins", 2);
+      store.setInt("gems", 3);
+      EXPECT_EQ(store.getInt("coins"), 2);
+      EXPECT_EQ(store.unsavedCount(), 2u);
+      EXPECT_THAT(log().messages(LogLevel::Warning),
+                  ElementsAre(AllOf(HasSubstr("'coins' = 2"), HasSubstr("locked")),
+                              AllOf(HasSubstr("'gems' = 3"), HasSubstr("locked"))));
+      EXPECT_EQ(savedValue(path, "coins"), "1");
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+
+      if (then == "the next write") store.setInt("level", 4);
+      if (then == "a flush") store.flushSoon();
+      if (then != "the close") {
+        EXPECT_EQ(store.unsavedCount(), 0u);
+        EXPECT_EQ(savedValue(path, "coins"), "2");
+      }
+    }
+    EXPECT_THAT(log().messages(LogLevel::Error), IsEmpty());
+    SqliteIntStore reopened(path);
+    EXPECT_EQ(reopened.getInt("coins"), 2);
+    EXPECT_EQ(reopened.getInt("gems"), 3);
+  }
+}
+
 struct UnusablePlace {
   std::string name;
   std::function<fs::path(const fs::path& dir)> prepare;  // returns the store's path
@@ -359,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                  fs::perms::group_exec | fs::perms::others_read |
                                                  fs::perms::others_exec);
                       },
-                      "its folder is read-only", false},
+                      "its folder is read-only", true},
         FileLeftAlone{"NotYetMadeInAReadOnlyFolder", false,
                       [](const fs::path& dir, const fs::path&) {
                         fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
