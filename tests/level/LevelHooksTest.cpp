@@ -22,6 +22,7 @@
 #include "platform/kit/MotionEffects.h"
 #include "platform/kit/MotionSounds.h"
 #include "platform/kit/ShotAim.h"
+#include "platform/kit/TouchInputDriver.h"
 #include "weapons/WeaponPickupType.h"
 
 namespace level_testing {
@@ -96,6 +97,33 @@ class LevelHooksTest : public LevelFixture {
   }
   void loadLevel() { loadLevel({kWith, kWith, nullptr}); }
 
+  // The level with the player's loadout as a level places it (pistol, rifle,
+  // an empty special slot) and its touch input, the pistol in hand.
+  void loadLevelWithLoadout() {
+    loadLevel({kWith, kWith, [&] {
+                 player->getComponent<kit::CharacterDriver>()->weapons.clear();
+                 loadout = makeLoadout(player);
+                 player->addComponent<kit::TouchInputDriver>();
+               }});
+    ASSERT_EQ(driver()->gunInHand(), pistolOf(loadout));
+  }
+  static Ref<kit::Firearm> pistolOf(const LoadoutRig& rig) {
+    return rig.defaultPistol->getComponent<kit::Firearm>();
+  }
+  static Ref<kit::Firearm> gunOn(const Ref<GameObject>& object) {
+    return object->getComponent<kit::Firearm>();
+  }
+
+  // A weapon key down for one frame, as the player presses it.
+  void pressKey(const char* key) {
+    host->input().setButton(key, true);
+    host->tick();
+    host->input().setButton(key, false);
+  }
+
+  // What the ad pop-ups show.
+  bool ammoPopUpShown() const { return ui.popUps->ammoAdButton->activeSelf(); }
+
   Ref<kit::CharacterDriver> driver() const { return player->getComponent<kit::CharacterDriver>(); }
   static Ref<kit::CharacterVitality> health(const Ref<GameObject>& who) {
     return who->getComponent<kit::CharacterVitality>();
@@ -135,6 +163,7 @@ class LevelHooksTest : public LevelFixture {
   Ref<kit::Firearm> gun;
   std::vector<Ref<GameObject>> enemies;
   Ref<game::GameManager> level;
+  LoadoutRig loadout;
 };
 
 TEST_F(LevelHooksTest, OnlyThePlayersDriverIsRegisteredAndComponentsLookUpTheLevel) {
@@ -423,6 +452,29 @@ TEST_F(LevelHooksTest, RentalEmptiedWhileSwitchingAwayIsStillHandedBack) {
   EXPECT_EQ(driver()->gunInHand()->gameObject().name(), "DefaultPistol");
   EXPECT_FALSE(ui.specialBar->gameObject().activeSelf());
   EXPECT_FALSE(ui.popUps->adDisplayed);
+}
+
+TEST_F(LevelHooksTest, TheEmptySlotsKeyKeepsThePistolInHandSoTheLastKillWinsTheLevel) {
+  ASSERT_NO_FATAL_FAILURE(loadLevelWithLoadout());
+  ASSERT_FALSE(driver()->weapons[2].weaponObject.isSet()) << "nothing rented";
+  hooks().died(*health(enemies[0]));
+  const Ref<kit::Firearm> pistol = pistolOf(loadout);
+  pistol->damage = 500.0f;
+
+  // The last shot is in flight for longer than a switch takes.
+  hooks().shoot(*pistol, aimAt(&enemies[1]));
+  pressKey("Weapon3");
+  EXPECT_EQ(driver()->requestedWeapon(), 1);
+  landShots();
+
+  EXPECT_EQ(driver()->gunInHand(), pistol);
+  EXPECT_EQ(level->enemyCount, 0);
+  EXPECT_EQ(pistol->fireRate, 0.0f);
+  EXPECT_EQ(engine::StoredData::getInt("Level1"), 3);
+  EXPECT_TRUE(ui.rateUs->activeSelf());
+  host->runFor(2.1);
+  EXPECT_TRUE(ui.levelComplete->activeSelf());
+  EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 // A stored rifle variant is shown on the player's back while the pistol is in
