@@ -155,6 +155,10 @@ void LevelHooks::firearmFirstFrame(kit::Firearm& gun) {
   gun.uiRoot = Locator::Get<UIManager>();
 }
 
+bool LevelHooks::mayDraw(const kit::CharacterDriver& driver, const kit::Firearm& gun) {
+  return !(driver.isPlayer && gun.isRental && gun.ammoCount < 1);
+}
+
 bool LevelHooks::mayShoot(const kit::Firearm& gun) {
   return gun.ammoCount >= 1;
 }

@@ -30,6 +30,9 @@ class LevelHooks : public kit::CombatHooks {
   void driverCreated(kit::CharacterDriver& driver) override;
   void vitalityFirstFrame(kit::CharacterVitality& vitality) override;
   void firearmFirstFrame(kit::Firearm& gun) override;
+  // Every gun but a player's rented weapon with no shots left: that one is
+  // on its way back, and never comes to hand again.
+  bool mayDraw(const kit::CharacterDriver& driver, const kit::Firearm& gun) override;
 
   // While the gun's ammunition count holds a shot.
   bool mayShoot(const kit::Firearm& gun) override;

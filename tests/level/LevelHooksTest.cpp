@@ -477,6 +477,34 @@ TEST_F(LevelHooksTest, TheEmptySlotsKeyKeepsThePistolInHandSoTheLastKillWinsTheL
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+// However many rentals came in between, the last one running dry hands back
+// the pistol or rifle the player held before the first, and the spent rental
+// never comes to hand again.
+TEST_F(LevelHooksTest, ARentalTakenOverAnotherRunsDryBackToThePlayersOwnGun) {
+  ASSERT_NO_FATAL_FAILURE(loadLevelWithLoadout());
+  driver()->selectWeapon(2);
+  host->runFor(0.5);
+  loadout.manager->EquipSpecialWeapon(game::WeaponPickupType::EnergyGun);
+  host->runFor(0.5);
+  loadout.manager->EquipSpecialWeapon(game::WeaponPickupType::LaserSniper);
+  host->runFor(0.5);
+  const Ref<kit::Firearm> laser = gunOn(loadout.laserSniper);
+  ASSERT_EQ(driver()->gunInHand(), laser);
+
+  laser->ammoCount = 0;
+  host->runFor(0.5);
+  const Ref<kit::Firearm> rifle = gunOn(loadout.defaultRifle);
+  EXPECT_EQ(driver()->gunInHand(), rifle);
+  EXPECT_FALSE(ui.specialBar->gameObject().activeSelf());
+  EXPECT_FALSE(ammoPopUpShown());
+
+  pressKey("Weapon3");
+  EXPECT_EQ(driver()->requestedWeapon(), 2);
+  host->runFor(0.5);
+  EXPECT_EQ(driver()->gunInHand(), rifle);
+  EXPECT_FALSE(loadout.laserSniper->activeSelf());
+}
+
 // A stored rifle variant is shown on the player's back while the pistol is in
 // hand; only the gun in hand speaks for the ammunition pop-up.
 struct GunInHandCase {
