@@ -229,7 +229,9 @@ void LevelHooks::firearmLateFrame(kit::Firearm& gun) {
   if (!gun.isPlayer || !InHand(gun)) return;
   engine::Ref<UIAdManager> popUps = gun.uiRoot.as<UIManager>()->UIAdManager();
   if (gun.ammoCount > 0) {
-    if (popUps->adDisplayed) popUps->DisableAmmoPopUp();
+    // The pop-up follows the gun in hand: a loaded one closes it, also when
+    // another pop-up (a rental taken over it) has cleared the flag.
+    if (popUps->adDisplayed || popUps->ammoAdButton->activeSelf()) popUps->DisableAmmoPopUp();
     return;
   }
   if (popUps->adDisplayed) return;

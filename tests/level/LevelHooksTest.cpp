@@ -505,6 +505,24 @@ TEST_F(LevelHooksTest, ARentalTakenOverAnotherRunsDryBackToThePlayersOwnGun) {
   EXPECT_FALSE(loadout.laserSniper->activeSelf());
 }
 
+// The player's pistol is empty under the ammunition pop-up when a rental
+// comes (as the rental pop-up's reward hands it over): once the loaded
+// rental is in hand the pop-up is gone.
+TEST_F(LevelHooksTest, TheAmmoPopUpGoesWhenALoadedRentalComesToHand) {
+  ASSERT_NO_FATAL_FAILURE(loadLevelWithLoadout());
+  pistolOf(loadout)->ammoCount = 0;
+  host->tick();
+  ASSERT_TRUE(ammoPopUpShown());
+  ui.popUps->EnableWeaponPickupPopUp(game::WeaponPickupType::VoidGun);
+  host->tick();
+  loadout.manager->EquipSpecialWeapon(game::WeaponPickupType::VoidGun);
+  ui.popUps->DisableWeaponPickupPopUp();
+  host->runFor(0.5);
+  ASSERT_EQ(driver()->gunInHand(), gunOn(loadout.voidGun));
+  EXPECT_FALSE(ammoPopUpShown());
+  EXPECT_FALSE(ui.popUps->adDisplayed);
+}
+
 // A stored rifle variant is shown on the player's back while the pistol is in
 // hand; only the gun in hand speaks for the ammunition pop-up.
 struct GunInHandCase {
