@@ -245,6 +245,7 @@ void LevelHooks::firearmLateFrame(kit::Firearm& gun) {
     loadout->EquipSpecialWeapon(WeaponPickupType::None);
     return;
   }
+  if (GameManager::CurrentLevelWon()) return;
   popUps->EnableAmmoPopUp();
 }
 
@@ -261,9 +262,9 @@ void LevelHooks::projectileArrived(kit::ProjectileMover& projectile) {
 void LevelHooks::died(kit::CharacterVitality& vitality) {
   const bool player = vitality.isPlayer();
   if (player && !vitality.isDead) {
-    if (engine::Ref<UIManager> root = vitality.uiRoot.as<UIManager>()) {
-      root->UIAdManager()->EnableDeathPopUp();
-    }
+    engine::Ref<UIManager> root = vitality.uiRoot.as<UIManager>();
+    // A won level offers no revive: its panel is on its way.
+    if (root && !GameManager::CurrentLevelWon()) root->UIAdManager()->EnableDeathPopUp();
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->m_NumberOfDeaths += 1;
   }
   if (!player && !vitality.isDead) {

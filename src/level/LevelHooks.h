@@ -1,8 +1,9 @@
 // The game's logic inside the character kit: pooled shots, sounds and
 // effects, the bullet types, the ammunition count that limits firing and
 // reloading, enemy deaths reaching the level controller, the player's death
-// opening the death pop-up, the empty gun opening the ammunition pop-up and
-// a rented weapon handed back when it runs dry, the player's driver in the
+// opening the death pop-up, the empty gun opening the ammunition pop-up (no
+// pop-up opens once the level is won), a rented weapon handed back when it
+// runs dry and never drawn again, the player's driver in the
 // locator, and the power-ups earned in the menus (the player's speed and gun
 // damage, every character's health).
 //

@@ -14,6 +14,7 @@
 #include "level/GameManager.h"
 #include "level/LevelFixture.h"
 #include "level/LevelHooks.h"
+#include "level/WeaponPickup.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/engine/MissingReferenceError.h"
@@ -522,6 +523,80 @@ TEST_F(LevelHooksTest, TheAmmoPopUpGoesWhenALoadedRentalComesToHand) {
   EXPECT_FALSE(ammoPopUpShown());
   EXPECT_FALSE(ui.popUps->adDisplayed);
 }
+
+// Once the last enemy is down nothing opens over the level: not before the
+// level-complete panel, and not over it.
+enum class AfterTheWin { Nothing, PistolRunsDry, PlayerDies, WeaponPickupTouched };
+
+struct WonLevelCase {
+  const char* name;
+  bool emptyBeforeTheWin;  // the pistol runs dry just before the last kill
+  double wait;             // seconds from the last kill to `after`
+  AfterTheWin after;
+};
+
+void PrintTo(const WonLevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NothingOpensOverAWonLevel : public LevelHooksTest,
+                                  public ::testing::WithParamInterface<WonLevelCase> {
+ protected:
+  void happen(AfterTheWin what) {
+    switch (what) {
+      case AfterTheWin::Nothing:
+        return;
+      case AfterTheWin::PistolRunsDry:
+        pistolOf(loadout)->ammoCount = 0;
+        return;
+      case AfterTheWin::PlayerDies:
+        hooks().died(*health(player));
+        return;
+      case AfterTheWin::WeaponPickupTouched: {
+        Ref<GameObject> crate = make("VoidCrate");
+        crate->addComponent<TestCollider>()->isTrigger = true;
+        crate->addComponent<game::WeaponPickup>()->weapontToAdd = game::WeaponPickupType::VoidGun;
+        host->deliverContact(*crate, *player->getComponent<TestCollider>());
+        return;
+      }
+    }
+  }
+};
+
+TEST_P(NothingOpensOverAWonLevel, NeitherBeforeNorOverTheCompletePanel) {
+  const WonLevelCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(loadLevelWithLoadout());
+  if (c.emptyBeforeTheWin) {
+    happen(AfterTheWin::PistolRunsDry);
+    host->tick();
+    ASSERT_TRUE(ammoPopUpShown());
+  }
+  hooks().died(*health(enemies[0]));
+  hooks().died(*health(enemies[1]));
+  ASSERT_EQ(level->enemyCount, 0);
+  host->runFor(c.wait);
+  happen(c.after);
+  for (int frame = 0; frame < 3; ++frame) host->tick();
+
+  EXPECT_FALSE(ammoPopUpShown());
+  EXPECT_FALSE(ui.popUps->deathAdButton->activeSelf());
+  EXPECT_FALSE(ui.popUps->pickupWeaponPopUp->activeSelf());
+  EXPECT_FALSE(ui.popUps->adDisplayed);
+  EXPECT_FALSE(level->PauseTimer());
+  EXPECT_EQ(ui.levelComplete->activeSelf(), c.wait >= 2.0);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingOpensOverAWonLevel,
+    ::testing::Values(
+        WonLevelCase{"PopUpOpenAtTheWinClosedByThePanel", true, 2.1, AfterTheWin::Nothing},
+        WonLevelCase{"PistolRunsDryBeforeThePanel", false, 0.5, AfterTheWin::PistolRunsDry},
+        WonLevelCase{"PistolRunsDryOverThePanel", false, 2.1, AfterTheWin::PistolRunsDry},
+        WonLevelCase{"PlayerDiesOverThePanel", false, 2.1, AfterTheWin::PlayerDies},
+        WonLevelCase{"WeaponPickupTouchedOverThePanel", false, 2.1,
+                     AfterTheWin::WeaponPickupTouched}),
+    [](const ::testing::TestParamInfo<WonLevelCase>& info) { return info.param.name; });
 
 // A stored rifle variant is shown on the player's back while the pistol is in
 // hand; only the gun in hand speaks for the ammunition pop-up.
