@@ -87,6 +87,7 @@ void GameManager::onPhysicsStep() {
 void GameManager::KillEnemy() {
   if (enemyCount <= 0) return;
   enemyCount -= 1;
+  if (enemyCount == 0) levelWon = true;
   // Without the interface root the count is all that changes.
   if (!ui) return;
   ui->Gameplay()->EnemiesLeft()->text = std::to_string(enemyCount);
@@ -99,6 +100,11 @@ void GameManager::KillEnemy() {
   startRoutine(LevelFinishUI());
   AnalyticsManager::Instance->LevelComplete(LevelEventName("Completed"));
   if (StoredKeys::RateUs.Read() == 0) ui->RateUs()->setActive(true);
+}
+
+bool GameManager::CurrentLevelWon() {
+  const engine::Ref<GameManager> level = Locator::Get<GameManager>();
+  return level && level->LevelWon();
 }
 
 void GameManager::StopPlayerGun() {

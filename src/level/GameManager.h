@@ -52,6 +52,10 @@ class GameManager final : public engine::Component {
   void SetPauseTimer(bool paused) { pauseTimer = paused; }
 
   const std::vector<engine::Ref<engine::GameObject>>& EnemyList() const { return enemiesList; }
+  // From the last kill on: the level is won, and no pop-up opens over it.
+  bool LevelWon() const { return levelWon; }
+  // Whether the locator's level controller has been won; false without one.
+  static bool CurrentLevelWon();
 
   // Counts one enemy down; the last one completes the level.
   void KillEnemy();
@@ -82,6 +86,7 @@ class GameManager final : public engine::Component {
   engine::Ref<UIManager> ui;
   engine::Ref<NewRadarScript> radar;
   bool pauseTimer = false;
+  bool levelWon = false;
 };
 
 }  // namespace game

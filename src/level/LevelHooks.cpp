@@ -155,6 +155,10 @@ void LevelHooks::firearmFirstFrame(kit::Firearm& gun) {
   gun.uiRoot = Locator::Get<UIManager>();
 }
 
+bool LevelHooks::mayDraw(const kit::CharacterDriver& driver, const kit::Firearm& gun) {
+  return !(driver.isPlayer && gun.isRental && gun.ammoCount < 1);
+}
+
 bool LevelHooks::mayShoot(const kit::Firearm& gun) {
   return gun.ammoCount >= 1;
 }
@@ -225,7 +229,9 @@ void LevelHooks::firearmLateFrame(kit::Firearm& gun) {
   if (!gun.isPlayer || !InHand(gun)) return;
   engine::Ref<UIAdManager> popUps = gun.uiRoot.as<UIManager>()->UIAdManager();
   if (gun.ammoCount > 0) {
-    if (popUps->adDisplayed) popUps->DisableAmmoPopUp();
+    // The pop-up follows the gun in hand: a loaded one closes it, also when
+    // another pop-up (a rental taken over it) has cleared the flag.
+    if (popUps->adDisplayed || popUps->ammoAdButton->activeSelf()) popUps->DisableAmmoPopUp();
     return;
   }
   if (popUps->adDisplayed) return;
@@ -239,6 +245,7 @@ void LevelHooks::firearmLateFrame(kit::Firearm& gun) {
     loadout->EquipSpecialWeapon(WeaponPickupType::None);
     return;
   }
+  if (GameManager::CurrentLevelWon()) return;
   popUps->EnableAmmoPopUp();
 }
 
@@ -255,9 +262,9 @@ void LevelHooks::projectileArrived(kit::ProjectileMover& projectile) {
 void LevelHooks::died(kit::CharacterVitality& vitality) {
   const bool player = vitality.isPlayer();
   if (player && !vitality.isDead) {
-    if (engine::Ref<UIManager> root = vitality.uiRoot.as<UIManager>()) {
-      root->UIAdManager()->EnableDeathPopUp();
-    }
+    engine::Ref<UIManager> root = vitality.uiRoot.as<UIManager>();
+    // A won level offers no revive: its panel is on its way.
+    if (root && !GameManager::CurrentLevelWon()) root->UIAdManager()->EnableDeathPopUp();
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->m_NumberOfDeaths += 1;
   }
   if (!player && !vitality.isDead) {

@@ -1,8 +1,9 @@
 // The game's logic inside the character kit: pooled shots, sounds and
 // effects, the bullet types, the ammunition count that limits firing and
 // reloading, enemy deaths reaching the level controller, the player's death
-// opening the death pop-up, the empty gun opening the ammunition pop-up and
-// a rented weapon handed back when it runs dry, the player's driver in the
+// opening the death pop-up, the empty gun opening the ammunition pop-up (no
+// pop-up opens once the level is won), a rented weapon handed back when it
+// runs dry and never drawn again, the player's driver in the
 // locator, and the power-ups earned in the menus (the player's speed and gun
 // damage, every character's health).
 //
@@ -30,6 +31,9 @@ class LevelHooks : public kit::CombatHooks {
   void driverCreated(kit::CharacterDriver& driver) override;
   void vitalityFirstFrame(kit::CharacterVitality& vitality) override;
   void firearmFirstFrame(kit::Firearm& gun) override;
+  // Every gun but a player's rented weapon with no shots left: that one is
+  // on its way back, and never comes to hand again.
+  bool mayDraw(const kit::CharacterDriver& driver, const kit::Firearm& gun) override;
 
   // While the gun's ammunition count holds a shot.
   bool mayShoot(const kit::Firearm& gun) override;

@@ -1,7 +1,8 @@
 // A special weapon pickup: the player's character entering its trigger
 // volume opens the rental pop-up for `weapontToAdd` (which pauses the level)
-// and the pickup removes itself, whatever the player then chooses. Lives in
-// its level scene until taken. Main thread only.
+// and the pickup removes itself, whatever the player then chooses. Once the
+// level is won it offers nothing and stays. Lives in its level scene until
+// taken. Main thread only.
 #pragma once
 
 #include "platform/engine/Collider.h"

@@ -50,12 +50,14 @@ std::optional<std::shared_ptr<const engine::Sprite>> VariantIcon(
 
 }  // namespace
 
-void GameplayReferences::onEnabled() {
+// The HUD listens for its whole life, hidden or shown: a level won with a
+// rental in hand hides the HUD, and the next level must not find the bar.
+void GameplayReferences::onCreated() {
   engine().scenes().sceneLoaded().add(
       SceneLoadedCallback::bind<&GameplayReferences::OnLevelFinishedLoading>(this));
 }
 
-void GameplayReferences::onDisabled() {
+void GameplayReferences::onDestroyed() {
   engine().scenes().sceneLoaded().remove(
       SceneLoadedCallback::bind<&GameplayReferences::OnLevelFinishedLoading>(this));
 }
@@ -144,6 +146,8 @@ void GameplayReferences::ResetEquipWeapons() {
 void GameplayReferences::OnLevelFinishedLoading(engine::Scene scene, engine::LoadMode mode) {
   (void)scene;
   (void)mode;
+  // The rented gun stayed in the scene before; a new rental binds the bar again.
+  specialWeaponAmmoBar->target = nullptr;
   specialWeaponAmmoBar->gameObject().setActive(false);
 }
 

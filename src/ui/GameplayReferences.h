@@ -76,12 +76,13 @@ class GameplayReferences final : public engine::Component {
   void EquipSpecialWeapon(WeaponPickupType kind);
   // Back to pistol and rifle bars; taps the pistol's button.
   void ResetEquipWeapons();
-  // Scene-loaded notification while enabled: hides the special weapon's bar.
+  // Scene-loaded notification, on every load whether the HUD is shown or
+  // not: hides the special weapon's bar and unbinds it from its gun.
   void OnLevelFinishedLoading(engine::Scene scene, engine::LoadMode mode);
 
  protected:
-  void onEnabled() override;
-  void onDisabled() override;
+  void onCreated() override;
+  void onDestroyed() override;
 
  private:
   void SetUpGameplayWeaponImages();

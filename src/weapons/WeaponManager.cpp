@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kPistolSlot = 0;
 constexpr std::size_t kRifleSlot = 1;
 constexpr std::size_t kSpecialSlot = 2;
+constexpr int kPistolNumber = 1;
+constexpr int kRifleNumber = 2;
 constexpr int kSpecialWeaponNumber = 3;
 
 engine::Callback<engine::Scene, engine::LoadMode> SceneLoadedHandler(WeaponManager* loadout) {
@@ -43,6 +45,19 @@ void WeaponManager::FillSlot(std::size_t index, const engine::Ref<engine::GameOb
   kit::WeaponSlot& slot = motor->weapons.at(index);
   slot.weaponObject = weapon;
   if (holster) slot.holsterObject = *holster;
+}
+
+void WeaponManager::RememberOwnWeapon() {
+  // The one in hand, or the one on its way (the level's opening draw, a
+  // switch the player asked for): that is what the player chose.
+  const int chosen = motor->requestedWeapon();
+  if (chosen == kPistolNumber || chosen == kRifleNumber) {
+    currentWeapon = chosen;
+  } else if (currentWeapon != kPistolNumber && currentWeapon != kRifleNumber) {
+    // A special weapon or nothing in hand, and no pistol or rifle known from
+    // before: the pistol.
+    currentWeapon = kPistolNumber;
+  }
 }
 
 void WeaponManager::SetUpWeapons() {
@@ -105,7 +120,7 @@ void WeaponManager::EquipSpecialWeapon(WeaponPickupType kind) {
 
   if (chosen) {
     FillSlot(kSpecialSlot, *chosen, nullptr);
-    currentWeapon = motor->currentWeapon();
+    RememberOwnWeapon();
     motor->selectWeapon(kSpecialWeaponNumber);
     laserSniperWeapon->setActive(chosen == &laserSniperWeapon);
     energyGunWeapon->setActive(chosen == &energyGunWeapon);
@@ -134,7 +149,7 @@ engine::Ref<kit::Firearm> WeaponManager::GetSpecialWeapon(WeaponPickupType kind)
 }
 
 void WeaponManager::EquipWeapon() {
-  currentWeapon = motor->currentWeapon();
+  RememberOwnWeapon();
   motor->selectWeapon(0);
   laserSniperWeapon->setActive(false);
   energyGunWeapon->setActive(false);

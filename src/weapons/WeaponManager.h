@@ -47,7 +47,8 @@ class WeaponManager final : public engine::Component {
   // (or an unknown value) leaves the scene's default in place.
   void SetUpWeapons();
   // A special weapon into slot 2 and in hand; `None` (or an unknown value)
-  // goes back to the weapon held before. Tells the HUD in every case.
+  // goes back to the player's own pistol or rifle held before, however many
+  // special weapons came in between. Tells the HUD in every case.
   void EquipSpecialWeapon(WeaponPickupType kind);
   // The gun of a special weapon, or an empty Ref for `None` and unknown values.
   engine::Ref<kit::Firearm> GetSpecialWeapon(WeaponPickupType kind) const;
@@ -56,7 +57,8 @@ class WeaponManager final : public engine::Component {
   // Scene-loaded notification while enabled; changes nothing.
   void OnLevelFinishedLoading(engine::Scene scene, engine::LoadMode mode);
 
-  // The weapon number in hand just before the last special weapon was equipped.
+  // The player's own weapon to go back to (1 pistol, 2 rifle), as chosen
+  // when the last special weapon was equipped; 0 before any.
   std::int32_t CurrentWeapon() const { return currentWeapon; }
 
  protected:
@@ -67,6 +69,9 @@ class WeaponManager final : public engine::Component {
   // Slot `index` of the driver's list gets `weapon` (and `holster` when given).
   void FillSlot(std::size_t index, const engine::Ref<engine::GameObject>& weapon,
                 const engine::Ref<engine::GameObject>* holster);
+  // `currentWeapon` := the pistol or rifle in hand or being drawn; with
+  // neither, the one remembered before, or else the pistol.
+  void RememberOwnWeapon();
 
   std::int32_t currentWeapon = 0;
 };

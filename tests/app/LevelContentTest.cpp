@@ -109,14 +109,16 @@ TEST_F(LevelContentTest, ThePlayerStartsWithPistolAndRifleAndNothingInTheSpecial
   EXPECT_EQ(player->weapons[1].gun()->gameObject().name(), "Rifle");
   EXPECT_FALSE(player->weapons[2].weaponObject.exists()) << "only a rental fills it";
 
-  // The third weapon input before any rental: no gun comes to hand.
+  // The third weapon input before any rental: the empty slot is refused and
+  // the pistol stays in hand.
   host->runFor(0.5);
   ASSERT_EQ(player->gunInHand()->gameObject().name(), "Pistol");
   host->input().setButton("Weapon3", true);
   host->tick();
   host->input().setButton("Weapon3", false);
   host->runFor(0.5);
-  EXPECT_FALSE(player->gunInHand().exists());
+  ASSERT_TRUE(player->gunInHand().exists());
+  EXPECT_EQ(player->gunInHand()->gameObject().name(), "Pistol");
   EXPECT_FALSE(host->findObject("Player")->findChild("EnergyGun")->activeSelf());
 }
 

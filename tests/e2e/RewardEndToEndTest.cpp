@@ -100,6 +100,24 @@ TEST_P(RewardEndToEndTest, TheAmmunitionButtonPaysFifteenShotsWithAnAdOnlyWhileT
   EXPECT_THAT(log->messages(engine::LogLevel::Error), ::testing::IsEmpty());
 }
 
+// Weapon key 3 with nothing rented: the special weapon's slot is empty, so
+// the empty pistol stays in hand under the pop-up and the button pays into it.
+TEST_P(RewardEndToEndTest, TheEmptySpecialSlotsKeyLeavesThePistolUnderThePopUp) {
+  game::GameRunner runner(settings);
+  ASSERT_NO_FATAL_FAILURE(ReachTheAmmoPopUp(runner));
+  engine::Engine& host = runner.engine();
+  host.input().setButton("Weapon3", true);
+  host.tick();
+  host.input().setButton("Weapon3", false);
+  for (int i = 0; i < 30; ++i) host.tick();
+  ASSERT_TRUE(host.findObject("AmmoPopUp")->activeSelf());
+
+  host.findObject("AmmoAdButton")->getComponent<engine::Button>()->click();
+  EXPECT_EQ(game::Locator::Get<kit::CharacterDriver>()->gunInHand(), gun);
+  EXPECT_EQ(gun->ammoCount, 15);
+  EXPECT_THAT(log->messages(engine::LogLevel::Error), ::testing::IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(CallerIdSetup, RewardEndToEndTest, ::testing::Values(-1, 0),
                          [](const auto& info) {
                            return info.param == -1 ? std::string("Finished")

@@ -14,6 +14,7 @@
 #include "level/GameManager.h"
 #include "level/LevelFixture.h"
 #include "level/LevelHooks.h"
+#include "level/WeaponPickup.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/engine/MissingReferenceError.h"
@@ -22,6 +23,7 @@
 #include "platform/kit/MotionEffects.h"
 #include "platform/kit/MotionSounds.h"
 #include "platform/kit/ShotAim.h"
+#include "platform/kit/TouchInputDriver.h"
 #include "weapons/WeaponPickupType.h"
 
 namespace level_testing {
@@ -96,6 +98,33 @@ class LevelHooksTest : public LevelFixture {
   }
   void loadLevel() { loadLevel({kWith, kWith, nullptr}); }
 
+  // The level with the player's loadout as a level places it (pistol, rifle,
+  // an empty special slot) and its touch input, the pistol in hand.
+  void loadLevelWithLoadout() {
+    loadLevel({kWith, kWith, [&] {
+                 player->getComponent<kit::CharacterDriver>()->weapons.clear();
+                 loadout = makeLoadout(player);
+                 player->addComponent<kit::TouchInputDriver>();
+               }});
+    ASSERT_EQ(driver()->gunInHand(), pistolOf(loadout));
+  }
+  static Ref<kit::Firearm> pistolOf(const LoadoutRig& rig) {
+    return rig.defaultPistol->getComponent<kit::Firearm>();
+  }
+  static Ref<kit::Firearm> gunOn(const Ref<GameObject>& object) {
+    return object->getComponent<kit::Firearm>();
+  }
+
+  // A weapon key down for one frame, as the player presses it.
+  void pressKey(const char* key) {
+    host->input().setButton(key, true);
+    host->tick();
+    host->input().setButton(key, false);
+  }
+
+  // What the ad pop-ups show.
+  bool ammoPopUpShown() const { return ui.popUps->ammoAdButton->activeSelf(); }
+
   Ref<kit::CharacterDriver> driver() const { return player->getComponent<kit::CharacterDriver>(); }
   static Ref<kit::CharacterVitality> health(const Ref<GameObject>& who) {
     return who->getComponent<kit::CharacterVitality>();
@@ -135,6 +164,7 @@ class LevelHooksTest : public LevelFixture {
   Ref<kit::Firearm> gun;
   std::vector<Ref<GameObject>> enemies;
   Ref<game::GameManager> level;
+  LoadoutRig loadout;
 };
 
 TEST_F(LevelHooksTest, OnlyThePlayersDriverIsRegisteredAndComponentsLookUpTheLevel) {
@@ -424,6 +454,149 @@ TEST_F(LevelHooksTest, RentalEmptiedWhileSwitchingAwayIsStillHandedBack) {
   EXPECT_FALSE(ui.specialBar->gameObject().activeSelf());
   EXPECT_FALSE(ui.popUps->adDisplayed);
 }
+
+TEST_F(LevelHooksTest, TheEmptySlotsKeyKeepsThePistolInHandSoTheLastKillWinsTheLevel) {
+  ASSERT_NO_FATAL_FAILURE(loadLevelWithLoadout());
+  ASSERT_FALSE(driver()->weapons[2].weaponObject.isSet()) << "nothing rented";
+  hooks().died(*health(enemies[0]));
+  const Ref<kit::Firearm> pistol = pistolOf(loadout);
+  pistol->damage = 500.0f;
+
+  // The last shot is in flight for longer than a switch takes.
+  hooks().shoot(*pistol, aimAt(&enemies[1]));
+  pressKey("Weapon3");
+  EXPECT_EQ(driver()->requestedWeapon(), 1);
+  landShots();
+
+  EXPECT_EQ(driver()->gunInHand(), pistol);
+  EXPECT_EQ(level->enemyCount, 0);
+  EXPECT_EQ(pistol->fireRate, 0.0f);
+  EXPECT_EQ(engine::StoredData::getInt("Level1"), 3);
+  EXPECT_TRUE(ui.rateUs->activeSelf());
+  host->runFor(2.1);
+  EXPECT_TRUE(ui.levelComplete->activeSelf());
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// However many rentals came in between, the last one running dry hands back
+// the pistol or rifle the player held before the first, and the spent rental
+// never comes to hand again.
+TEST_F(LevelHooksTest, ARentalTakenOverAnotherRunsDryBackToThePlayersOwnGun) {
+  ASSERT_NO_FATAL_FAILURE(loadLevelWithLoadout());
+  driver()->selectWeapon(2);
+  host->runFor(0.5);
+  loadout.manager->EquipSpecialWeapon(game::WeaponPickupType::EnergyGun);
+  host->runFor(0.5);
+  loadout.manager->EquipSpecialWeapon(game::WeaponPickupType::LaserSniper);
+  host->runFor(0.5);
+  const Ref<kit::Firearm> laser = gunOn(loadout.laserSniper);
+  ASSERT_EQ(driver()->gunInHand(), laser);
+
+  laser->ammoCount = 0;
+  host->runFor(0.5);
+  const Ref<kit::Firearm> rifle = gunOn(loadout.defaultRifle);
+  EXPECT_EQ(driver()->gunInHand(), rifle);
+  EXPECT_FALSE(ui.specialBar->gameObject().activeSelf());
+  EXPECT_FALSE(ammoPopUpShown());
+
+  pressKey("Weapon3");
+  EXPECT_EQ(driver()->requestedWeapon(), 2);
+  host->runFor(0.5);
+  EXPECT_EQ(driver()->gunInHand(), rifle);
+  EXPECT_FALSE(loadout.laserSniper->activeSelf());
+}
+
+// The player's pistol is empty under the ammunition pop-up when a rental
+// comes (as the rental pop-up's reward hands it over): once the loaded
+// rental is in hand the pop-up is gone.
+TEST_F(LevelHooksTest, TheAmmoPopUpGoesWhenALoadedRentalComesToHand) {
+  ASSERT_NO_FATAL_FAILURE(loadLevelWithLoadout());
+  pistolOf(loadout)->ammoCount = 0;
+  host->tick();
+  ASSERT_TRUE(ammoPopUpShown());
+  ui.popUps->EnableWeaponPickupPopUp(game::WeaponPickupType::VoidGun);
+  host->tick();
+  loadout.manager->EquipSpecialWeapon(game::WeaponPickupType::VoidGun);
+  ui.popUps->DisableWeaponPickupPopUp();
+  host->runFor(0.5);
+  ASSERT_EQ(driver()->gunInHand(), gunOn(loadout.voidGun));
+  EXPECT_FALSE(ammoPopUpShown());
+  EXPECT_FALSE(ui.popUps->adDisplayed);
+}
+
+// Once the last enemy is down nothing opens over the level: not before the
+// level-complete panel, and not over it.
+enum class AfterTheWin { Nothing, PistolRunsDry, PlayerDies, WeaponPickupTouched };
+
+struct WonLevelCase {
+  const char* name;
+  bool emptyBeforeTheWin;  // the pistol runs dry just before the last kill
+  double wait;             // seconds from the last kill to `after`
+  AfterTheWin after;
+};
+
+void PrintTo(const WonLevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NothingOpensOverAWonLevel : public LevelHooksTest,
+                                  public ::testing::WithParamInterface<WonLevelCase> {
+ protected:
+  void happen(AfterTheWin what) {
+    switch (what) {
+      case AfterTheWin::Nothing:
+        return;
+      case AfterTheWin::PistolRunsDry:
+        pistolOf(loadout)->ammoCount = 0;
+        return;
+      case AfterTheWin::PlayerDies:
+        hooks().died(*health(player));
+        return;
+      case AfterTheWin::WeaponPickupTouched: {
+        Ref<GameObject> crate = make("VoidCrate");
+        crate->addComponent<TestCollider>()->isTrigger = true;
+        crate->addComponent<game::WeaponPickup>()->weapontToAdd = game::WeaponPickupType::VoidGun;
+        host->deliverContact(*crate, *player->getComponent<TestCollider>());
+        return;
+      }
+    }
+  }
+};
+
+TEST_P(NothingOpensOverAWonLevel, NeitherBeforeNorOverTheCompletePanel) {
+  const WonLevelCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(loadLevelWithLoadout());
+  if (c.emptyBeforeTheWin) {
+    happen(AfterTheWin::PistolRunsDry);
+    host->tick();
+    ASSERT_TRUE(ammoPopUpShown());
+  }
+  hooks().died(*health(enemies[0]));
+  hooks().died(*health(enemies[1]));
+  ASSERT_EQ(level->enemyCount, 0);
+  host->runFor(c.wait);
+  happen(c.after);
+  for (int frame = 0; frame < 3; ++frame) host->tick();
+
+  EXPECT_FALSE(ammoPopUpShown());
+  EXPECT_FALSE(ui.popUps->deathAdButton->activeSelf());
+  EXPECT_FALSE(ui.popUps->pickupWeaponPopUp->activeSelf());
+  EXPECT_FALSE(ui.popUps->adDisplayed);
+  EXPECT_FALSE(level->PauseTimer());
+  EXPECT_EQ(ui.levelComplete->activeSelf(), c.wait >= 2.0);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingOpensOverAWonLevel,
+    ::testing::Values(
+        WonLevelCase{"PopUpOpenAtTheWinClosedByThePanel", true, 2.1, AfterTheWin::Nothing},
+        WonLevelCase{"PistolRunsDryBeforeThePanel", false, 0.5, AfterTheWin::PistolRunsDry},
+        WonLevelCase{"PistolRunsDryOverThePanel", false, 2.1, AfterTheWin::PistolRunsDry},
+        WonLevelCase{"PlayerDiesOverThePanel", false, 2.1, AfterTheWin::PlayerDies},
+        WonLevelCase{"WeaponPickupTouchedOverThePanel", false, 2.1,
+                     AfterTheWin::WeaponPickupTouched}),
+    [](const ::testing::TestParamInfo<WonLevelCase>& info) { return info.param.name; });
 
 // A stored rifle variant is shown on the player's back while the pistol is in
 // hand; only the gun in hand speaks for the ammunition pop-up.

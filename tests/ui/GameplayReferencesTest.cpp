@@ -212,7 +212,7 @@ TEST_F(GameplayReferencesTest, ResetPutsThePistolAndRifleBarsBackAndTapsThePisto
   EXPECT_TRUE(log->contains("Clcik over weapon button"));
 }
 
-TEST_F(GameplayReferencesTest, AnySceneLoadWhileTheHudIsShownHidesTheSpecialBar) {
+TEST_F(GameplayReferencesTest, EverySceneLoadHidesTheSpecialBarWhetherTheHudIsShownOrNot) {
   host->scenes().load("Level1");
   ui.hud.refs->EquipSpecialWeapon(game::WeaponPickupType::EnergyGun);
   ASSERT_TRUE(ui.hud.specialBar->gameObject().activeSelf());
@@ -222,11 +222,16 @@ TEST_F(GameplayReferencesTest, AnySceneLoadWhileTheHudIsShownHidesTheSpecialBar)
   ASSERT_TRUE(ui.hud.object->activeSelf());
   EXPECT_FALSE(ui.hud.specialBar->gameObject().activeSelf());
 
-  // A hidden HUD handles no load.
+  // A level won with a rental in hand hides the HUD; the next level finds
+  // the bar hidden and bound to no gun of the level before.
+  host->scenes().load("Level1");
+  ui.hud.refs->EquipSpecialWeapon(game::WeaponPickupType::VoidGun);
+  ASSERT_EQ(ui.hud.specialBar->target, player.guns["VoidGun"]);
   ui.hud.object->setActive(false);
-  ui.hud.specialBar->gameObject().setActive(true);
-  host->scenes().load("Tutorial");
-  EXPECT_TRUE(ui.hud.specialBar->gameObject().activeSelf());
+  host->scenes().load("Level12");
+  ASSERT_TRUE(ui.hud.object->activeSelf());
+  EXPECT_FALSE(ui.hud.specialBar->gameObject().activeSelf());
+  EXPECT_FALSE(ui.hud.specialBar->target.isSet());
   EXPECT_TRUE(errors().empty());
 }
 

@@ -192,19 +192,75 @@ INSTANTIATE_TEST_SUITE_P(
                       SpecialCase{WeaponPickupType::VoidGun, "VoidGun", "hudVoidGun"},
                       SpecialCase{WeaponPickupType::LaserSniper, "LaserSniper", "hudLaserSniper"}));
 
-TEST_F(WeaponManagerTest, SecondSpecialWhileTheFirstIsInHandComesBackToTheSpecialSlot) {
-  loadPlayer();
-  hold(2);
-  loadout.manager->EquipSpecialWeapon(WeaponPickupType::EnergyGun);
-  host->runFor(0.5);
-  loadout.manager->EquipSpecialWeapon(WeaponPickupType::LaserSniper);
-  EXPECT_EQ(loadout.manager->CurrentWeapon(), 3);
-  EXPECT_EQ(driver()->weapons[2].weaponObject, loadout.laserSniper);
-  EXPECT_EQ(shown().count("EnergyGun"), 0u);
-  host->runFor(0.5);
-  loadout.manager->EquipSpecialWeapon(WeaponPickupType::None);
-  EXPECT_EQ(driver()->requestedWeapon(), 3);
+// However the rentals come, putting the last one away goes back to the
+// pistol or rifle the player chose before them.
+struct ReturnCase {
+  const char* name;
+  int held;            // weapon number drawn before the first rental
+  bool stillDrawing;   // the first rental comes while `held` is being drawn
+  int askedInBetween;  // weapon number asked for just before each later rental (0: none)
+  std::vector<WeaponPickupType> rentals;
+  int back;
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os) {
+  *os << c.name;
 }
+
+class RentalsInARow : public WeaponManagerTest, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(RentalsInARow, PuttingTheLastAwayGoesBackToThePlayersOwnGun) {
+  const ReturnCase& c = GetParam();
+  loadPlayer();
+  if (c.stillDrawing) {
+    driver()->selectWeapon(c.held);
+    host->tick();
+    ASSERT_EQ(driver()->currentWeapon(), 0);
+  } else {
+    hold(c.held);
+  }
+  for (std::size_t i = 0; i < c.rentals.size(); ++i) {
+    if (i > 0 && c.askedInBetween > 0) {
+      driver()->selectWeapon(c.askedInBetween);
+      host->tick();
+    }
+    loadout.manager->EquipSpecialWeapon(c.rentals[i]);
+    host->runFor(0.5);
+    ASSERT_EQ(driver()->gunInHand(), special(c.rentals[i])->getComponent<kit::Firearm>());
+  }
+  EXPECT_EQ(loadout.manager->CurrentWeapon(), c.back);
+
+  loadout.manager->EquipSpecialWeapon(WeaponPickupType::None);
+  EXPECT_EQ(driver()->requestedWeapon(), c.back);
+  host->runFor(0.5);
+  EXPECT_EQ(driver()->gunInHand(), driver()->weapons[c.back - 1].gun());
+  EXPECT_FALSE(ui.specialBar->gameObject().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RentalsInARow,
+    ::testing::Values(ReturnCase{"SecondWhileTheFirstIsInHand",
+                                 2,
+                                 false,
+                                 0,
+                                 {WeaponPickupType::EnergyGun, WeaponPickupType::LaserSniper},
+                                 2},
+                      ReturnCase{"ThreeFromThePistol",
+                                 1,
+                                 false,
+                                 0,
+                                 {WeaponPickupType::EnergyGun, WeaponPickupType::VoidGun,
+                                  WeaponPickupType::LaserSniper},
+                                 1},
+                      ReturnCase{
+                          "DuringTheOpeningDraw", 1, true, 0, {WeaponPickupType::VoidGun}, 1},
+                      ReturnCase{"SecondWhileReachingForThePistol",
+                                 2,
+                                 false,
+                                 1,
+                                 {WeaponPickupType::EnergyGun, WeaponPickupType::VoidGun},
+                                 1}),
+    [](const ::testing::TestParamInfo<ReturnCase>& info) { return info.param.name; });
 
 TEST_F(WeaponManagerTest, UnknownKindActsLikeNoneAndChangesNoObject) {
   loadPlayer();

@@ -299,6 +299,7 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
   Ref<kit::AmmoCounter> rifleAmmo = counter("RifleAmmo", 2, 1);
   Ref<kit::AmmoGauge> specialBar =
       AmmoBar(engine, "SpecialBar", hudObject, slotX(3), kSlotY, "EnergyGun");
+  specialBar->gameObject().addComponent<engine::Button>();
   specialBar->gameObject().setActive(false);
   for (const char* slotPart : {"GrenadeBar", "PistolBar", "PistolAmmoLabel", "PistolAmmo",
                                "RifleBar", "RifleAmmoLabel", "RifleAmmo", "SpecialBar"}) {
@@ -322,7 +323,8 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
   gameplay->revolverAmmoBar = pistolBar;
   gameplay->rifleAmmoBar = rifleBar;
   // A touch player switches guns with the bars: each asks the player's
-  // driver for its weapon number (pistol 1, rifle 2), as the weapon keys do.
+  // driver for its weapon number (pistol 1, rifle 2, the rented special
+  // weapon 3), as the weapon keys do.
   auto selects = [&](const Ref<kit::AmmoGauge>& bar, const char* tag, int weaponNumber) {
     bar->getComponent<engine::Button>()->onClick.add(
         ContentKit::On(gameplay, tag, [weaponNumber](GameplayReferences&) {
@@ -331,6 +333,7 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
   };
   selects(pistolBar, "selectPistol", 1);
   selects(rifleBar, "selectRifle", 2);
+  selects(specialBar, "selectSpecial", 3);
   gameplay->specialWeaponAmmoBar = specialBar;
   gameplay->enemyDisplayManager = markers->addComponent<kit::EnemyMarkerOverlay>();
   gameplay->grenadeBar = grenades->addComponent<kit::GrenadeGauge>();

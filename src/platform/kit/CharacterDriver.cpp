@@ -57,10 +57,16 @@ float turnBetween(float from, float to) {
 void CharacterDriver::selectWeapon(int number) {
   const int slots = static_cast<int>(weapons.size());
   const int wanted = std::clamp(number, 0, slots);
+  if (wanted > 0 && !mayDraw(wanted)) return;
   // Asking again for the weapon already on its way does not start over.
   if (wanted == requestedWeapon_ && wanted != currentWeapon_) return;
   requestedWeapon_ = wanted;
   switchTimer_ = requestedWeapon_ == currentWeapon_ ? 0.0f : weaponSwitchSeconds;
+}
+
+bool CharacterDriver::mayDraw(int number) const {
+  const engine::Ref<Firearm> gun = weapons[static_cast<std::size_t>(number - 1)].gun();
+  return gun && CombatHooks::current().mayDraw(*this, *gun);
 }
 
 engine::Ref<Firearm> CharacterDriver::gunInHand() const {

@@ -3,9 +3,10 @@
 // to its aim, holds its ordered weapon list and the weapon in hand.
 //
 // Weapon numbers: 0 is no weapon in hand, n selects slot n − 1. A requested
-// number is clamped to 0 … number of slots; the change is carried out over
-// the following frames (`weaponSwitchSeconds`): the old gun is stowed (its
-// holster shown), then the new gun is drawn. The game's `driverCreated` hook
+// number is clamped to 0 … number of slots; a slot without a gun, or with one
+// the game's `mayDraw` hook refuses, is never switched to. The change is
+// carried out over the following frames (`weaponSwitchSeconds`): the old gun
+// is stowed (its holster shown), then the new gun is drawn. The game's `driverCreated` hook
 // runs at creation. Lives as long as its character. Main thread only.
 #pragma once
 
@@ -40,7 +41,8 @@ class CharacterDriver final : public engine::Component {
 
   // The weapon number in hand (0: none).
   int currentWeapon() const { return currentWeapon_; }
-  // Asks for weapon number `number`; see the opening comment.
+  // Asks for weapon number `number`; see the opening comment. A refused
+  // number leaves the weapon in hand, and any switch under way, as they are.
   void selectWeapon(int number);
   // The weapon number being switched to, or the current one.
   int requestedWeapon() const { return requestedWeapon_; }
@@ -66,6 +68,8 @@ class CharacterDriver final : public engine::Component {
  private:
   // Sets this driver as the owner of every gun in the weapon list.
   void claimGuns();
+  // Whether weapon number `number` (1 … number of slots) may come to hand.
+  bool mayDraw(int number) const;
   // Stows the gun in hand and draws the requested one.
   void finishSwitch();
   // Turns the character's yaw toward a ground-plane direction at `turnSpeed`.

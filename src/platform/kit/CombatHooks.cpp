@@ -41,6 +41,10 @@ void CombatHooks::vitalityFirstFrame(CharacterVitality&) {}
 
 void CombatHooks::firearmFirstFrame(Firearm&) {}
 
+bool CombatHooks::mayDraw(const CharacterDriver&, const Firearm&) {
+  return true;
+}
+
 bool CombatHooks::mayShoot(const Firearm& gun) {
   return gun.clip > 0;
 }

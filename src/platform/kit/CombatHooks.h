@@ -44,6 +44,10 @@ class CombatHooks {
   // A gun had its first frame.
   virtual void firearmFirstFrame(Firearm& gun);
 
+  // Whether `driver` may draw `gun`, asked when its weapon number is
+  // selected; a refused number is not switched to. Plain kit: always.
+  virtual bool mayDraw(const CharacterDriver& driver, const Firearm& gun);
+
   // Whether the gun may fire now (checked before the kit announces a shot
   // and applies recoil). Plain kit: while the clip holds a shot.
   virtual bool mayShoot(const Firearm& gun);

@@ -3,6 +3,7 @@
 // owner.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,38 @@ TEST_F(CharacterDriverTest, AskingForTheWeaponInHandDuringASwitchCancelsIt) {
   EXPECT_TRUE(weaponObject(0).activeSelf());
   EXPECT_FALSE(holster(0).activeSelf());
   EXPECT_TRUE(holster(1).activeSelf());
+}
+
+TEST_F(CharacterDriverTest, ASlotWithoutAGunOrWithOneTheGameRefusesIsNeverSwitchedTo) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoilSlot3;
+  };
+  const std::vector<Case> cases = {
+      {"no weapon object", [&] { hero.driver->weapons[2].weaponObject = nullptr; }},
+      {"an object without a gun",
+       [&] { hero.driver->weapons[2].weaponObject = make("Bare", hero.object.tryGet()); }},
+      {"a gun the game refuses", [&] { hooks->undrawable = guns[2]; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero.driver->weapons[2].weaponObject = guns[2]->gameObject();
+    draw(hero, 1);
+    c.spoilSlot3();
+
+    hero.driver->selectWeapon(3);
+    EXPECT_EQ(hero.driver->requestedWeapon(), 1);
+    host->runFor(0.5);
+    EXPECT_EQ(hero.driver->gunInHand(), guns[0]);
+
+    // A switch under way goes on as asked.
+    hero.driver->selectWeapon(2);
+    host->tick();
+    hero.driver->selectWeapon(3);
+    EXPECT_EQ(hero.driver->requestedWeapon(), 2);
+    host->runFor(0.5);
+    EXPECT_EQ(hero.driver->gunInHand(), guns[1]);
+  }
 }
 
 TEST_F(CharacterDriverTest, EveryGunInTheListBelongsToTheDriverEvenOneSwappedInLater) {

@@ -48,11 +48,12 @@ inline const char* eventName(kit::MotionEvent event) {
 class RecordingHooks : public kit::CombatHooks {
  public:
   std::vector<std::string> calls;
-  std::vector<kit::ShotAim> aims;  // every shot handed to `shoot`
-  bool plainDeath = true;          // false: the dead flag is never set
-  bool allowShots = true;          // what `mayShoot` answers when the plain rule allows
-  bool plainArrival = true;        // false: an arrived projectile stays active
-  bool showEffects = true;         // false: no routine for muzzle effects and shells
+  std::vector<kit::ShotAim> aims;        // every shot handed to `shoot`
+  bool plainDeath = true;                // false: the dead flag is never set
+  bool allowShots = true;                // what `mayShoot` answers when the plain rule allows
+  bool plainArrival = true;              // false: an arrived projectile stays active
+  bool showEffects = true;               // false: no routine for muzzle effects and shells
+  engine::Ref<kit::Firearm> undrawable;  // the one gun `mayDraw` refuses
 
   int count(const std::string& call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), call));
@@ -63,6 +64,9 @@ class RecordingHooks : public kit::CombatHooks {
     note("vitalityFirstFrame", vitality);
   }
   void firearmFirstFrame(kit::Firearm& gun) override { note("firearmFirstFrame", gun); }
+  bool mayDraw(const kit::CharacterDriver&, const kit::Firearm& gun) override {
+    return !undrawable.refersTo(gun);
+  }
   bool mayShoot(const kit::Firearm& gun) override {
     return allowShots && CombatHooks::mayShoot(gun);
   }
