@@ -89,6 +89,13 @@ bool Spent(const kit::Firearm& gun) {
   return gun.ammoCount <= 0;
 }
 
+// The rental in the player's hand, unless the player is switching away from it.
+engine::Ref<kit::Firearm> RentalStaying(const kit::CharacterDriver& player) {
+  engine::Ref<kit::Firearm> gun = GunOfNumber(player, player.currentWeapon());
+  if (!gun || !gun->isRental || player.requestedWeapon() != player.currentWeapon()) return {};
+  return gun;
+}
+
 // The special weapon's slot, 0-based.
 constexpr std::size_t kSpecialSlot = 2;
 
@@ -334,6 +341,10 @@ void InvariantChecker::AfterInput() {
 std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
   Observe();
   ++frames_;
+  // A gun drawn during a frame has its first late frame, in which the game
+  // answers what it holds, in the next one.
+  rentalBefore_ = std::exchange(rentalNow_, {});
+  if (driver_ && driver_->isAlive) rentalNow_ = RentalStaying(*driver_);
 
   for (const auto& [name, check] : extras_) {
     if (std::string found = check(engine_); !found.empty()) return Failure{name, found};
@@ -475,11 +486,15 @@ std::string InvariantChecker::CheckGunInHand() {
   // A spent rental goes back for the player's own gun, unless an ad pop-up
   // holds the screen meanwhile.
   const bool popUpShown = Shown("ammo") || Shown("death") || Shown("rental");
-  if (gun->isRental && Spent(*gun) && player.requestedWeapon() == number && !popUpShown) {
+  if (Kept(*gun) && Spent(*gun) && !popUpShown) {
     return "the player keeps the spent rental " + gun->name() + " in hand (weapon " +
            std::to_string(number) + ")";
   }
   return "";
+}
+
+bool InvariantChecker::Kept(const kit::Firearm& gun) const {
+  return rentalNow_.refersTo(gun) && rentalBefore_.refersTo(gun);
 }
 
 std::string InvariantChecker::CheckSpecialBar() const {
@@ -488,17 +503,14 @@ std::string InvariantChecker::CheckSpecialBar() const {
   const engine::Ref<GameplayReferences> hud = root->Gameplay();
   if (!hud || !hud->specialWeaponAmmoBar) return "";
   const kit::CharacterDriver& player = *driver_;
-  // The rental the player holds: carried in its slot with shots left, or in
-  // hand and staying there.
+  // The rental the player holds: carried in its slot with shots left, or
+  // kept in hand, spent or not.
   engine::Ref<kit::Firearm> rental;
   if (player.weapons.size() > kSpecialSlot) {
     const engine::Ref<kit::Firearm> carried = player.weapons[kSpecialSlot].gun();
     if (carried && carried->isRental && !Spent(*carried)) rental = carried;
   }
-  if (const engine::Ref<kit::Firearm> held = GunOfNumber(player, player.currentWeapon());
-      !rental && held && held->isRental && player.requestedWeapon() == player.currentWeapon()) {
-    rental = held;
-  }
+  if (!rental && rentalNow_ && Kept(*rentalNow_)) rental = rentalNow_;
   const kit::AmmoGauge& bar = *hud->specialWeaponAmmoBar;
   const bool shown = bar.gameObject().activeInHierarchy();
   if (shown && !rental) {
@@ -529,10 +541,15 @@ std::string InvariantChecker::CheckSpecialBar() const {
   return "";
 }
 
-std::string InvariantChecker::CheckAmmoPopUp() const {
-  if (!Shown("ammo") || !driver_) return "";
-  const engine::Ref<kit::Firearm> gun = driver_->gunInHand();
+std::string InvariantChecker::CheckAmmoPopUp() {
+  const engine::Ref<kit::Firearm> gun =
+      Shown("ammo") && driver_ ? driver_->gunInHand() : engine::Ref<kit::Firearm>();
+  const engine::Ref<kit::Firearm> before = std::exchange(loadedUnderPopUp_, {});
   if (!gun || Spent(*gun)) return "";
+  // A gun drawn during a frame has its first late frame, which closes the
+  // pop-up, in the next one.
+  loadedUnderPopUp_ = gun;
+  if (!before || !before.refersTo(*gun)) return "";
   return "the ammunition pop-up is shown while the " + gun->name() + " in hand has " +
          std::to_string(gun->ammoCount) + " shots";
 }

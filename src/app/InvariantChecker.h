@@ -19,15 +19,20 @@
 //   stored-data-in-range  every stored key within its values; stars and the
 //                         ad-watch totals never go down;
 //   gun-in-hand           once the level's opening draw is over, a living
-//                         player holds a gun that exists;
+//                         player holds a gun that exists, and a spent rental
+//                         does not stay in hand (but under an ad pop-up);
 //   special-bar-follows-rental
 //                         the special-weapon bar is shown exactly while the
-//                         player holds a rental (in hand, on its way there,
-//                         or carried with shots left), bound to that gun;
-//                         every weapon bar shown takes taps;
+//                         player holds a rental (carried with shots left, or
+//                         kept in hand), bound to that gun; every weapon bar
+//                         shown takes taps;
 //   ammo-pop-up-follows-gun
 //                         the ammunition pop-up is shown only while the gun
 //                         in hand has no shots left;
+//
+// A gun drawn during a frame answers for itself (closes the pop-up, hands a
+// spent rental back) in the next frame: the rules about the gun in hand wait
+// for a gun to have been in hand at two frames in a row.
 //   nothing-over-won-level
 //                         once a level's last enemy is dead no ad pop-up
 //                         opens, and nothing is shown over its
@@ -71,6 +76,7 @@ class SimulatedMobileAds;
 namespace kit {
 class CharacterDriver;
 class CharacterVitality;
+class Firearm;
 }  // namespace kit
 
 namespace game {
@@ -167,9 +173,11 @@ class InvariantChecker {
   std::string CheckPause();
   std::string CheckPanels() const;
   std::string CheckStore();
+  // `gun` is the rental in hand, staying there, at this frame and the one before.
+  bool Kept(const kit::Firearm& gun) const;
   std::string CheckGunInHand();
   std::string CheckSpecialBar() const;
-  std::string CheckAmmoPopUp() const;
+  std::string CheckAmmoPopUp();
   std::string CheckWonLevel();
   std::string CheckLoads();
   std::string CheckPanelScenes() const;
@@ -191,6 +199,12 @@ class InvariantChecker {
   bool sawEnemies_ = false;  // the level counted enemies: none left means won
   bool won_ = false;         // the level's last enemy is dead
   Mask openedOverWin_ = 0;   // ad pop-ups opened since the last frame over a won level
+  // The loaded gun in hand under the ammunition pop-up at the last frame.
+  engine::Ref<kit::Firearm> loadedUnderPopUp_;
+  // The rental in hand, not being switched away from, at this frame and the
+  // one before.
+  engine::Ref<kit::Firearm> rentalNow_;
+  engine::Ref<kit::Firearm> rentalBefore_;
 
   // Where each shown panel was opened, same order as Panels(): the scene's
   // handle (-1 while hidden) and name.

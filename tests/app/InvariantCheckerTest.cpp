@@ -435,6 +435,18 @@ TEST_F(InvariantCheckerTest, ARentalComesAndGoesWithItsBar) {
   EXPECT_EQ(broken, "");
 }
 
+TEST_F(InvariantCheckerTest, AGunDrawnUnderTheAmmoPopUpClosesItInTheNextFrame) {
+  // The rifle drawn over the empty pistol has its first late frame, which
+  // closes the pop-up, in the frame after the one that drew it.
+  EXPECT_EQ(Run(std::string(kSetUp) + kToLevel1 + kDrawn, nullptr,
+                "empty-gun\nframes 2\n"
+                "expect-active Interface/AdsCanvas/AdPopUps/AmmoPopUp true\n"
+                "weapon-key 2\nframes 30\n"
+                "expect-active Interface/AdsCanvas/AdPopUps/AmmoPopUp false\n"),
+            "");
+  EXPECT_EQ(broken, "");
+}
+
 TEST_F(InvariantCheckerTest, TheWeaponKeysTakeTheirGunInHand) {
   // Each key for one frame; the switch is carried out over the frames after.
   std::string inHand;
