@@ -221,7 +221,8 @@ game::GameplayReferences& Hud() {
 engine::GameObject& CarryEnergyGun(engine::Engine& e, std::int32_t shots) {
   kit::CharacterDriver& player = PlayerDriver(e);
   engine::GameObject& gun = *player.getComponent<game::WeaponManager>()->energyGunWeapon;
-  player.weapons.at(2).weaponObject = engine::Ref<engine::GameObject>(gun);
+  if (player.weapons.size() < 3) player.weapons.resize(3);
+  player.weapons[2].weaponObject = engine::Ref<engine::GameObject>(gun);
   auto firearm = gun.getComponent<kit::Firearm>();
   firearm->ammoCount = shots;
   firearm->clip = std::min(shots, firearm->clipSize);
