@@ -23,6 +23,10 @@ class ANRSupervisorManager {
   // "ANR Supervisor is not initialized" (error).
   static void Start();
   static void Stop();
+  // The Java side the supervisor was created on is gone: a headless run made
+  // a simulated one of its own and has ended. The next `Initialize` creates
+  // the supervisor on the next run's Java side.
+  static void JavaSideGone() { initialized = false; }
 
  private:
   friend class ANRSupervisorManagerTestPeer;  // resets the process state between tests

@@ -116,6 +116,9 @@ GameRunner::GameRunner(Settings settings, ServiceClock clock)
 GameRunner::~GameRunner() {
   driver_.reset();
   android_.reset();
+  // The supervisor was created on the Java side that has just gone; a later
+  // run in this process (a monkey's replay) creates it on its own.
+  ANRSupervisorManager::JavaSideGone();
   engine_.reset();
   // After the engine: its routines hand their requests back on the way out.
   net::HttpClient::install(nullptr);

@@ -1,9 +1,12 @@
 #include "app/InvariantChecker.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 #include "app/ObjectPaths.h"
 #include "app/ReachableControls.h"
@@ -11,10 +14,15 @@
 #include "core/StoredKeys.h"
 #include "level/GameManager.h"
 #include "platform/ads/SimulatedMobileAds.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/kit/AmmoGauge.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
+#include "platform/kit/Firearm.h"
+#include "ui/GameplayReferences.h"
+#include "ui/UIManager.h"
 
 namespace game {
 
@@ -59,6 +67,42 @@ const std::vector<Range>& Ranges() {
 
 bool IsLevel(const std::string& scene) {
   return scene.starts_with("Level");
+}
+
+// The pop-ups that offer an ad in a level.
+constexpr std::array<std::string_view, 3> kAdPopUps = {"ammo", "death", "rental"};
+// What must never sit over the level-complete panel.
+constexpr std::array<std::string_view, 5> kOverLevelComplete = {"ammo", "death", "rental", "pause",
+                                                                "quit"};
+// The panels that belong to the scene they were opened in.
+constexpr std::array<std::string_view, 8> kScenePanels = {
+    "pause", "level-complete", "rate-us", "ammo", "death", "rental", "quit", "privacy-policy"};
+
+// The gun in slot `number` − 1 of the player's weapon list, or an empty Ref
+// (no such slot, nothing in it).
+engine::Ref<kit::Firearm> GunOfNumber(const kit::CharacterDriver& player, int number) {
+  if (number < 1 || number > static_cast<int>(player.weapons.size())) return {};
+  return player.weapons[static_cast<std::size_t>(number - 1)].gun();
+}
+
+bool Spent(const kit::Firearm& gun) {
+  return gun.ammoCount <= 0;
+}
+
+// The rental in the player's hand, unless the player is switching away from it.
+engine::Ref<kit::Firearm> RentalStaying(const kit::CharacterDriver& player) {
+  engine::Ref<kit::Firearm> gun = GunOfNumber(player, player.currentWeapon());
+  if (!gun || !gun->isRental || player.requestedWeapon() != player.currentWeapon()) return {};
+  return gun;
+}
+
+// The special weapon's slot, 0-based.
+constexpr std::size_t kSpecialSlot = 2;
+
+// The interface root of `engine`, or null.
+const UIManager* RootOf(const engine::Engine& engine) {
+  const UIManager* root = UIManager::instance.tryGet();
+  return root && &root->engine() == &engine ? root : nullptr;
 }
 
 }  // namespace
@@ -134,6 +178,9 @@ InvariantChecker::InvariantChecker(engine::Engine& engine, adsdk::SimulatedMobil
       adsSdk_(adsSdk),
       log_(std::make_shared<LogWatch>(engine.application().isAndroid())) {
   engine::Log::addSink(log_);
+  // The loads before the checker came are none of its business.
+  loadsDone_ = engine_.scenes().loadHistory().size();
+  if (const UIManager* root = RootOf(engine_)) loadsPending_ = root->PendingLoads();
   // The values already stored are the floor the run starts from.
   for (const Range& range : Ranges()) {
     if (range.neverDown && engine_.store().hasKey(range.key)) {
@@ -183,12 +230,19 @@ void InvariantChecker::Refresh() {
     }
     level_ = {};
     player_ = {};
+    driver_ = {};
+    drawn_ = false;
+    sawEnemies_ = false;
+    won_ = false;
   }
   if (IsLevel(sceneName_) && !level_) level_ = engine_.findObjectOfType<GameManager>();
   if (IsLevel(sceneName_) && !player_) {
     for (const engine::Ref<kit::CharacterDriver>& driver :
          engine_.findObjectsOfType<kit::CharacterDriver>()) {
-      if (driver->isPlayer) player_ = driver->getComponent<kit::CharacterVitality>();
+      if (driver->isPlayer) {
+        player_ = driver->getComponent<kit::CharacterVitality>();
+        driver_ = driver;
+      }
     }
   }
   shown_ = 0;
@@ -197,29 +251,74 @@ void InvariantChecker::Refresh() {
   }
 }
 
-bool InvariantChecker::Shown(std::string_view name) const {
+InvariantChecker::Mask InvariantChecker::Bit(std::string_view name) {
   const std::vector<Panel>& panels = Panels();
   for (std::size_t i = 0; i < panels.size(); ++i) {
-    if (panels[i].name == name) return (shown_ >> i) & 1u;
+    if (panels[i].name == name) return Mask{1} << i;
   }
-  return false;
+  throw std::logic_error("no panel is called " + std::string(name));
+}
+
+bool InvariantChecker::Shown(std::string_view name) const {
+  return (shown_ & Bit(name)) != 0;
 }
 
 void InvariantChecker::Observe() {
   const std::string sceneBefore = sceneName_;
+  const int handleBefore = sceneHandle_;
   const Mask shownBefore = shown_;
+  const bool wonBefore = won_;
   Refresh();
   if (sceneName_ != sceneBefore) {
     ++scenesEntered_;
     ++scenes_[sceneName_];
   }
+  const Mask opened = shown_ & ~shownBefore;
   const std::vector<Panel>& panels = Panels();
+  openedIn_.resize(panels.size(), {-1, ""});
   for (std::size_t i = 0; i < panels.size(); ++i) {
-    if (((shown_ & ~shownBefore) >> i) & 1u) {
+    if ((opened >> i) & 1u) {
       ++panelsOpened_;
       ++panels_[std::string(panels[i].name)];
+      // No load opens one of these: one first seen with a new scene was
+      // opened before the load.
+      openedIn_[i] = sceneHandle_ != handleBefore && handleBefore >= 0
+                         ? std::pair<int, std::string>{handleBefore, sceneBefore}
+                         : std::pair<int, std::string>{sceneHandle_, sceneName_};
+    } else if (!((shown_ >> i) & 1u)) {
+      openedIn_[i] = {-1, ""};
     }
   }
+  // A level is won once the enemies it counted are all dead.
+  if (level_) {
+    if (level_->enemyCount > 0) sawEnemies_ = true;
+    won_ = sawEnemies_ && level_->enemyCount <= 0;
+  }
+  if (wonBefore && won_) {
+    for (std::string_view popUp : kAdPopUps) openedOverWin_ |= opened & Bit(popUp);
+  }
+  TrackLoads();
+}
+
+void InvariantChecker::TrackLoads() {
+  const std::vector<std::string>& done = engine_.scenes().loadHistory();
+  const UIManager* root = RootOf(engine_);
+  const std::uint32_t pending = root ? root->PendingLoads() : 0;
+  const std::size_t since = done.size() - std::min(loadsDone_, done.size());
+  if (loadFault_.empty() && since >= 2) {
+    std::string names;
+    for (std::size_t i = done.size() - since; i < done.size(); ++i) {
+      names += (names.empty() ? "\"" : ", then \"") + done[i] + "\"";
+    }
+    loadFault_ = std::to_string(since) + " scenes loaded one after the other with no look at " +
+                 "the first in between: " + names;
+  } else if (loadFault_.empty() && since == 1 && loadsPending_ >= 1 && pending >= 1) {
+    // Its own load ends a pending load in the frame that switches the scene in.
+    loadFault_ = "a load asked for before the scene \"" + done.back() +
+                 "\" loaded is still pending: it would replace the scene the player chose last";
+  }
+  loadsDone_ = done.size();
+  loadsPending_ = pending;
 }
 
 bool InvariantChecker::PausingPanelShown() const {
@@ -242,6 +341,10 @@ void InvariantChecker::AfterInput() {
 std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
   Observe();
   ++frames_;
+  // A gun drawn during a frame has its first late frame, in which the game
+  // answers what it holds, in the next one.
+  rentalBefore_ = std::exchange(rentalNow_, {});
+  if (driver_ && driver_->isAlive) rentalNow_ = RentalStaying(*driver_);
 
   for (const auto& [name, check] : extras_) {
     if (std::string found = check(engine_); !found.empty()) return Failure{name, found};
@@ -249,17 +352,22 @@ std::optional<InvariantChecker::Failure> InvariantChecker::AfterFrame() {
   if (std::string error = log_->TakeError(); !error.empty()) {
     return Failure{std::string(kNoErrorLogged), "logged " + error};
   }
-  if (std::string found = CheckPause(); !found.empty()) {
-    return Failure{std::string(kPauseFollowsPanels), found};
-  }
-  if (std::string found = CheckPanels(); !found.empty()) {
-    return Failure{std::string(kPanelsMatchScene), found};
-  }
-  if (std::string found = CheckStore(); !found.empty()) {
-    return Failure{std::string(kStoredDataInRange), found};
-  }
-  if (std::string found = CheckStuck(); !found.empty()) {
-    return Failure{std::string(kNotStuck), found};
+  // In this order: a rule further down may read state an earlier one keeps.
+  using Rule = std::string (*)(InvariantChecker&);
+  static constexpr std::array<std::pair<std::string_view, Rule>, 10> kRules = {{
+      {kPauseFollowsPanels, [](InvariantChecker& c) { return c.CheckPause(); }},
+      {kPanelsMatchScene, [](InvariantChecker& c) { return c.CheckPanels(); }},
+      {kStoredDataInRange, [](InvariantChecker& c) { return c.CheckStore(); }},
+      {kGunInHand, [](InvariantChecker& c) { return c.CheckGunInHand(); }},
+      {kSpecialBarFollowsRental, [](InvariantChecker& c) { return c.CheckSpecialBar(); }},
+      {kAmmoPopUpFollowsGun, [](InvariantChecker& c) { return c.CheckAmmoPopUp(); }},
+      {kNothingOverWonLevel, [](InvariantChecker& c) { return c.CheckWonLevel(); }},
+      {kOneLoadPending, [](InvariantChecker& c) { return c.CheckLoads(); }},
+      {kPanelsStayInScene, [](InvariantChecker& c) { return c.CheckPanelScenes(); }},
+      {kNotStuck, [](InvariantChecker& c) { return c.CheckStuck(); }},
+  }};
+  for (const auto& [name, rule] : kRules) {
+    if (std::string found = rule(*this); !found.empty()) return Failure{std::string(name), found};
   }
   return std::nullopt;
 }
@@ -353,6 +461,133 @@ std::string InvariantChecker::CheckStore() {
              std::to_string(value);
     }
     highest_[range.key] = value;
+  }
+  return "";
+}
+
+std::string InvariantChecker::CheckGunInHand() {
+  if (!IsLevel(sceneName_) || !driver_ || !driver_->isAlive) return "";
+  const kit::CharacterDriver& player = *driver_;
+  // The level starts with an empty hand and the pistol on its way.
+  if (!drawn_) {
+    if (player.requestedWeapon() != player.currentWeapon()) return "";
+    drawn_ = true;
+  }
+  const int number = player.currentWeapon();
+  const engine::Ref<kit::Firearm> gun = GunOfNumber(player, number);
+  if (!gun) {
+    if (number < 1 || number > static_cast<int>(player.weapons.size())) {
+      return "the player holds no gun (weapon number " + std::to_string(number) + ")";
+    }
+    const kit::WeaponSlot& slot = player.weapons[static_cast<std::size_t>(number - 1)];
+    return "the player holds weapon " + std::to_string(number) + ", and " +
+           (slot.weaponObject ? "its gun is gone" : "its slot holds no gun");
+  }
+  // A spent rental goes back for the player's own gun, unless an ad pop-up
+  // holds the screen meanwhile.
+  const bool popUpShown = Shown("ammo") || Shown("death") || Shown("rental");
+  if (Kept(*gun) && Spent(*gun) && !popUpShown) {
+    return "the player keeps the spent rental " + gun->name() + " in hand (weapon " +
+           std::to_string(number) + ")";
+  }
+  return "";
+}
+
+bool InvariantChecker::Kept(const kit::Firearm& gun) const {
+  return rentalNow_.refersTo(gun) && rentalBefore_.refersTo(gun);
+}
+
+std::string InvariantChecker::CheckSpecialBar() const {
+  const UIManager* root = RootOf(engine_);
+  if (!IsLevel(sceneName_) || !driver_ || !Shown("hud") || !root) return "";
+  const engine::Ref<GameplayReferences> hud = root->Gameplay();
+  if (!hud || !hud->specialWeaponAmmoBar) return "";
+  const kit::CharacterDriver& player = *driver_;
+  // The rental the player holds: carried in its slot with shots left, or
+  // kept in hand, spent or not.
+  engine::Ref<kit::Firearm> rental;
+  if (player.weapons.size() > kSpecialSlot) {
+    const engine::Ref<kit::Firearm> carried = player.weapons[kSpecialSlot].gun();
+    if (carried && carried->isRental && !Spent(*carried)) rental = carried;
+  }
+  if (!rental && rentalNow_ && Kept(*rentalNow_)) rental = rentalNow_;
+  const kit::AmmoGauge& bar = *hud->specialWeaponAmmoBar;
+  const bool shown = bar.gameObject().activeInHierarchy();
+  if (shown && !rental) {
+    return "the special-weapon bar is shown but the player holds no rental (weapon " +
+           std::to_string(player.currentWeapon()) + " in hand)";
+  }
+  if (!shown && rental) {
+    return "the player holds the rented " + rental->name() + " (" +
+           std::to_string(rental->ammoCount) + " shots) but the special-weapon bar is hidden";
+  }
+  if (shown && !bar.target.refersTo(*rental)) {
+    return "the special-weapon bar is bound to " +
+           (bar.target ? "the " + bar.target->name() : std::string("a gun that is gone")) +
+           ", not to the rented " + rental->name() + " in hand";
+  }
+  const std::array<std::pair<const char*, const engine::Ref<kit::AmmoGauge>*>, 3> bars = {{
+      {"pistol", &hud->revolverAmmoBar},
+      {"rifle", &hud->rifleAmmoBar},
+      {"special-weapon", &hud->specialWeaponAmmoBar},
+  }};
+  for (const auto& [name, gauge] : bars) {
+    if (*gauge && (*gauge)->gameObject().activeInHierarchy() &&
+        !(*gauge)->gameObject().getComponent<engine::Button>()) {
+      return std::string("the ") + name +
+             " bar is shown but takes no tap: on a touch screen its gun cannot be taken in hand";
+    }
+  }
+  return "";
+}
+
+std::string InvariantChecker::CheckAmmoPopUp() {
+  const engine::Ref<kit::Firearm> gun =
+      Shown("ammo") && driver_ ? driver_->gunInHand() : engine::Ref<kit::Firearm>();
+  const engine::Ref<kit::Firearm> before = std::exchange(loadedUnderPopUp_, {});
+  if (!gun || Spent(*gun)) return "";
+  // A gun drawn during a frame has its first late frame, which closes the
+  // pop-up, in the next one.
+  loadedUnderPopUp_ = gun;
+  if (!before || !before.refersTo(*gun)) return "";
+  return "the ammunition pop-up is shown while the " + gun->name() + " in hand has " +
+         std::to_string(gun->ammoCount) + " shots";
+}
+
+std::string InvariantChecker::CheckWonLevel() {
+  const Mask opened = std::exchange(openedOverWin_, 0);
+  for (std::string_view popUp : kAdPopUps) {
+    if (opened & Bit(popUp)) {
+      return "the " + std::string(popUp) + " pop-up opened after the level's last enemy died";
+    }
+  }
+  if (!Shown("level-complete")) return "";
+  for (std::string_view panel : kOverLevelComplete) {
+    if (Shown(panel))
+      return "the " + std::string(panel) + " panel is shown over the level-complete panel";
+  }
+  return "";
+}
+
+std::string InvariantChecker::CheckLoads() {
+  if (!loadFault_.empty()) return std::exchange(loadFault_, std::string());
+  if (loadsPending_ > 1) {
+    return std::to_string(loadsPending_) +
+           " scene loads are pending at once: each will load its scene in turn";
+  }
+  return "";
+}
+
+std::string InvariantChecker::CheckPanelScenes() const {
+  for (std::string_view panel : kScenePanels) {
+    const std::vector<Panel>& panels = Panels();
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      if (panels[i].name != panel || !((shown_ >> i) & 1u)) continue;
+      if (openedIn_[i].first != sceneHandle_) {
+        return "the " + std::string(panel) + " panel opened in the scene \"" + openedIn_[i].second +
+               "\" is still shown in the scene \"" + sceneName_ + "\"";
+      }
+    }
   }
   return "";
 }

@@ -18,6 +18,32 @@
 //                         a player can reach were tried without leading out;
 //   stored-data-in-range  every stored key within its values; stars and the
 //                         ad-watch totals never go down;
+//   gun-in-hand           once the level's opening draw is over, a living
+//                         player holds a gun that exists, and a spent rental
+//                         does not stay in hand (but under an ad pop-up);
+//   special-bar-follows-rental
+//                         the special-weapon bar is shown exactly while the
+//                         player holds a rental (carried with shots left, or
+//                         kept in hand), bound to that gun; every weapon bar
+//                         shown takes taps;
+//   ammo-pop-up-follows-gun
+//                         the ammunition pop-up is shown only while the gun
+//                         in hand has no shots left;
+//
+// A gun drawn during a frame answers for itself (closes the pop-up, hands a
+// spent rental back) in the next frame: the rules about the gun in hand wait
+// for a gun to have been in hand at two frames in a row.
+//   nothing-over-won-level
+//                         once a level's last enemy is dead no ad pop-up
+//                         opens, and nothing is shown over its
+//                         level-complete panel;
+//   one-load-pending      at most one scene load is pending, one scene loads
+//                         at a time, and a load asked for before a scene
+//                         loaded does not outlive it: the scene the player
+//                         chose last is the one that stays;
+//   panels-stay-in-scene  a panel opened in a scene (pause, level complete,
+//                         rate-us, the ad pop-ups, the quit and privacy
+//                         panels) is never shown over another scene;
 //   run-completes         a command runs a bounded number of frames and no
 //                         error escapes it (checked by the scenario runner).
 //
@@ -48,8 +74,10 @@ namespace adsdk {
 class SimulatedMobileAds;
 }
 namespace kit {
+class CharacterDriver;
 class CharacterVitality;
-}
+class Firearm;
+}  // namespace kit
 
 namespace game {
 
@@ -62,6 +90,12 @@ class InvariantChecker {
   static constexpr std::string_view kPanelsMatchScene = "panels-match-scene";
   static constexpr std::string_view kNotStuck = "not-stuck";
   static constexpr std::string_view kStoredDataInRange = "stored-data-in-range";
+  static constexpr std::string_view kGunInHand = "gun-in-hand";
+  static constexpr std::string_view kSpecialBarFollowsRental = "special-bar-follows-rental";
+  static constexpr std::string_view kAmmoPopUpFollowsGun = "ammo-pop-up-follows-gun";
+  static constexpr std::string_view kNothingOverWonLevel = "nothing-over-won-level";
+  static constexpr std::string_view kOneLoadPending = "one-load-pending";
+  static constexpr std::string_view kPanelsStayInScene = "panels-stay-in-scene";
   static constexpr std::string_view kRunCompletes = "run-completes";
 
   // Game time a screen may stay as it is after the last new way out was
@@ -132,9 +166,21 @@ class InvariantChecker {
   // One of the panels that hold the level paused is shown.
   bool PausingPanelShown() const;
   bool Shown(std::string_view name) const;
+  // The bit of the panel `name` in the masks.
+  static Mask Bit(std::string_view name);
+  // Notes the scene loads carried out and asked for since the last look.
+  void TrackLoads();
   std::string CheckPause();
   std::string CheckPanels() const;
   std::string CheckStore();
+  // `gun` is the rental in hand, staying there, at this frame and the one before.
+  bool Kept(const kit::Firearm& gun) const;
+  std::string CheckGunInHand();
+  std::string CheckSpecialBar() const;
+  std::string CheckAmmoPopUp();
+  std::string CheckWonLevel();
+  std::string CheckLoads();
+  std::string CheckPanelScenes() const;
   std::string CheckStuck();
 
   engine::Engine& engine_;
@@ -148,6 +194,26 @@ class InvariantChecker {
   Mask shown_ = 0;
   engine::Ref<GameManager> level_;
   engine::Ref<kit::CharacterVitality> player_;
+  engine::Ref<kit::CharacterDriver> driver_;
+  bool drawn_ = false;       // the player's opening draw is over
+  bool sawEnemies_ = false;  // the level counted enemies: none left means won
+  bool won_ = false;         // the level's last enemy is dead
+  Mask openedOverWin_ = 0;   // ad pop-ups opened since the last frame over a won level
+  // The loaded gun in hand under the ammunition pop-up at the last frame.
+  engine::Ref<kit::Firearm> loadedUnderPopUp_;
+  // The rental in hand, not being switched away from, at this frame and the
+  // one before.
+  engine::Ref<kit::Firearm> rentalNow_;
+  engine::Ref<kit::Firearm> rentalBefore_;
+
+  // Where each shown panel was opened, same order as Panels(): the scene's
+  // handle (-1 while hidden) and name.
+  std::vector<std::pair<int, std::string>> openedIn_;
+
+  // The scene loads as the last look saw them.
+  std::size_t loadsDone_ = 0;
+  std::uint32_t loadsPending_ = 0;
+  std::string loadFault_;  // what a look between frames found, reported at the next frame
 
   // The level timer at the previous frame.
   engine::Ref<GameManager> timedLevel_;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "app/GameRunner.h"
 #include "app/ObjectPaths.h"
@@ -54,6 +56,12 @@ namespace {
 
 // Never tapped: it ends the game, and a run ends only when its steps do.
 constexpr std::string_view kExitButton = "Interface/BackButtonCanvas/QuitPanel/ExitButton";
+// The HUD's weapon bars, which a touch player taps to take a gun in hand.
+constexpr std::array<std::string_view, 3> kWeaponBars = {"Interface/GameplayCanvas/HUD/PistolBar",
+                                                         "Interface/GameplayCanvas/HUD/RifleBar",
+                                                         "Interface/GameplayCanvas/HUD/SpecialBar"};
+// Shown while a scene load waits out its second.
+constexpr std::string_view kLoadingPanel = "Interface/GameplayCanvas/Loading";
 
 // The simulated services answer at once or soon; the overrides go into the
 // script so that a replay runs the same frames.
@@ -118,6 +126,10 @@ std::vector<std::string> Pickups(engine::Engine& engine) {
   return found;
 }
 
+std::string TapLine(const std::string& path) {
+  return "tap " + (path.find(' ') == std::string::npos ? path : "\"" + path + "\"");
+}
+
 std::string Join(const std::map<std::string, int>& counts) {
   std::string text;
   for (const auto& [name, count] : counts) {
@@ -168,9 +180,10 @@ void Monkey::Prepare(ScenarioRunner& runner) const {
   for (const auto& [name, check] : extras_) runner.addInvariant(name, check);
 }
 
-std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
+std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::string& again) const {
   GameRunner& game = *runner.game();
   engine::Engine& engine = game.engine();
+  const std::string repeat = std::exchange(again, std::string());
   const int roll = random.Between(1, 1000);
   // A short, middling or long wait: from one frame to five seconds.
   const auto wait = [&] {
@@ -187,15 +200,33 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
   std::vector<ReachableControls::Control> controls = ReachableControls::Find(engine);
   std::erase_if(controls,
                 [](const ReachableControls::Control& c) { return c.path == kExitButton; });
+  // The second tap of a double tap, while the control still takes it.
+  const auto reachable = [&](std::string_view path) {
+    return std::any_of(controls.begin(), controls.end(),
+                       [&](const ReachableControls::Control& c) { return c.path == path; });
+  };
+  if (!repeat.empty() && reachable(repeat)) return TapLine(repeat);
+
   kit::CharacterDriver* player = Player(engine);
   const bool inLevel = player && engine.scenes().activeScene().name.starts_with("Level");
 
-  const auto tap = [&] {
-    const ReachableControls::Control& control = controls[static_cast<std::size_t>(
-        random.Between(0, static_cast<int>(controls.size()) - 1))];
-    return "tap " + (control.path.find(' ') == std::string::npos ? control.path
-                                                                 : "\"" + control.path + "\"");
+  // A tap on one of `among`; now and then the same control is tapped again
+  // before the next frame.
+  const auto tapOf = [&](const std::vector<ReachableControls::Control>& among) {
+    const ReachableControls::Control& control =
+        among[static_cast<std::size_t>(random.Between(0, static_cast<int>(among.size()) - 1))];
+    if (random.Chance(10)) again = control.path;
+    return TapLine(control.path);
   };
+  const auto tap = [&] { return tapOf(controls); };
+
+  // The second before a load starts: a player taps whatever is still there.
+  if (engine::GameObject* loading = ObjectPaths::Find(engine, kLoadingPanel);
+      loading && loading->activeInHierarchy()) {
+    if (roll <= 600 && !controls.empty()) return tap();
+    if (roll <= 700) return "back";
+    return "frames " + std::to_string(random.Between(1, 10));
+  }
 
   if (!inLevel) {
     // Menus: mostly taps, some backs and waits.
@@ -206,8 +237,19 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random) const {
 
   const std::vector<std::pair<engine::GameObject*, std::string>> enemies = Enemies(engine);
   const std::vector<std::string> pickups = Pickups(engine);
-  if (roll <= 200 && !controls.empty()) return tap();
+  if (roll <= 160 && !controls.empty()) return tap();
+  if (roll <= 200) {
+    std::vector<ReachableControls::Control> bars;
+    for (const ReachableControls::Control& control : controls) {
+      if (std::find(kWeaponBars.begin(), kWeaponBars.end(), control.path) != kWeaponBars.end()) {
+        bars.push_back(control);
+      }
+    }
+    if (!bars.empty()) return tapOf(bars);
+    if (!controls.empty()) return tap();
+  }
   if (roll <= 250) return "back";
+  if (roll <= 290) return "weapon-key " + std::to_string(random.Between(1, 3));
   if (roll <= 370) return wait();
   if (roll <= 690 && !enemies.empty()) {
     // Fight the nearest enemy, or now and then another one.
@@ -277,6 +319,7 @@ Monkey::Result Monkey::Play(std::ostream* progress) {
       throw std::runtime_error("the monkey's set-up failed: " + text + ": " + found);
   }
   Generator random(options_.seed);
+  std::string again;  // the second tap of a double tap
   InvariantChecker& checker = *runner.invariants();
   const double frameSeconds = runner.game()->engine().config().frameSeconds;
   const auto status = [&](int step) {
@@ -292,7 +335,7 @@ Monkey::Result Monkey::Play(std::ostream* progress) {
         static_cast<double>(checker.frames()) * frameSeconds >= options_.minutes * 60.0) {
       break;
     }
-    const std::string text = NextStep(runner, random);
+    const std::string text = NextStep(runner, random, again);
     result.steps.push_back(text);
     ScenarioScript::Command command = Parse(text, true);
     command.line = ++line;

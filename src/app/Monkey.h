@@ -1,8 +1,10 @@
 // `stagestrike monkey`: a random player that knows the game's rules. It
 // boots a fresh install headless and, step by step, picks at random among
-// what a player can do where it stands: tap a control it can reach, press
-// the back key, wait, and in a level move, aim and fire, touch a pickup, or
-// (rarely) take a test shortcut. Every step is a scenario line run by the
+// what a player can do where it stands: tap a control it can reach (now and
+// then twice in one frame), press the back key, wait, and in a level press a
+// weapon key or tap a HUD weapon bar, move, aim and fire, touch a pickup, or
+// (rarely) take a test shortcut; while a scene load waits behind the loading
+// panel it mostly taps. Every step is a scenario line run by the
 // scenario runner with `invariants on`, so the invariants are checked after
 // every frame. On a failure it writes the steps as a scenario script that
 // reproduces it, shrinks that script by delta debugging, and reports.
@@ -79,8 +81,9 @@ class Monkey {
  private:
   class Generator;
   std::vector<std::string> SetUpLines() const;
-  // Picks the next step from the game as it stands.
-  std::string NextStep(ScenarioRunner& runner, Generator& random) const;
+  // Picks the next step from the game as it stands. `again` holds a tap to
+  // repeat before any frame runs (a double tap), or "".
+  std::string NextStep(ScenarioRunner& runner, Generator& random, std::string& again) const;
   void Prepare(ScenarioRunner& runner) const;
   // The command line that replays the script `file`.
   std::string ReplayCommand(const std::string& file) const;

@@ -129,6 +129,7 @@ const std::vector<ScenarioRunner::HandlerEntry>& ScenarioRunner::Handlers() {
       {"tap", &ScenarioRunner::Tap},
       {"toggle", &ScenarioRunner::Toggle},
       {"back", &ScenarioRunner::Back},
+      {"weapon-key", &ScenarioRunner::WeaponKey},
       {"move", &ScenarioRunner::Move},
       {"aim-fire", &ScenarioRunner::AimFire},
       {"touch", &ScenarioRunner::Touch},
@@ -493,6 +494,16 @@ std::string ScenarioRunner::Toggle(const Command& command) {
 std::string ScenarioRunner::Back(const Command&) {
   if (checking_) checker_->NoteBack();
   runner_->driver().Back();
+  return "";
+}
+
+std::string ScenarioRunner::WeaponKey(const Command& command) {
+  // Down for one frame, as a key pressed and let go: "Weapon1" … "Weapon3".
+  const std::string key = "Weapon" + command.arg(0);
+  engine::Input& input = Host().input();
+  input.setButton(key, true);
+  Step();
+  input.setButton(key, false);
   return "";
 }
 

@@ -142,6 +142,7 @@ class ScenarioRunner {
   std::string Tap(const Command& command);
   std::string Toggle(const Command& command);
   std::string Back(const Command& command);
+  std::string WeaponKey(const Command& command);
   std::string Move(const Command& command);
   std::string AimFire(const Command& command);
   std::string Touch(const Command& command);

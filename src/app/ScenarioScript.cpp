@@ -80,6 +80,7 @@ const std::vector<Entry>& Table() {
       {{"tap", Phase::Play, "tap PATH"}, {{{{Kind::Path}}}}},
       {{"toggle", Phase::Play, "toggle PATH on|off"}, {{{{Kind::Path}, {Kind::Choice, "on|off"}}}}},
       {{"back", Phase::Play, "back"}, {{}}},
+      {{"weapon-key", Phase::Play, "weapon-key 1|2|3"}, {{{{Kind::Choice, "1|2|3"}}}}},
       {{"move", Phase::Play, "move X Z SECONDS"},
        {{{{Kind::Axis}, {Kind::Axis}, {Kind::Seconds}}}}},
       {{"aim-fire", Phase::Play, "aim-fire PATH SECONDS"}, {{{{Kind::Path}, {Kind::Seconds}}}}},

@@ -53,6 +53,10 @@ class UIManager final : public engine::Component {
   engine::Ref<engine::GameObject> RateUs() const { return rateUs; }
   engine::Ref<engine::GameObject> LevelComplete() const { return levelComplete; }
   engine::Ref<engine::GameObject> Loading() const { return loading; }
+  // The scene loads asked for that have not switched their scene in yet
+  // (waiting out their second or loading): the root's only routines are
+  // these loads.
+  std::uint32_t PendingLoads() const { return routinesRunning(); }
 
   // Play: the first press ever goes to "Level1", every later one to "Lvl_Select".
   void PlayButtonLoadScene();

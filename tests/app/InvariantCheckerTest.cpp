@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "ads/UIAdManager.h"
 #include "app/GameRunner.h"
 #include "app/InvariantChecker.h"
 #include "app/ObjectPaths.h"
@@ -16,12 +17,19 @@
 #include "app/ScenarioScript.h"
 #include "level/GameManager.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Callback.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Toggle.h"
+#include "platform/kit/AmmoGauge.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
+#include "platform/kit/Firearm.h"
 #include "support/TempDir.h"
+#include "ui/GameplayReferences.h"
+#include "ui/UIManager.h"
+#include "weapons/WeaponManager.h"
 
 using ::testing::HasSubstr;
 
@@ -43,35 +51,44 @@ constexpr const char* kToLevel1 =
     "tap Interface/GameplayCanvas/MainMenu/PlayButton\n"
     "until-scene Level1 10\n";
 
+// The level's opening draw is over: the pistol is in hand.
+constexpr const char* kDrawn = "frames 20\n";
+
 class InvariantCheckerTest : public ::testing::Test {
  protected:
   InvariantCheckerTest() { std::ofstream(settingsFile) << "[game]\nplatform = \"desktop\"\n"; }
 
-  // Runs `before`, then `tamper` on the game, then `after`; returns what the
-  // first failing command found ("" when none failed) and keeps the
-  // invariant it broke.
-  std::string Run(const std::string& before, const std::function<void(engine::Engine&)>& tamper,
-                  const std::string& after) {
+  using Tamper = std::function<void(engine::Engine&)>;
+  // A stretch of script, then what is done to the game by hand after it.
+  struct Phase {
+    std::string script;
+    Tamper tamper;
+  };
+
+  // Runs the phases in turn (every script but the first goes after `boot`);
+  // returns what the first failing command found ("" when none failed) and
+  // keeps the invariant it broke.
+  std::string RunPhases(const std::vector<Phase>& phases) {
     ScenarioRunner runner(settingsFile);
-    const ScenarioScript first = ScenarioScript::Parse(before);
-    EXPECT_TRUE(first.ok());
-    for (const ScenarioScript::Command& command : first.commands()) {
-      if (std::string found = runner.Execute(command); !found.empty()) {
-        broken = runner.brokenInvariant();
-        return found;
+    for (std::size_t p = 0; p < phases.size(); ++p) {
+      const ScenarioScript script =
+          ScenarioScript::Parse((p == 0 ? "" : "boot\n") + phases[p].script);
+      EXPECT_TRUE(script.ok()) << phases[p].script;
+      for (std::size_t i = p == 0 ? 0 : 1; i < script.commands().size(); ++i) {
+        if (std::string found = runner.Execute(script.commands()[i]); !found.empty()) {
+          broken = runner.brokenInvariant();
+          return found;
+        }
       }
-    }
-    if (tamper) tamper(runner.game()->engine());
-    const ScenarioScript second = ScenarioScript::Parse("boot\n" + after);
-    EXPECT_TRUE(second.ok());
-    for (std::size_t i = 1; i < second.commands().size(); ++i) {
-      if (std::string found = runner.Execute(second.commands()[i]); !found.empty()) {
-        broken = runner.brokenInvariant();
-        return found;
-      }
+      if (phases[p].tamper) phases[p].tamper(runner.game()->engine());
     }
     broken.clear();
     return "";
+  }
+
+  // Runs `before`, then `tamper` on the game, then `after`.
+  std::string Run(const std::string& before, const Tamper& tamper, const std::string& after) {
+    return RunPhases({{before, tamper}, {after, nullptr}});
   }
 
   testing_support::TempDir dir;
@@ -109,15 +126,17 @@ struct Fault {
   std::function<void(engine::Engine&)> tamper;
   std::string_view invariant;
   const char* mentions;
+  const char* before = "";           // more of the script before the tamper
+  const char* after = "frames 3\n";  // the script after it
 };
 
 class InvariantFaults : public InvariantCheckerTest, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(InvariantFaults, AreCaughtByName) {
   const Fault& fault = GetParam();
-  const std::string found =
-      Run(fault.stored + std::string(kSetUp) + (fault.inLevel ? kToLevel1 : "frames 5\n"),
-          fault.tamper, "frames 3\n");
+  const std::string found = Run(fault.stored + std::string(kSetUp) +
+                                    (fault.inLevel ? kToLevel1 : "frames 5\n") + fault.before,
+                                fault.tamper, fault.after);
   EXPECT_EQ(broken, fault.invariant) << found;
   EXPECT_THAT(found, HasSubstr("invariant " + std::string(fault.invariant) + " broken"));
   EXPECT_THAT(found, HasSubstr(fault.mentions));
@@ -156,6 +175,71 @@ void TamperTimer(engine::Engine& e, float held, float step) {
   tamper->level = engine::Ref<game::GameManager>(&Level(e));
   tamper->held = held;
   tamper->step = step;
+}
+
+// A fault that the game's own hooks would mend at once, held in place: `each`
+// runs at the end of every frame, after the game's late-frame hooks.
+class LateTamper final : public engine::Component {
+ public:
+  LateTamper() = default;
+  LateTamper(const LateTamper&) = default;
+  std::function<void()> each;
+
+ protected:
+  void onLateFrame() override { each(); }
+};
+
+void EveryFrame(engine::Engine& e, std::function<void()> each) {
+  e.createObject("LateTamper")->addComponent<LateTamper>()->each = std::move(each);
+}
+
+// `each` runs after every later scene load, once the interface root has set
+// its panels for the new scene: what a faulty root would leave behind.
+void AfterEveryLoad(engine::Engine& e, std::function<void()> each) {
+  static const char owner = 0;
+  e.scenes().sceneLoaded().add(engine::Callback<engine::Scene, engine::LoadMode>(
+      &owner, "after every load",
+      [each = std::move(each)](engine::Scene, engine::LoadMode) { each(); }));
+}
+
+kit::CharacterDriver& PlayerDriver(engine::Engine& engine) {
+  for (const auto& driver : engine.findObjectsOfType<kit::CharacterDriver>()) {
+    if (driver->isPlayer) return *driver;
+  }
+  throw std::runtime_error("no player");
+}
+
+game::UIManager& Root() {
+  return *game::UIManager::instance;
+}
+
+game::GameplayReferences& Hud() {
+  return *Root().Gameplay();
+}
+
+// The loadout's energy gun put in the special slot, with `shots` left.
+engine::GameObject& CarryEnergyGun(engine::Engine& e, std::int32_t shots) {
+  kit::CharacterDriver& player = PlayerDriver(e);
+  engine::GameObject& gun = *player.getComponent<game::WeaponManager>()->energyGunWeapon;
+  if (player.weapons.size() < 3) player.weapons.resize(3);
+  player.weapons[2].weaponObject = engine::Ref<engine::GameObject>(gun);
+  auto firearm = gun.getComponent<kit::Firearm>();
+  firearm->ammoCount = shots;
+  firearm->clip = std::min(shots, firearm->clipSize);
+  return gun;
+}
+
+// A routine on the interface root that stands for a scene load waiting its turn.
+engine::TimedRoutine Linger() {
+  co_await engine::WaitSeconds{30.0};
+}
+
+void AddPendingLoad() {
+  Root().startRoutine(Linger());
+}
+
+void ShowPanel(engine::Engine& e, const char* path) {
+  At(e, path).setActive(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,8 +293,174 @@ INSTANTIATE_TEST_SUITE_P(
               [](engine::Engine& e) { e.store().setInt("AVWTotal", 1); },
               InvariantChecker::kStoredDataInRange, "AVWTotal went down"},
         Fault{"AnErrorLogged", "", false, [](engine::Engine&) { engine::Log::error("boom"); },
-              InvariantChecker::kNoErrorLogged, "error: boom"}),
+              InvariantChecker::kNoErrorLogged, "error: boom"},
+        // The weapon in hand.
+        Fault{"TheGunInHandGone", "", true,
+              [](engine::Engine& e) { PlayerDriver(e).weapons.at(0).weaponObject = {}; },
+              InvariantChecker::kGunInHand, "the player holds weapon 1, and its slot holds no gun",
+              kDrawn},
+        Fault{"NoGunInHand", "", true, [](engine::Engine& e) { PlayerDriver(e).selectWeapon(0); },
+              InvariantChecker::kGunInHand, "holds no gun (weapon number 0)", "", "frames 20\n"},
+        Fault{"ASpentRentalKeptInHand", "", true,
+              [](engine::Engine& e) {
+                const auto keep = [&e] {
+                  CarryEnergyGun(e, 0);
+                  PlayerDriver(e).selectWeapon(3);
+                };
+                keep();
+                EveryFrame(e, keep);
+              },
+              InvariantChecker::kGunInHand, "keeps the spent rental EnergyGun in hand", "",
+              "frames 20\n"},
+        // The special-weapon bar.
+        Fault{"TheSpecialBarWithoutARental", "", true,
+              [](engine::Engine& e) {
+                EveryFrame(e, [&e] { ShowPanel(e, "Interface/GameplayCanvas/HUD/SpecialBar"); });
+              },
+              InvariantChecker::kSpecialBarFollowsRental,
+              "the special-weapon bar is shown but the player holds no rental"},
+        Fault{"ARentalWithoutItsBar", "", true,
+              [](engine::Engine& e) {
+                EveryFrame(e, [&e] {
+                  CarryEnergyGun(e, 40);
+                  At(e, "Interface/GameplayCanvas/HUD/SpecialBar").setActive(false);
+                });
+              },
+              InvariantChecker::kSpecialBarFollowsRental,
+              "holds the rented EnergyGun (40 shots) but the special-weapon bar is hidden"},
+        Fault{"TheSpecialBarBoundToAnotherGun", "", true,
+              [](engine::Engine& e) {
+                EveryFrame(e, [&e] {
+                  CarryEnergyGun(e, 40);
+                  ShowPanel(e, "Interface/GameplayCanvas/HUD/SpecialBar");
+                  Hud().specialWeaponAmmoBar->target = PlayerDriver(e).weapons.at(0).gun();
+                });
+              },
+              InvariantChecker::kSpecialBarFollowsRental, "bound to the Pistol, not to the rented"},
+        Fault{"AWeaponBarTakingNoTap", "", true,
+              [](engine::Engine& e) {
+                e.destroyImmediate(
+                    *At(e, "Interface/GameplayCanvas/HUD/RifleBar").getComponent<engine::Button>());
+              },
+              InvariantChecker::kSpecialBarFollowsRental,
+              "the rifle bar is shown but takes no tap"},
+        // The ammunition pop-up.
+        Fault{"TheAmmoPopUpOverALoadedGun", "", true,
+              [](engine::Engine& e) {
+                EveryFrame(e, [&e] { ShowPanel(e, "Interface/AdsCanvas/AdPopUps/AmmoPopUp"); });
+              },
+              InvariantChecker::kAmmoPopUpFollowsGun,
+              "the ammunition pop-up is shown while the Pistol in hand has", kDrawn},
+        // A won level.
+        Fault{"APopUpOpenedOverAWonLevel", "", true,
+              [](engine::Engine& e) {
+                EveryFrame(e, [&e] { ShowPanel(e, "Interface/AdsCanvas/AdPopUps/AmmoPopUp"); });
+              },
+              InvariantChecker::kNothingOverWonLevel,
+              "the ammo pop-up opened after the level's last enemy died",
+              "frames 20\nkill-enemies\nempty-gun\n"},
+        Fault{"APopUpOverTheLevelCompletePanel", "", true,
+              [](engine::Engine& e) {
+                EveryFrame(e, [&e] { ShowPanel(e, "Interface/AdsCanvas/AdPopUps/AmmoPopUp"); });
+              },
+              InvariantChecker::kNothingOverWonLevel,
+              "the ammo panel is shown over the level-complete panel",
+              "frames 20\nempty-gun\nframes 2\n",
+              "kill-enemies\nseconds 3\n"},
+        // Scene loads.
+        Fault{"TwoLoadsPending", "", false,
+              [](engine::Engine&) {
+                AddPendingLoad();
+                AddPendingLoad();
+              },
+              InvariantChecker::kOneLoadPending, "2 scene loads are pending at once"},
+        Fault{"TwoScenesLoadedInOneFrame", "", false,
+              [](engine::Engine& e) {
+                e.scenes().loadAsync("Lvl_Select");
+                e.scenes().loadAsync("Tutorial");
+              },
+              InvariantChecker::kOneLoadPending,
+              "2 scenes loaded one after the other with no look at the first in between: "
+              "\"Lvl_Select\", then \"Tutorial\"",
+              "", "frames 10\n"},
+        // Panels of another scene.
+        Fault{"TheRateUsPanelCarriedIntoTheLevelSelect", "", true,
+              [](engine::Engine& e) {
+                const char* rateUs = "Interface/BackButtonCanvas/RateUs";
+                ShowPanel(e, rateUs);
+                AfterEveryLoad(e, [&e, rateUs] { ShowPanel(e, rateUs); });
+                e.scenes().load("Lvl_Select");
+              },
+              InvariantChecker::kPanelsStayInScene,
+              "the rate-us panel opened in the scene \"Level1\" is still shown in the scene "
+              "\"Lvl_Select\""}),
     [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+TEST_F(InvariantCheckerTest, ALoadAskedForBeforeAnotherSceneLoadedMustNotOutliveIt) {
+  // One load waits its second; another scene loads meanwhile, and the
+  // earlier load is still there to throw the player out of it.
+  const std::string found =
+      RunPhases({{std::string(kSetUp) + "frames 5\n", [](engine::Engine&) { AddPendingLoad(); }},
+                 {"frames 1\n",
+                  [](engine::Engine& e) {
+                    AfterEveryLoad(e, [] {
+                      if (Root().PendingLoads() == 0) AddPendingLoad();
+                    });
+                    e.scenes().load("Lvl_Select");
+                  }},
+                 {"frames 3\n", nullptr}});
+  EXPECT_EQ(broken, InvariantChecker::kOneLoadPending) << found;
+  EXPECT_THAT(found, HasSubstr("a load asked for before the scene \"Lvl_Select\" loaded is "
+                               "still pending"));
+}
+
+TEST_F(InvariantCheckerTest, ARentalComesAndGoesWithItsBar) {
+  // Rented, put away with the pistol key and taken back with the key of the
+  // special weapon, then fired dry: the bar follows it throughout, and the
+  // spent rental hands the pistol back.
+  const auto rent = [](engine::Engine& e) {
+    engine::GameObject& bar = At(e, "Interface/GameplayCanvas/HUD/SpecialBar");
+    if (!bar.getComponent<engine::Button>()) bar.addComponent<engine::Button>();
+    PlayerDriver(e).getComponent<game::WeaponManager>()->EquipSpecialWeapon(
+        game::WeaponPickupType::EnergyGun);
+  };
+  const std::string found =
+      RunPhases({{std::string(kSetUp) + kToLevel1 + kDrawn, rent},
+                 {"frames 20\nexpect-active Interface/GameplayCanvas/HUD/SpecialBar true\n"
+                  "weapon-key 1\nframes 20\n"
+                  "expect-active Interface/GameplayCanvas/HUD/SpecialBar true\n"
+                  "weapon-key 3\nframes 20\nempty-gun\nframes 30\n"
+                  "expect-active Interface/GameplayCanvas/HUD/SpecialBar false\n",
+                  nullptr}});
+  EXPECT_EQ(found, "");
+  EXPECT_EQ(broken, "");
+}
+
+TEST_F(InvariantCheckerTest, AGunDrawnUnderTheAmmoPopUpClosesItInTheNextFrame) {
+  // The rifle drawn over the empty pistol has its first late frame, which
+  // closes the pop-up, in the frame after the one that drew it.
+  EXPECT_EQ(Run(std::string(kSetUp) + kToLevel1 + kDrawn, nullptr,
+                "empty-gun\nframes 2\n"
+                "expect-active Interface/AdsCanvas/AdPopUps/AmmoPopUp true\n"
+                "weapon-key 2\nframes 30\n"
+                "expect-active Interface/AdsCanvas/AdPopUps/AmmoPopUp false\n"),
+            "");
+  EXPECT_EQ(broken, "");
+}
+
+TEST_F(InvariantCheckerTest, TheWeaponKeysTakeTheirGunInHand) {
+  // Each key for one frame; the switch is carried out over the frames after.
+  std::string inHand;
+  const auto read = [&inHand](engine::Engine& e) {
+    kit::CharacterDriver& player = PlayerDriver(e);
+    inHand += std::to_string(player.currentWeapon());
+  };
+  RunPhases({{std::string(kSetUp) + kToLevel1 + kDrawn, read},
+             {"weapon-key 2\nframes 20\n", read},
+             {"weapon-key 1\nframes 20\n", read}});
+  EXPECT_EQ(inHand, "121");
+  EXPECT_EQ(broken, "");
+}
 
 TEST_F(InvariantCheckerTest, AScreenWithNoWayOutIsStuck) {
   // Every control disabled and the menu's back-key manager gone: the back

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "app/GameRunner.h"
 #include "app/Monkey.h"
+#include "app/ObjectPaths.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +55,43 @@ TEST(MonkeyTest, TheSameSeedTakesTheSameStepsToTheSameState) {
 
   const Monkey::Result other = Monkey(Options(5, 120)).Play();
   EXPECT_NE(other.steps, first.steps);
+}
+
+TEST(MonkeyTest, ItReachesForEveryWeaponAndTapsTwiceInAFrameAndDuringALoad) {
+  // The steps of a few seeds, replayed one by one to see what each met.
+  std::set<std::string> did;
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    const Monkey::Result played = Monkey(Options(seed, 300)).Play();
+    std::string text;
+    for (const std::string& line : played.setUp) text += line + "\n";
+    for (const std::string& line : played.steps) text += line + "\n";
+    const game::ScenarioScript script = game::ScenarioScript::Parse(text);
+    ASSERT_TRUE(script.ok());
+    game::ScenarioRunner runner(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
+    std::string lastTap;
+    long long lastTapFrame = -1;
+    for (const game::ScenarioScript::Command& command : script.commands()) {
+      engine::Engine* engine = runner.game() ? &runner.game()->engine() : nullptr;
+      const long long frame = engine ? engine->time().frameCount() : -1;
+      if (command.name == "weapon-key") did.insert("weapon-key " + command.arg(0));
+      if (command.name == "tap") {
+        if (command.arg(0).starts_with("Interface/GameplayCanvas/HUD/") &&
+            command.arg(0).ends_with("Bar")) {
+          did.insert("a weapon bar");
+        }
+        engine::GameObject* loading =
+            game::ObjectPaths::Find(*engine, "Interface/GameplayCanvas/Loading");
+        if (loading && loading->activeInHierarchy()) did.insert("a tap during a load");
+        if (command.arg(0) == lastTap && frame == lastTapFrame) did.insert("a double tap");
+      }
+      if (!runner.Execute(command).empty()) break;
+      lastTap = command.name == "tap" ? command.arg(0) : "";
+      lastTapFrame = runner.game() ? runner.game()->engine().time().frameCount() : -1;
+    }
+  }
+  EXPECT_THAT(
+      did, ::testing::IsSupersetOf({"weapon-key 1", "weapon-key 2", "weapon-key 3", "a weapon bar",
+                                    "a tap during a load", "a double tap"}));
 }
 
 TEST(MonkeyTest, TheSetUpNamesThePlatformTheDayAndTheFastServices) {

@@ -221,4 +221,20 @@ TEST_F(ScenarioRunnerTest, ExpectEventComparesTheGivenParametersAndKeepsOrder) {
   EXPECT_EQ(outOfOrder.line, 9);
 }
 
+TEST_F(ScenarioRunnerTest, AnAndroidRunShowsItsAdsAfterAnotherInTheSameProcess) {
+  // The monkey replays its steps in the process that played them: every run
+  // makes its own Java side, and each watches its ads with its own
+  // app-not-responding supervisor.
+  const std::string script =
+      "platform android\ncallerid result 0\nsetting callerid.answer_delay_seconds 0\n"
+      "setting ads.sdk.show_seconds 1\nboot\ninvariants on\nframes 10\n"
+      "tap Interface/GameplayCanvas/MainMenu/PlayButton\nuntil-scene Level1 10\nframes 30\n"
+      "empty-gun\nframes 2\ntap Interface/AdsCanvas/AdPopUps/AmmoPopUp/AmmoAdButton\n"
+      "seconds 3\nexpect-log info \"Ammo ad watched\"\n";
+  for (int run = 1; run <= 2; ++run) {
+    const ScenarioRunner::Outcome outcome = Run(script);
+    EXPECT_TRUE(outcome.passed) << "run " << run << ":\n" << report.str();
+  }
+}
+
 }  // namespace

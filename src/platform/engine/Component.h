@@ -69,6 +69,8 @@ class Component : public Object {
   RoutineId startRoutine(TimedRoutine routine);
   void stopRoutine(RoutineId id);
   void stopAllRoutines();
+  // The routines started by this component that have not ended.
+  std::uint32_t routinesRunning() const { return liveRoutines_; }
 
  protected:
   // A copy (made when a hierarchy is instantiated) belongs to no object yet.
@@ -95,9 +97,8 @@ class Component : public Object {
   bool firstFrameDone_ = false;
   bool firstFrameQueued_ = false;
   bool destroyRequested_ = false;
-  std::uint32_t liveRoutines_ = 0;
-  std::size_t typeHash_ = 0;  // of its exact type, for fast lookups by type  // routines started by
-                              // it that have not ended
+  std::uint32_t liveRoutines_ = 0;  // routines started by it that have not ended
+  std::size_t typeHash_ = 0;        // of its exact type, for fast lookups by type
   // The per-frame hooks a component type overrides. The host keeps one list
   // of components per hook and walks only that list, so a component whose
   // type leaves a hook alone is never visited for it.
