@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +77,7 @@ struct OutcomeCase {
   std::string body;
   const char* errorPart;  // empty: no error text expected
   double totalTimeoutSeconds = kPatientSeconds;
+  friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HttpClientOutcomeTest : public HttpClientTest,
