@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/ads/SimulatedRewardedAd.h"
@@ -17,6 +16,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/LoopbackHttpServer.h"
 #include "support/EngineTest.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -34,9 +34,10 @@ Reply Body(std::string body, int status = 200) {
   return reply;
 }
 
-Reply Slow(std::string body, std::chrono::milliseconds delay) {
+// Held by the server until the test releases it.
+Reply Held(std::string body) {
   Reply reply = Body(std::move(body));
-  reply.delay = delay;
+  reply.held = true;
   return reply;
 }
 
@@ -59,7 +60,7 @@ class GoogleMobAdsTest : public testing_support::EngineTest {
     server.route("/ip", Body("203.0.113.7\n"));
     Country("Germany", "DEU");
     net::HttpClient::install(std::make_shared<net::HttpClient>(
-        net::HttpClient::Options{.connectTimeoutSeconds = 2, .totalTimeoutSeconds = 5}));
+        net::HttpClient::Options{.connectTimeoutSeconds = 30, .totalTimeoutSeconds = 30}));
     GoogleMobAds::SetEndpoints(
         {"ca-app-pub-7310426158302947/4813920576", server.url("/ip"), server.url("/geo/")});
   }
@@ -90,15 +91,14 @@ class GoogleMobAdsTest : public testing_support::EngineTest {
   // Frames until nothing is on its way: the SDK idle, its events run, no
   // HTTP transfer left.
   void Settle() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const bool settled = testing_support::eventually([&] {
       const bool quiet = sdk->waitForIdle(std::chrono::milliseconds(5)) &&
                          host->dispatcher().pendingCount() == 0 &&
                          net::HttpClient::current().activeTransfers() == 0;
-      if (quiet) return;
-      host->tick();
-    }
-    ADD_FAILURE() << "the SDK did not settle";
+      if (!quiet) host->tick();
+      return quiet;
+    });
+    EXPECT_TRUE(settled) << "the SDK did not settle";
   }
   // Game time for the ad's turn on screen.
   void Watch() {
@@ -123,7 +123,7 @@ TEST_F(GoogleMobAdsTest, StartUpGoesFromConsentToALoadedAdWithEventsOnTheMainThr
   GoogleMobAds& client = Start();
   EXPECT_EQ(GoogleMobAds::instance.tryGet(), &client);
   // The SDK answers on its own thread; nothing reaches the game before a frame.
-  ASSERT_TRUE(sdk->waitForIdle(std::chrono::seconds(2)));
+  ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
   EXPECT_FALSE(log->contains("Consent form loaded"));
   Settle();
   EXPECT_THAT(log->messages(engine::LogLevel::Info),
@@ -186,10 +186,12 @@ TEST_F(GoogleMobAdsTest, AFailedConsentFormStopsTheStartUpPath) {
 TEST_F(GoogleMobAdsTest, OverlappingInitialisationsEachLoadAndTheLastLoadIsHeld) {
   options.initDelaySeconds = 0.2;
   GoogleMobAds& client = Start();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (!log->contains("Initializing Admob") && std::chrono::steady_clock::now() < deadline) {
+  ASSERT_TRUE(testing_support::eventually([&] {
+    if (log->contains("Initializing Admob")) return true;
     host->tick();
-  }
+    return false;
+  }));
+  // Only a frame hands the initialisation's completion over: none ran since.
   ASSERT_FALSE(GoogleMobAds::admobInitialized);
   client.ShowRewardedAd();  // before the first initialisation has completed
   Settle();
@@ -423,22 +425,25 @@ TEST_F(GoogleMobAdsTest, TheGeolocationAddressCarriesTheCanonicalIpOnly) {
   EXPECT_TRUE(GoogleMobAds::isEU);
 }
 
-TEST_F(GoogleMobAdsTest, FramesKeepRunningWhileTheRepliesAreSlow) {
-  server.route("/ip", Slow("203.0.113.7", std::chrono::milliseconds(300)));
+TEST_F(GoogleMobAdsTest, FramesKeepRunningWhileTheRepliesAreHeld) {
+  server.route("/ip", Held("203.0.113.7"));
   Start();
-  int frames = 0;
-  auto longest = std::chrono::steady_clock::duration::zero();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!log->contains("Zone Germany DEU") && std::chrono::steady_clock::now() < deadline) {
-    const auto before = std::chrono::steady_clock::now();
+  // Frames until the echo request is at the server, then many more while its
+  // reply is held: the routine waits across them. (A frame that waited on the
+  // network would end only with the transfer's time limit, and the check
+  // with an error.)
+  ASSERT_TRUE(testing_support::eventually([&] {
     host->tick();
-    longest = std::max(longest, std::chrono::steady_clock::now() - before);
-    ++frames;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return server.requestCount("/ip") == 1;
+  }));
+  for (int frame = 0; frame < 30; ++frame) host->tick();
+  EXPECT_FALSE(log->contains("Zone Germany DEU"));
+
+  server.releaseHeld();
+  Settle();
+  EXPECT_TRUE(log->contains("Zone Germany DEU"));
   EXPECT_TRUE(GoogleMobAds::isEU);
-  EXPECT_GT(frames, 20) << "the routine waited across frames";
-  EXPECT_LT(longest, std::chrono::milliseconds(150)) << "no frame waited on the network";
+  EXPECT_THAT(log->messages(engine::LogLevel::Error), IsEmpty());
 }
 
 TEST(GoogleMobAdsAdUnit, TheFormIsCaAppPubSixteenDigitsSlashTenDigits) {

@@ -36,6 +36,7 @@
 #include "platform/net/HttpClient.h"
 #include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/EngineTest.h"
+#include "support/Eventually.h"
 #include "support/SimulatedAdsServices.h"
 #include "ui/GameplayReferences.h"
 #include "ui/LevelSelectLevel.h"
@@ -84,15 +85,14 @@ class LevelSelectContentTest : public testing_support::EngineTest {
   // Frames until the ads client's start-up is through: the SDK idle, its
   // events run, the EU check's transfers done.
   void Settle() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const bool settled = testing_support::eventually([&] {
       const bool quiet = adsServices->sdk().waitForIdle(std::chrono::milliseconds(5)) &&
                          host->dispatcher().pendingCount() == 0 &&
                          net::HttpClient::current().activeTransfers() == 0;
-      if (quiet) return;
-      host->tick();
-    }
-    ADD_FAILURE() << "the ads client did not settle";
+      if (!quiet) host->tick();
+      return quiet;
+    });
+    EXPECT_TRUE(settled) << "the ads client did not settle";
   }
 
   // The object at a path of names from a root of the loaded scenes.

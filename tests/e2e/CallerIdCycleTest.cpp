@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/java/JavaNames.h"
 #include "platform/java/JavaVm.h"
+#include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -28,7 +29,7 @@ using ::testing::Not;
 
 namespace {
 
-constexpr auto kWait = std::chrono::seconds(5);
+constexpr auto kWait = testing_support::kHangBound;
 
 class CallerIdCycleTest : public ::testing::Test {
  protected:

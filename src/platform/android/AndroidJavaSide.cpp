@@ -130,10 +130,17 @@ void AndroidJavaSide::showToast(JavaObject& toast) {
   toasts_.push_back(std::move(shown));
 }
 
+void AndroidJavaSide::setSupervisorClock(
+    std::function<std::chrono::steady_clock::time_point()> now) {
+  std::lock_guard lock(mutex_);
+  supervisorClock_ = std::move(now);
+}
+
 void AndroidJavaSide::createSupervisor() {
   std::lock_guard lock(mutex_);
   if (!watchdog_) {
-    watchdog_ = std::make_shared<AnrWatchdog>(dispatcher_, options_.anrTimeoutSeconds);
+    watchdog_ =
+        std::make_shared<AnrWatchdog>(dispatcher_, options_.anrTimeoutSeconds, supervisorClock_);
   }
 }
 

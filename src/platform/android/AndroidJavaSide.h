@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -67,6 +68,9 @@ class AndroidJavaSide {
   std::vector<ShownToast> toasts() const;
   // The supervisor's watchdog, or null before `ANRSupervisor.create()`.
   std::shared_ptr<AnrWatchdog> watchdog() const;
+  // The clock the supervisor's watchdog reads, the steady clock until set
+  // (a test's own clock); `ANRSupervisor.create()` hands it over.
+  void setSupervisorClock(std::function<std::chrono::steady_clock::time_point()> now);
 
  private:
   void defineClasses(java::JavaVm& vm);
@@ -84,6 +88,7 @@ class AndroidJavaSide {
   mutable std::mutex mutex_;
   std::vector<ShownToast> toasts_;
   std::shared_ptr<AnrWatchdog> watchdog_;
+  std::function<std::chrono::steady_clock::time_point()> supervisorClock_;
 };
 
 }  // namespace javaside

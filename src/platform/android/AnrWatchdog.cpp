@@ -22,11 +22,12 @@ constexpr auto kShortestInterval = std::chrono::milliseconds(1);
 }  // namespace
 
 AnrWatchdog::AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatcher,
-                         double timeoutSeconds)
+                         double timeoutSeconds, Now now)
     : dispatcher_(std::move(dispatcher)),
       timeout_(std::chrono::duration_cast<Clock::duration>(Seconds(timeoutSeconds))),
       interval_(std::clamp<Clock::duration>(timeout_ / 10, kShortestInterval, kLongestInterval)),
       shared_(std::make_shared<Shared>()) {
+  shared_->now = now ? std::move(now) : Now([] { return Clock::now(); });
   thread_ = std::thread([this] { run(); });
 }
 
@@ -80,7 +81,7 @@ void AnrWatchdog::postPing(std::uint64_t session, std::uint64_t ping) {
       std::lock_guard lock(shared->mutex);
       if (shared->session != session || shared->ping != ping) return;  // stopped or restarted
       shared->answered = true;
-      shared->answeredAt = Clock::now();
+      shared->answeredAt = shared->now();
     }
     shared->changed.notify_all();
   });
@@ -104,7 +105,7 @@ void AnrWatchdog::run() {
     const std::uint64_t session = shared.session;
     if (shared.ping == 0) {
       shared.ping = ++pings;
-      shared.pingSent = Clock::now();
+      shared.pingSent = shared.now();
       shared.answered = false;
       const std::uint64_t ping = shared.ping;
       lock.unlock();
@@ -126,7 +127,7 @@ void AnrWatchdog::run() {
                               [&] { return shared.quit || shared.session != session; });
       continue;
     }
-    if (!shared.stalled && Clock::now() - shared.pingSent >= timeout_) {
+    if (!shared.stalled && shared.now() - shared.pingSent >= timeout_) {
       shared.stalled = true;
       ++shared.stalls;
       say(&engine::Log::warning,

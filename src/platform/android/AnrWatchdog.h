@@ -11,11 +11,17 @@
 // condition variable, wakes promptly on `stop`, `resume` and destruction, and
 // is joined by the destructor. A ping still queued after the watchdog is gone
 // does nothing. Every member may be called from any thread.
+//
+// The watchdog reads the time through `now` (the steady clock unless told
+// otherwise), on its thread and on the main thread when a ping runs; a test
+// gives it a clock of its own, so that how long the main thread stayed
+// silent is what the test says, whatever the machine's pace.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -29,8 +35,12 @@ namespace javaside {
 class AnrWatchdog {
  public:
   using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
 
-  AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatcher, double timeoutSeconds);
+  // A null `now` reads the steady clock; another must be safe to call from
+  // any thread.
+  AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatcher, double timeoutSeconds,
+              Now now = nullptr);
   ~AnrWatchdog();
   AnrWatchdog(const AnrWatchdog&) = delete;
   AnrWatchdog& operator=(const AnrWatchdog&) = delete;
@@ -46,6 +56,7 @@ class AnrWatchdog {
  private:
   // What the thread and the pings share; pings hold it weakly.
   struct Shared {
+    Now now;
     std::mutex mutex;
     std::condition_variable changed;
     bool quit = false;

@@ -131,7 +131,10 @@ struct LoopbackHttpServer::Connection {
   int fd = -1;
   State state = State::Reading;
   Clock::time_point opened;
-  Clock::time_point due;  // when a held reply goes out
+  Clock::time_point due;  // when a delayed reply goes out
+  // A held reply goes out (once due) at the first release after `releasesBefore`.
+  bool held = false;
+  std::uint64_t releasesBefore = 0;
   bool closeWithoutAnswer = false;
   std::string in;
   std::string out;
@@ -194,6 +197,10 @@ std::size_t LoopbackHttpServer::requestCount(std::string_view path) const {
   return found == counts_.end() ? 0 : found->second;
 }
 
+void LoopbackHttpServer::releaseHeld() {
+  releases_.fetch_add(1);
+}
+
 void LoopbackHttpServer::stop() {
   stopping_.store(true);
   if (thread_.joinable()) thread_.join();
@@ -212,6 +219,8 @@ void LoopbackHttpServer::serve() {
     auto wait = kPollSlice;
     for (Connection& connection : connections) {
       if (connection.state == Connection::State::Holding) {
+        // A release is noticed within one poll slice.
+        if (connection.held && releases_.load() == connection.releasesBefore) continue;
         if (now >= connection.due) {
           if (connection.closeWithoutAnswer) {
             connection.close();
@@ -257,12 +266,16 @@ void LoopbackHttpServer::serve() {
         const std::size_t headEnd = connection.in.find("\r\n\r\n");
         if (headEnd == std::string::npos && connection.in.size() <= kMaxHeadBytes) continue;
 
+        // Read before the request is counted: a release made once the count
+        // shows it lets this reply go.
+        connection.releasesBefore = releases_.load();
         const Reply reply = headEnd == std::string::npos || headEnd + 4 > kMaxHeadBytes
                                 ? plainReply(400, "the request head is too large\n")
                                 : answer(std::string_view(connection.in).substr(0, headEnd));
         connection.closeWithoutAnswer = reply.closeWithoutAnswer;
+        connection.held = reply.held;
         if (!reply.closeWithoutAnswer) connection.out = serialise(reply);
-        if (reply.delay > std::chrono::milliseconds::zero()) {
+        if (reply.delay > std::chrono::milliseconds::zero() || reply.held) {
           connection.due = Clock::now() + reply.delay;
           connection.state = Connection::State::Holding;
         } else if (reply.closeWithoutAnswer) {

@@ -9,8 +9,10 @@
 // path prefix with a handler that builds the reply from the full path; an
 // exact route wins over a prefix, a longer prefix over a shorter one, and an
 // unknown path gets 404. A malformed or oversized request head gets 400.
-// A reply may be held back for a delay, or the connection closed without any
-// answer. The query string is not part of the path that is matched.
+// A reply may be held back for a delay, or until the owner releases it (a
+// reply that comes exactly when a test says, however fast or slow the
+// machine), or the connection closed without any answer. The query string
+// is not part of the path that is matched.
 //
 // Routes may be added from any thread, before or while serving. Prefix
 // handlers run on the server's thread, so they must be safe to call there.
@@ -38,6 +40,8 @@ class LoopbackHttpServer {
     std::chrono::milliseconds delay{0};
     // Closes the connection after the delay without sending anything.
     bool closeWithoutAnswer = false;
+    // Held back, after the delay, until `releaseHeld` (or `stop`).
+    bool held = false;
   };
   using Handler = std::function<Reply(std::string_view path)>;
 
@@ -58,9 +62,14 @@ class LoopbackHttpServer {
   std::string url(std::string_view path) const;
   // Well-formed GET and other requests seen for `path` so far.
   std::size_t requestCount(std::string_view path) const;
+  // Lets the held replies of every request counted so far go out (or their
+  // connections close, for replies without an answer); a request counted
+  // later waits for the next release.
+  void releaseHeld();
 
   // Closes the listener and every open connection; idempotent. Returns
-  // within a few hundredths of a second, pending delays included.
+  // within a few hundredths of a second, pending delays and held replies
+  // included.
   void stop();
 
  private:
@@ -74,6 +83,7 @@ class LoopbackHttpServer {
   int listener_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<std::uint64_t> releases_{0};
   std::thread thread_;
 
   mutable std::mutex mutex_;

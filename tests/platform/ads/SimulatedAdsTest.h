@@ -1,6 +1,8 @@
 // A fixture for the simulated ads SDK: a fresh engine, an SDK on its
 // dispatcher with short delays, and helpers that let the SDK thread finish
-// and run the frame that delivers what it posted.
+// and run the frame that delivers what it posted. An SDK may also keep a
+// clock of the test's own, which neither the frames nor the wall clock move:
+// what must not happen yet then cannot, however slow the machine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +16,9 @@
 
 #include "platform/ads/RewardedAd.h"
 #include "platform/ads/SimulatedMobileAds.h"
+#include "platform/engine/SimulatedClock.h"
 #include "support/EngineTest.h"
+#include "support/Eventually.h"
 
 namespace adsdk_testing {
 
@@ -52,13 +56,31 @@ struct AdEvents {
 class SimulatedAdsTest : public testing_support::EngineTest {
  public:
   void start(Options options = quick(), bool onMainThread = true) {
+    loadLatencySeconds = options.loadLatencySeconds;
     sdk = std::make_unique<adsdk::SimulatedMobileAds>(host->sharedDispatcher(), std::move(options));
     sdk->setDeliverEventsOnMainThread(onMainThread);
   }
+  // The SDK on `clock`, a clock of the test's own.
+  void startStepped(Options options = quick(), bool onMainThread = true) {
+    clock = std::make_shared<engine::SimulatedClock>();
+    options.clock = clock;
+    start(std::move(options), onMainThread);
+  }
 
-  // The SDK thread has nothing left to do; then one frame runs what it posted.
+  // The SDK thread has nothing left to do (stepped: nothing due by now);
+  // then one frame runs what it posted.
   void settle() {
-    ASSERT_TRUE(sdk->waitForIdle(std::chrono::seconds(5)));
+    if (clock) {
+      clock->settle();
+    } else {
+      ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
+    }
+    host->tick();
+  }
+  // Stepped: moves the SDK's clock on by `seconds` (what falls due runs),
+  // then one frame.
+  void advance(double seconds) {
+    clock->advanceTo(clock->seconds() + seconds);
     host->tick();
   }
 
@@ -68,12 +90,15 @@ class SimulatedAdsTest : public testing_support::EngineTest {
     sdk->loadRewardedAd(kAdUnit, {},
                         [&](std::shared_ptr<adsdk::RewardedAd> ad,
                             const std::optional<adsdk::AdError>&) { loaded = std::move(ad); });
+    if (clock) clock->advanceTo(clock->seconds() + loadLatencySeconds);
     settle();
     EXPECT_NE(loaded, nullptr) << "the load did not fill";
     return loaded;
   }
 
   std::unique_ptr<adsdk::SimulatedMobileAds> sdk;
+  std::shared_ptr<engine::SimulatedClock> clock;  // null: real time
+  double loadLatencySeconds = 0.0;
 };
 
 }  // namespace adsdk_testing

@@ -28,10 +28,9 @@ class SimulatedConsentFormTest : public SimulatedAdsTest,
 
 TEST_P(SimulatedConsentFormTest, AFormIsOnScreenUntilItsAnswerIsHandedOver) {
   Options options = quick();
-  // Long enough that the check below always comes before the answer.
   options.callbackDelaySeconds = 0.5;
   GetParam().configure(options);
-  start(options);
+  startStepped(options);  // the answer comes when the test moves the clock, never before
   adsdk::SimulatedConsentService& consent = sdk->consent();
   EXPECT_EQ(consent.formOnScreen(), Form::None);
   int answers = 0;
@@ -42,7 +41,10 @@ TEST_P(SimulatedConsentFormTest, AFormIsOnScreenUntilItsAnswerIsHandedOver) {
     consent.loadAndShowConsentFormIfRequired(done);
   }
   EXPECT_EQ(consent.formOnScreen(), GetParam().whileWaiting);
-  settle();
+  advance(0.49);
+  EXPECT_EQ(consent.formOnScreen(), GetParam().whileWaiting);
+  EXPECT_EQ(answers, 0);
+  advance(0.01);
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(consent.formOnScreen(), Form::None);
 }

@@ -40,15 +40,16 @@ TEST_F(SimulatedAdsTest, InitialisationReportsTheAdaptersInTheirOrderAfterTheDel
   options.adapters = {{"com.example.Zeta", {AdapterState::Ready, "Ready.", 10}},
                       {"com.example.Alpha", {AdapterState::NotReady, "Timeout.", 30000}},
                       {"com.example.Mu", {AdapterState::Ready, "", 5}}};
-  start(options);
+  startStepped(options);  // a clock only the test moves: the delay is exact
   std::vector<InitializationStatus> statuses;
 
-  const auto asked = std::chrono::steady_clock::now();
   sdk->initialize([&](const InitializationStatus& status) { statuses.push_back(status); });
   host->tick();
   EXPECT_THAT(statuses, IsEmpty());
-  ASSERT_TRUE(sdk->waitForIdle(5s));
-  EXPECT_GE(std::chrono::steady_clock::now() - asked, 100ms);
+  advance(0.099);
+  EXPECT_THAT(statuses, IsEmpty()) << "not before the delay";
+  clock->advanceTo(0.1);
+  EXPECT_TRUE(sdk->waitForIdle(0ms));
   EXPECT_THAT(statuses, IsEmpty()) << "posted for the next frame, not run on the SDK thread";
   host->tick();
 
@@ -184,7 +185,7 @@ class SimulatedAdsDeliveryTest : public SimulatedAdsTest,
   // to the main thread; checks that nothing arrived before that frame.
   void deliver() {
     const std::size_t before = recorded().size();
-    ASSERT_TRUE(sdk->waitForIdle(5s));
+    ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
     if (GetParam()) {
       EXPECT_EQ(recorded().size(), before) << "delivered before the frame";
       host->tick();
@@ -248,7 +249,8 @@ TEST_F(SimulatedAdsTest, DestroyingTheSdkDropsItsPendingWorkAndLeavesItsAdsInert
   events.watch(*ad);
   int initialised = 0;
   sdk->initialize([&](const InitializationStatus&) { ++initialised; });
-  ASSERT_TRUE(sdk->waitForIdle(5s));  // its completion now waits in the dispatcher
+  ASSERT_TRUE(
+      sdk->waitForIdle(testing_support::kHangBound));  // its completion now waits in the dispatcher
   Options slow = quick();
   slow.initDelaySeconds = 30;
 

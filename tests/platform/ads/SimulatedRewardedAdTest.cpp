@@ -9,7 +9,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "SimulatedAdsTest.h"
 #include "platform/ads/SimulatedMobileAds.h"
@@ -67,26 +66,53 @@ TEST_F(SimulatedAdsTest, AGameClockTurnLastsItsGameSecondsThenRewardsThenCloses)
   EXPECT_EQ(sdk->counters().adsShown, 1);
 }
 
-TEST_F(SimulatedAdsTest, ARealClockTurnLastsItsRealSecondsWhateverTheGameTime) {
-  Options options = quick();
-  options.showClock = Clock::Real;
-  options.showSeconds = 0.3;
-  start(options);
-  std::shared_ptr<RewardedAd> ad = loadAd();
-  ASSERT_NE(ad, nullptr);
-  AdEvents events;
-  events.watch(*ad);
+// A real-clock turn of 0.3 s: on the SDK thread's timer, whether frames run or not.
+class SimulatedAdsRealTurnTest : public SimulatedAdsTest {
+ public:
+  // Loads an ad (on the SDK's own clock when `stepped`) and shows it.
+  void show(bool stepped) {
+    Options options = quick();
+    options.showClock = Clock::Real;
+    options.showSeconds = 0.3;
+    if (stepped) {
+      startStepped(options);
+    } else {
+      start(options);
+    }
+    ad = loadAd();
+    ASSERT_NE(ad, nullptr);
+    events.watch(*ad);
+    ad->show(events.reward());
+    EXPECT_FALSE(ad->canShowAd());
+  }
 
-  const auto shownAt = std::chrono::steady_clock::now();
-  ad->show(events.reward());
-  EXPECT_FALSE(ad->canShowAd());
+  std::shared_ptr<RewardedAd> ad;
+  AdEvents events;
+};
+
+TEST_F(SimulatedAdsRealTurnTest, ItLastsItsSecondsOfTheSdksClockWhateverTheGameTime) {
+  // A clock the frames do not move: only the test ends the turn.
+  ASSERT_NO_FATAL_FAILURE(show(true));
   host->tick(30.0);  // half a minute of game time in one frame
   EXPECT_THAT(events.seen, IsEmpty());
   ASSERT_TRUE(sdk->showing().has_value());
-  EXPECT_GT(sdk->showing()->secondsLeft, 0.0);
-  EXPECT_LE(sdk->showing()->secondsLeft, 0.3);
+  EXPECT_DOUBLE_EQ(sdk->showing()->secondsLeft, 0.3);
 
-  ASSERT_TRUE(sdk->waitForIdle(5s));
+  advance(0.29);
+  EXPECT_THAT(events.seen, IsEmpty());
+  ASSERT_TRUE(sdk->showing().has_value());
+  EXPECT_NEAR(sdk->showing()->secondsLeft, 0.01, 1e-6);
+  clock->advanceTo(clock->seconds() + 0.01);
+  EXPECT_FALSE(sdk->showing().has_value());
+  EXPECT_THAT(events.seen, IsEmpty()) << "events wait for the next frame";
+  host->tick();
+  EXPECT_THAT(events.seen, ElementsAre("reward coins 1", "closed"));
+}
+
+TEST_F(SimulatedAdsRealTurnTest, OnTheWallClockItEndsByItselfAfterItsSeconds) {
+  const auto shownAt = std::chrono::steady_clock::now();
+  ASSERT_NO_FATAL_FAILURE(show(false));
+  ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));  // no frame meanwhile
   EXPECT_GE(std::chrono::steady_clock::now() - shownAt, 300ms);
   EXPECT_FALSE(sdk->showing().has_value());
   EXPECT_THAT(events.seen, IsEmpty()) << "events wait for the next frame";
@@ -105,10 +131,12 @@ class SimulatedAdsCloseTest : public SimulatedAdsTest,
                               public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(SimulatedAdsCloseTest, ThePlayerClosingTheAdEndsTheTurnOnce) {
+  // A real-clock turn keeps the SDK's clock, which only the test moves: the
+  // player closes it before its end on any machine.
   Options options = quick();
   options.showClock = GetParam().clock;
   options.showSeconds = 0.2;
-  start(options);
+  startStepped(options);
   std::shared_ptr<RewardedAd> ad = loadAd();
   ASSERT_NE(ad, nullptr);
   AdEvents events;
@@ -121,9 +149,10 @@ TEST_P(SimulatedAdsCloseTest, ThePlayerClosingTheAdEndsTheTurnOnce) {
   EXPECT_FALSE(sdk->closeShowing(true)) << "nothing left on screen";
   settle();
   // Past the turn's own end on either clock: the timer finds the turn over.
-  std::this_thread::sleep_for(300ms);
+  advance(0.5);
   host->runFor(0.5);
   settle();
+  EXPECT_TRUE(sdk->waitForIdle(0ms)) << "nothing is left to run";
 
   if (GetParam().rewardEarned) {
     EXPECT_THAT(events.seen, ElementsAre("reward coins 1", "closed"));

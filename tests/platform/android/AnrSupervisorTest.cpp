@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "RecordingProxy.h"
 #include "platform/android/AndroidJavaSide.h"
 #include "platform/android/AnrWatchdog.h"
 #include "platform/java/JavaClassRef.h"
@@ -16,16 +15,18 @@
 #include "platform/java/JavaNames.h"
 #include "platform/java/JavaVm.h"
 #include "support/EngineTest.h"
+#include "support/Eventually.h"
+#include "support/ManualClock.h"
 
 namespace {
 
 using engine::LogLevel;
 using javaside::AndroidJavaSide;
 using javaside::AnrWatchdog;
-using javaside_testing::eventually;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using testing_support::eventually;
 using namespace std::chrono_literals;
 
 constexpr double kTimeout = 0.2;
@@ -41,75 +42,91 @@ class AnrWatchdogTest : public testing_support::EngineTest {
     }
     return lines;
   }
-  // Runs frames for `duration` of real time, one every few milliseconds.
-  void runFrames(std::chrono::milliseconds duration) {
-    const auto until = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < until) {
+  // The watchdog's ping is waiting in the dispatcher (nothing else posts there).
+  bool pingWaiting() { return host->dispatcher().pendingCount() > 0; }
+  // Answers the watchdog's next `pings` pings, each by a frame `after` its
+  // posting on the watchdog's clock.
+  void answerPings(int pings, AnrWatchdog::Clock::duration after) {
+    for (int i = 0; i < pings; ++i) {
+      ASSERT_TRUE(eventually([&] { return pingWaiting(); })) << "ping " << i;
+      clock.advance(after);
       host->tick();
-      std::this_thread::sleep_for(5ms);
     }
   }
+  // Real time for the watchdog's thread to look again, several times over:
+  // only for what must not happen, which no pace can bring about.
+  static void letItLook() { std::this_thread::sleep_for(100ms); }
+
+  testing_support::ManualClock clock;
 };
 
 TEST_F(AnrWatchdogTest, WarnsOncePerStallAndSaysHowLongItLastedWhenTheMainThreadAnswers) {
-  AnrWatchdog watchdog(host->sharedDispatcher(), kTimeout);
+  AnrWatchdog watchdog(host->sharedDispatcher(), kTimeout, clock.now());
   watchdog.resume();
 
-  // No frames run: the ping stays queued.
-  ASSERT_TRUE(eventually([&] { return !warnings().empty(); }, 3000ms));
-  std::this_thread::sleep_for(300ms);
+  // No frames run: the ping stays queued while half a second passes.
+  ASSERT_TRUE(eventually([&] { return pingWaiting(); }));
+  clock.advance(500ms);
+  ASSERT_TRUE(eventually([&] { return !warnings().empty(); }));
+  letItLook();
   EXPECT_THAT(warnings(), testing::ElementsAre(kStallWarning));
   EXPECT_EQ(watchdog.stalls(), 1u);
   EXPECT_THAT(recoveries(), IsEmpty());
 
   host->tick();
-  ASSERT_TRUE(eventually([&] { return !recoveries().empty(); }, 3000ms));
-  const std::string recovery = recoveries().front();
-  // "... answered again after 0.5 s": at least the timeout plus the wait above.
-  const double lasted = std::stod(recovery.substr(recovery.rfind("after ") + 6));
-  EXPECT_GE(lasted, 0.5);
+  ASSERT_TRUE(eventually([&] { return !recoveries().empty(); }));
+  EXPECT_THAT(recoveries(),
+              testing::ElementsAre("ANRSupervisor: the main thread answered again after 0.5 s"));
 
-  runFrames(400ms);
+  // Frames again, each within the timeout: no second stall.
+  answerPings(10, 100ms);
   EXPECT_THAT(warnings(), SizeIs(1));
   EXPECT_THAT(recoveries(), SizeIs(1));
 }
 
 TEST_F(AnrWatchdogTest, AMainThreadThatRunsItsFramesRaisesNothing) {
-  AnrWatchdog watchdog(host->sharedDispatcher(), kTimeout);
+  AnrWatchdog watchdog(host->sharedDispatcher(), kTimeout, clock.now());
   watchdog.resume();
-  runFrames(600ms);
+  // Three seconds on the watchdog's clock, every ping answered within 0.15 s.
+  answerPings(20, 150ms);
   EXPECT_THAT(warnings(), IsEmpty());
   EXPECT_EQ(watchdog.stalls(), 0u);
 }
 
 TEST_F(AnrWatchdogTest, StaysQuietWhileStoppedAndStartsAfreshOnResume) {
-  AnrWatchdog watchdog(host->sharedDispatcher(), kTimeout);
+  AnrWatchdog watchdog(host->sharedDispatcher(), kTimeout, clock.now());
   EXPECT_FALSE(watchdog.isWatching());
-  std::this_thread::sleep_for(300ms);  // created idle: nothing posted, nothing said
+  clock.advance(1s);
+  letItLook();  // created idle: nothing posted, nothing said
   EXPECT_EQ(host->dispatcher().pendingCount(), 0u);
 
   watchdog.resume();
-  ASSERT_TRUE(eventually([&] { return host->dispatcher().pendingCount() > 0; }, 1000ms));
+  ASSERT_TRUE(eventually([&] { return pingWaiting(); }));
   watchdog.stop();
-  std::this_thread::sleep_for(400ms);  // the ping posted before the stop is never answered
+  clock.advance(1s);
+  letItLook();  // the ping posted before the stop is never answered
   EXPECT_THAT(warnings(), IsEmpty());
   host->tick();  // the late ping runs: it counts for nothing
-  std::this_thread::sleep_for(100ms);
+  letItLook();
   EXPECT_THAT(recoveries(), IsEmpty());
 
   watchdog.resume();
-  ASSERT_TRUE(eventually([&] { return !warnings().empty(); }, 3000ms));
+  ASSERT_TRUE(eventually([&] { return pingWaiting(); }));
+  clock.advance(200ms);
+  ASSERT_TRUE(eventually([&] { return !warnings().empty(); }));
   EXPECT_THAT(warnings(), testing::ElementsAre(kStallWarning));
 }
 
 TEST_F(AnrWatchdogTest, DestroyingAStalledWatchdogReturnsPromptly) {
+  auto watchdog =
+      std::make_unique<AnrWatchdog>(host->sharedDispatcher(), 600.0);  // looks every 100 ms
+  watchdog->resume();
+  ASSERT_TRUE(eventually([&] { return pingWaiting(); }));
   const auto start = std::chrono::steady_clock::now();
-  {
-    AnrWatchdog watchdog(host->sharedDispatcher(), 60.0);  // checks every 100 ms
-    watchdog.resume();
-    ASSERT_TRUE(eventually([&] { return host->dispatcher().pendingCount() > 0; }, 1000ms));
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms);
+  watchdog.reset();
+  // Far below the timeout: the destruction did not wait for it (at once on
+  // any machine; the bound only has to tell the two apart).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
   host->tick();  // the orphaned ping finds no watchdog
   EXPECT_THAT(errors(), IsEmpty());
 }
@@ -159,7 +176,7 @@ TEST_F(AnrSupervisorTest, CreateOnceThenResumeAndStopDriveTheWatchdog) {
 
   call("resume");
   EXPECT_TRUE(first->isWatching());
-  ASSERT_TRUE(eventually([&] { return first->stalls() == 1; }, 3000ms));
+  ASSERT_TRUE(eventually([&] { return first->stalls() == 1; }));
   EXPECT_TRUE(log->contains(kStallWarning));
 
   call("stop");

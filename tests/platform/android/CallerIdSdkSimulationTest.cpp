@@ -16,6 +16,7 @@
 #include "RecordingProxy.h"
 #include "platform/android/AndroidJavaSide.h"
 #include "platform/android/CallerIdSdkSimulation.h"
+#include "platform/engine/SimulatedClock.h"
 #include "platform/java/JavaClassRef.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaNames.h"
@@ -25,6 +26,7 @@
 #include "platform/storage/MemoryIntStore.h"
 #include "platform/storage/SqliteIntStore.h"
 #include "support/EngineTest.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -149,8 +151,12 @@ class CallerIdSdkSetupResultTest : public CallerIdSdkSimulationTest,
                                    public ::testing::WithParamInterface<SetupOutcome> {};
 
 TEST_P(CallerIdSdkSetupResultTest, TheResultReachesTheHandlerOnTheSdkThread) {
+  // On a clock of the test's own: the answer comes when the clock passes its
+  // delay, never earlier, whatever the threads' pace.
+  const auto clock = std::make_shared<engine::SimulatedClock>();
   Options options = quick();
   options.setupResult = GetParam().result;
+  options.clock = clock;
   start(options);
   const CallerIdSdkState before = sdk->state();
   auto handler = RecordingProxy::make(names::kSetupResultHandler);
@@ -158,7 +164,10 @@ TEST_P(CallerIdSdkSetupResultTest, TheResultReachesTheHandlerOnTheSdkThread) {
 
   launch();
   EXPECT_THAT(handler->calls(), IsEmpty());  // the screens answer later, not inside the call
-  ASSERT_TRUE(sdk->waitForIdle(2000ms));
+  clock->advanceTo(options.answerDelaySeconds / 2);
+  EXPECT_THAT(handler->calls(), IsEmpty());
+  clock->advanceTo(options.answerDelaySeconds);
+  ASSERT_TRUE(sdk->waitForIdle(0ms));
 
   ASSERT_THAT(handler->methods(), ElementsAre("onSetupResult"));
   EXPECT_EQ(handler->calls()[0].args[0].asInt(), GetParam().result);
@@ -212,7 +221,7 @@ TEST_F(CallerIdSdkSimulationTest, TheScreensOpenOnceAndTheirLateAnswerStillGoesT
 
   answer(-1);  // from the main thread, as a desktop dialog would
   answer(-1);  // a second answer is not delivered
-  ASSERT_TRUE(sdk->waitForIdle(2000ms));
+  ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
   ASSERT_THAT(handler->methods(), ElementsAre("onSetupResult"));
   expectOnTheSdkThread(*handler);
   EXPECT_TRUE(sdk->state().setupDone);
@@ -230,7 +239,7 @@ TEST_F(CallerIdSdkSimulationTest, AResultWithNoHandlerStillCountsAndIsReported) 
       .call("unregisterMessageHandler");
 
   launch();
-  ASSERT_TRUE(sdk->waitForIdle(2000ms));
+  ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
   EXPECT_THAT(handler->calls(), IsEmpty());
   EXPECT_TRUE(sdk->state().setupDone);
   EXPECT_THAT(log->messages(engine::LogLevel::Warning),
@@ -254,7 +263,7 @@ TEST_P(CallerIdSdkUnregisterTest, ClearsTheSetupOnlyWhenItSucceeds) {
   auto callback = RecordingProxy::make(names::kUnregisterCallback);
 
   instance().call("unregister", {GetParam().withCallback ? callback->value() : JavaValue()});
-  ASSERT_TRUE(sdk->waitForIdle(2000ms));
+  ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
 
   CallerIdSdkState expected = setUpState();
   if (GetParam().succeeds) expected.setupDone = expected.registered = expected.initialized = false;
@@ -293,7 +302,7 @@ TEST_P(CallerIdSdkConsentTest, GrantsConsentOnlyWhenTheFormSucceeds) {
   instance()
       .call<JavaObjectRef>("getConsentDialog")
       .call("showPrivacyOptionsForm", {android.activity(), callback->value()});
-  ASSERT_TRUE(sdk->waitForIdle(2000ms));
+  ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
 
   EXPECT_EQ(instance().call<bool>("isAdsConsentGranted"), GetParam().succeeds);
   if (GetParam().succeeds) {
@@ -346,7 +355,7 @@ TEST_F(CallerIdSdkSimulationTest, TheStatePersistsInTheSaveFileAcrossRuns) {
     sdkInstance.call<JavaObjectRef>("getSpamBlockerSettings")
         .call("setBlockForeignNumbersSync", {true});
     launch();
-    ASSERT_TRUE(sdk->waitForIdle(2000ms));
+    ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
     firstRun = sdk->state();
     sdk.reset();
   }
@@ -445,14 +454,22 @@ TEST_F(CallerIdSdkSimulationTest, BadCallsRaiseJavaErrorsNamingTheClassAndMember
       EXPECT_THAT(error.what(), HasSubstr(bad.says)) << bad.name;
     }
   }
-  ASSERT_TRUE(sdk->waitForIdle(1000ms));
+  ASSERT_TRUE(sdk->waitForIdle(testing_support::kHangBound));
   EXPECT_EQ(sdk->state().setupDone, false);
   EXPECT_EQ(vm->openHandles(), 0);
 }
 
-TEST_F(CallerIdSdkSimulationTest, DestroyingTheSdkDropsItsPendingResults) {
+// On real time the answers are due long after the test; on a clock of the
+// test's own, the clock passes their moment once the SDK is gone.
+class CallerIdSdkDestroyTest : public CallerIdSdkSimulationTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CallerIdSdkDestroyTest, DestroyingTheSdkDropsItsPendingResults) {
+  const bool stepped = GetParam();
+  const auto clock = stepped ? std::make_shared<engine::SimulatedClock>() : nullptr;
   Options options = quick();
-  options.answerDelaySeconds = 0.3;
+  options.answerDelaySeconds = stepped ? 0.3 : 600.0;
+  options.clock = clock;
   start(options);
   auto handler = RecordingProxy::make(names::kSetupResultHandler);
   registerHandler(handler);
@@ -463,8 +480,9 @@ TEST_F(CallerIdSdkSimulationTest, DestroyingTheSdkDropsItsPendingResults) {
 
   const auto start = std::chrono::steady_clock::now();
   sdk.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);  // no waiting for the delay
-  std::this_thread::sleep_for(400ms);
+  // At once on any machine; the bound only tells it from waiting for the delay.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+  if (clock) clock->advanceTo(1.0);
   EXPECT_THAT(handler->calls(), IsEmpty());
   EXPECT_THAT(callback->calls(), IsEmpty());
   try {
@@ -474,5 +492,8 @@ TEST_F(CallerIdSdkSimulationTest, DestroyingTheSdkDropsItsPendingResults) {
     EXPECT_THAT(error.what(), HasSubstr("the caller-ID SDK has shut down"));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, CallerIdSdkDestroyTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Stepped" : "RealTime"; });
 
 }  // namespace

@@ -66,15 +66,4 @@ class RecordingProxy final : public java::JavaProxy {
   std::vector<Call> calls_;
 };
 
-// Polls `condition` until it holds or `timeout` passes; returns its last value.
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= until) return condition();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
 }  // namespace javaside_testing

@@ -1,6 +1,8 @@
 // The HTTP client against our loopback server: outcomes by status and by
 // transport failure, the limits (timeouts, body size, address schemes),
-// releasing, and a routine waiting on a slow reply while frames keep coming.
+// releasing, and a routine waiting on a held reply while frames keep coming.
+// Replies that must not come in time are held until the test releases them,
+// never merely slow, so no verdict depends on the machine's pace.
 #include "platform/net/HttpClient.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "platform/engine/SimulatedClock.h"
 #include "platform/net/LoopbackHttpServer.h"
 #include "support/EngineTest.h"
+#include "support/Eventually.h"
 
 using ::testing::HasSubstr;
 using Result = net::HttpRequest::Result;
@@ -24,27 +28,38 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::size_t kMaxBody = 64;
+// A limit no loopback transfer comes near on any machine.
+constexpr double kPatientSeconds = 30.0;
 
-net::HttpClient::Options testOptions() {
+net::HttpClient::Options testOptions(double totalTimeoutSeconds = kPatientSeconds) {
   net::HttpClient::Options options;
-  options.connectTimeoutSeconds = 2.0;
-  options.totalTimeoutSeconds = 0.4;
+  options.connectTimeoutSeconds = kPatientSeconds;
+  options.totalTimeoutSeconds = totalTimeoutSeconds;
   options.maxBodyBytes = kMaxBody;
   return options;
 }
 
-// Polls until `request` is done; false when it is not done within `limit`.
-bool pollUntilDone(net::HttpClient& client, const net::HttpRequest& request,
-                   Clock::duration limit = std::chrono::seconds(5)) {
-  const auto deadline = Clock::now() + limit;
-  while (!request.isDone() && Clock::now() < deadline) {
+net::LoopbackHttpServer::Reply replyWith(int status, std::string body) {
+  net::LoopbackHttpServer::Reply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+// A reply the server holds until the test releases it.
+net::LoopbackHttpServer::Reply heldReply(std::string body) {
+  net::LoopbackHttpServer::Reply reply = replyWith(200, std::move(body));
+  reply.held = true;
+  return reply;
+}
+
+// Polls until `request` is done; false when it is not done within the hang bound.
+bool pollUntilDone(net::HttpClient& client, const net::HttpRequest& request) {
+  return testing_support::eventually([&] {
     client.poll();
-    std::this_thread::sleep_for(1ms);
-  }
-  return request.isDone();
+    return request.isDone();
+  });
 }
 
 class HttpClientTest : public testing_support::EngineTest {
@@ -61,6 +76,8 @@ struct OutcomeCase {
   long status;
   std::string body;
   const char* errorPart;  // empty: no error text expected
+  double totalTimeoutSeconds = kPatientSeconds;
+  friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HttpClientOutcomeTest : public HttpClientTest,
@@ -69,6 +86,7 @@ class HttpClientOutcomeTest : public HttpClientTest,
 TEST_P(HttpClientOutcomeTest, EndsWithTheResultTheReplyCalledFor) {
   const OutcomeCase& c = GetParam();
   c.setUp(server);
+  net::HttpClient client{testOptions(c.totalTimeoutSeconds)};
   auto request = client.get(server.url(c.path));
   EXPECT_FALSE(request->isDone());
   EXPECT_EQ(client.activeTransfers(), 1u);
@@ -83,13 +101,6 @@ TEST_P(HttpClientOutcomeTest, EndsWithTheResultTheReplyCalledFor) {
     EXPECT_THAT(request->error(), HasSubstr(c.errorPart));
   }
   EXPECT_EQ(client.activeTransfers(), 0u);
-}
-
-net::LoopbackHttpServer::Reply replyWith(int status, std::string body) {
-  net::LoopbackHttpServer::Reply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,12 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "/silent", Result::ConnectionError, 0, "", "mpty reply"},
         OutcomeCase{"TotalTimeoutExceeded",
-                    [](auto& s) {
-                      auto reply = replyWith(200, "too late");
-                      reply.delay = 3s;
-                      s.route("/slow", reply);
-                    },
-                    "/slow", Result::ConnectionError, 0, "", "timed out"},
+                    [](auto& s) { s.route("/held", heldReply("never in time")); }, "/held",
+                    Result::ConnectionError, 0, "", "timed out", 0.4},
         OutcomeCase{"BodyAtTheLimit",
                     [](auto& s) { s.route("/full", replyWith(200, std::string(kMaxBody, 'x'))); },
                     "/full", Result::Success, 200, std::string(kMaxBody, 'x'), ""},
@@ -197,9 +204,7 @@ TEST_F(HttpClientTest, TheSchemeIsMatchedWithoutRegardToCase) {
 }
 
 TEST_F(HttpClientTest, ReleaseAbortsARunningTransferAndLeavesAFinishedOneAlone) {
-  auto slow = replyWith(200, "late");
-  slow.delay = 2s;
-  server.route("/slow", slow);
+  server.route("/slow", heldReply("late"));
   server.route("/quick", replyWith(200, "quick"));
 
   auto running = client.get(server.url("/slow"));
@@ -220,9 +225,7 @@ TEST_F(HttpClientTest, ReleaseAbortsARunningTransferAndLeavesAFinishedOneAlone) 
 }
 
 TEST_F(HttpClientTest, ClosingTheClientEndsItsRunningTransfers) {
-  auto slow = replyWith(200, "late");
-  slow.delay = 2s;
-  server.route("/slow", slow);
+  server.route("/slow", heldReply("late"));
   auto other = std::make_unique<net::HttpClient>(testOptions());
   auto request = other->get(server.url("/slow"));
   other->poll();
@@ -256,31 +259,29 @@ struct Fetcher : engine::Component {
   }
 };
 
-TEST_F(HttpClientTest, FramesKeepComingWhileARoutineWaitsForASlowReply) {
-  constexpr auto kDelay = 300ms;
-  auto slow = replyWith(200, "eventually");
-  slow.delay = kDelay;
-  server.route("/slow", slow);
-  net::HttpClient patient;  // default timeouts, well past the delay
+TEST_F(HttpClientTest, FramesKeepComingWhileARoutineWaitsForAHeldReply) {
+  server.route("/held", heldReply("eventually"));
+  net::HttpClient patient(testOptions());
   auto fetcher = make("Fetcher")->addComponent<Fetcher>();
+  fetcher->startRoutine(fetcher->Fetch(&patient, server.url("/held")));
 
-  const auto started = Clock::now();
-  fetcher->startRoutine(fetcher->Fetch(&patient, server.url("/slow")));
-  int frames = 0;
-  Clock::duration longestFrame{};
-  while (!fetcher->finished && Clock::now() - started < std::chrono::seconds(5)) {
-    const auto before = Clock::now();
+  // Frames until the request is at the server, then many more while its
+  // reply is held: none of them waits for it. (A frame that did would end
+  // only with the transfer's time limit, and the routine with no body.)
+  ASSERT_TRUE(testing_support::eventually([&] {
     host->tick();
-    longestFrame = std::max(longestFrame, Clock::now() - before);
-    ++frames;
-    std::this_thread::sleep_for(1ms);
-  }
+    return server.requestCount("/held") == 1;
+  }));
+  for (int frame = 0; frame < 30; ++frame) host->tick();
+  EXPECT_FALSE(fetcher->finished);
+  EXPECT_EQ(host->runningRoutineCount(), 1u);
 
-  ASSERT_TRUE(fetcher->finished);
+  server.releaseHeld();
+  ASSERT_TRUE(testing_support::eventually([&] {
+    host->tick();
+    return fetcher->finished;
+  }));
   EXPECT_EQ(fetcher->body, "eventually");
-  EXPECT_GE(Clock::now() - started, kDelay);
-  EXPECT_GT(frames, 20);
-  EXPECT_LT(longestFrame, kDelay / 2);  // no frame waited for the reply
   EXPECT_EQ(host->runningRoutineCount(), 0u);
   EXPECT_EQ(patient.activeTransfers(), 0u);
 }

@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "RawSockets.h"
 
@@ -35,6 +37,11 @@ Reply replyWith(int status, std::string body) {
 class LoopbackHttpServerTest : public ::testing::Test {
  protected:
   std::string fetch(std::string_view path) { return net_test::exchange(server.port(), get(path)); }
+  // Waits until the server has seen `count` requests for `path`.
+  void awaitRequest(std::string_view path, std::size_t count = 1) {
+    ASSERT_TRUE(net_test::eventually([&] { return server.requestCount(path) >= count; }))
+        << "the server never saw " << path;
+  }
 
   net::LoopbackHttpServer server;
 };
@@ -121,25 +128,60 @@ TEST_F(LoopbackHttpServerTest, MethodsOtherThanGetAreNotAllowed) {
   EXPECT_THAT(answer, ::testing::Not(HasSubstr("203.0.113.7")));
 }
 
-TEST_F(LoopbackHttpServerTest, ADelayedReplyComesAfterItsDelayWithoutHoldingOthersUp) {
+TEST_F(LoopbackHttpServerTest, DelayedAndHeldRepliesWaitWithoutHoldingOthersUp) {
   Reply slow = replyWith(200, "slow");
   slow.delay = 300ms;
   server.route("/slow", slow);
+  Reply held = replyWith(200, "held");
+  held.held = true;
+  server.route("/held", held);
   server.route("/fast", replyWith(200, "fast"));
 
   const auto started = Clock::now();
   std::string slowAnswer;
+  std::string heldAnswer;
+  std::atomic<bool> heldAnswered{false};
   std::thread waiting([&] { slowAnswer = fetch("/slow"); });
-  std::this_thread::sleep_for(20ms);  // the slow request is in first
-  const std::string fastAnswer = fetch("/fast");
-  const auto fastTook = Clock::now() - started;
-  waiting.join();
-  const auto slowTook = Clock::now() - started;
+  std::thread holding([&] {
+    heldAnswer = fetch("/held");
+    heldAnswered = true;
+  });
+  awaitRequest("/slow");  // both are in first
+  awaitRequest("/held");
 
-  EXPECT_THAT(fastAnswer, EndsWith("fast"));
+  EXPECT_THAT(fetch("/fast"), EndsWith("fast"));
+  waiting.join();
   EXPECT_THAT(slowAnswer, EndsWith("slow"));
-  EXPECT_LT(fastTook, 250ms);
-  EXPECT_GE(slowTook, 300ms);
+  EXPECT_GE(Clock::now() - started, 300ms);
+  EXPECT_FALSE(heldAnswered) << "a held reply waits for its release, however long that takes";
+
+  server.releaseHeld();
+  holding.join();
+  EXPECT_THAT(heldAnswer, EndsWith("held"));
+}
+
+TEST_F(LoopbackHttpServerTest, AReleaseLetsGoOnlyTheRequestsAlreadyCounted) {
+  Reply held = replyWith(200, "held");
+  held.held = true;
+  server.route("/held", held);
+  std::atomic<int> answered{0};
+  std::thread first([&] {
+    if (fetch("/held").ends_with("held")) ++answered;
+  });
+  awaitRequest("/held");
+  server.releaseHeld();
+  first.join();
+  EXPECT_EQ(answered.load(), 1);
+
+  // A request after the release waits for the next one.
+  std::thread second([&] {
+    if (fetch("/held").ends_with("held")) ++answered;
+  });
+  awaitRequest("/held", 2);
+  EXPECT_EQ(answered.load(), 1);
+  server.releaseHeld();
+  second.join();
+  EXPECT_EQ(answered.load(), 2);
 }
 
 TEST_F(LoopbackHttpServerTest, CloseWithoutAnswerSendsNothing) {
@@ -150,20 +192,30 @@ TEST_F(LoopbackHttpServerTest, CloseWithoutAnswerSendsNothing) {
   EXPECT_EQ(server.requestCount("/silent"), 1u);
 }
 
-TEST_F(LoopbackHttpServerTest, StopIsPromptEvenWithAReplyHeldBack) {
+TEST_F(LoopbackHttpServerTest, StopIsPromptEvenWithRepliesHeldBack) {
+  Reply delayed = replyWith(200, "delayed");
+  delayed.delay = 10min;
+  server.route("/delayed", delayed);
   Reply held = replyWith(200, "held");
-  held.delay = 10s;
+  held.held = true;
   server.route("/held", held);
-  std::string answer = "unset";
-  std::thread waiting([&] { answer = fetch("/held"); });
-  while (server.requestCount("/held") == 0) std::this_thread::sleep_for(1ms);
+  std::string delayedAnswer = "unset";
+  std::string heldAnswer = "unset";
+  std::thread waiting([&] { delayedAnswer = fetch("/delayed"); });
+  std::thread holding([&] { heldAnswer = fetch("/held"); });
+  awaitRequest("/delayed");
+  awaitRequest("/held");
 
   const auto started = Clock::now();
   server.stop();
-  EXPECT_LT(Clock::now() - started, 200ms);
+  // Far below the delay: the stop did not wait for it (a few hundredths of
+  // a second on any machine; the bound only has to tell the two apart).
+  EXPECT_LT(Clock::now() - started, 5s);
   waiting.join();
-  EXPECT_EQ(answer, "");  // the connection was closed unanswered
-  server.stop();          // a second stop does nothing
+  holding.join();
+  EXPECT_EQ(delayedAnswer, "");  // the connections were closed unanswered
+  EXPECT_EQ(heldAnswer, "");
+  server.stop();  // a second stop does nothing
 }
 
 TEST(LoopbackHttpServerPortTest, AGivenPortIsUsedAndATakenOneIsRefused) {

@@ -15,7 +15,11 @@
 #include <string_view>
 #include <thread>
 
+#include "support/Eventually.h"
+
 namespace net_test {
+
+using testing_support::eventually;
 
 inline sockaddr_in loopback(std::uint16_t port) {
   sockaddr_in address{};
@@ -25,8 +29,9 @@ inline sockaddr_in loopback(std::uint16_t port) {
   return address;
 }
 
-// Reads from `fd` until the peer closes or `timeoutMs` passes without data.
-inline std::string readToEnd(int fd, int timeoutMs = 3000) {
+// Reads from `fd` until the peer closes or `timeoutMs` passes without data
+// (a bound for a hang: held replies keep a connection silent meanwhile).
+inline std::string readToEnd(int fd, int timeoutMs = 30000) {
   std::string got;
   char buffer[4096];
   for (;;) {
@@ -67,7 +72,7 @@ class OneShotServer {
     port_ = ntohs(address.sin_port);
     thread_ = std::thread([this, answer = std::move(answer)] {
       pollfd watched{listener_, POLLIN, 0};
-      if (::poll(&watched, 1, 5000) <= 0) return;
+      if (::poll(&watched, 1, 30000) <= 0) return;
       const int fd = ::accept(listener_, nullptr, nullptr);
       std::string head;
       char buffer[1024];
