@@ -112,7 +112,7 @@ int ClientApp::run(std::ostream& out) {
     const Clock::time_point now = Clock::now();
     owed = std::min(owed + std::chrono::duration<double>(now - last).count(), kMostCatchUpSeconds);
     last = now;
-    while (owed >= frame && framesLeft() && !host.application().quitRequested()) {
+    while (running && owed >= frame && framesLeft() && !host.application().quitRequested()) {
       controls.apply(host.input(), view->world(), viewport, covered);
       host.tick();
       ++frames;
