@@ -22,8 +22,10 @@
 #include "core/Levels.h"
 #include "core/StoredKeys.h"
 #include "platform/ads/SimulatedMobileAds.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/UiRect.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CombatActor.h"
 #include "platform/kit/Firearm.h"
@@ -126,8 +128,30 @@ std::vector<std::string> Pickups(engine::Engine& engine) {
   return found;
 }
 
+// Marks a double tap's second tap as one on the spot (tap-at), not on a
+// reachable control.
+constexpr std::string_view kOnTheSpot = "@";
+
+std::string Quote(const std::string& path) {
+  return path.find(' ') == std::string::npos ? path : "\"" + path + "\"";
+}
+
 std::string TapLine(const std::string& path) {
-  return "tap " + (path.find(' ') == std::string::npos ? path : "\"" + path + "\"");
+  return "tap " + Quote(path);
+}
+
+// The buttons on the screen, covered or not: where a finger may land while a
+// panel lies over them.
+std::vector<std::string> ShownButtons(engine::Engine& engine) {
+  std::vector<std::string> found;
+  for (const engine::Ref<engine::Button>& button : engine.findObjectsOfType<engine::Button>()) {
+    engine::GameObject& object = button->gameObject();
+    if (!object.activeInHierarchy() || !object.getComponent<engine::UiRect>()) continue;
+    if (std::string path = ObjectPaths::PathOf(engine, object); !path.empty()) {
+      found.push_back(std::move(path));
+    }
+  }
+  return found;
 }
 
 std::string Join(const std::map<std::string, int>& counts) {
@@ -205,7 +229,15 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::str
     return std::any_of(controls.begin(), controls.end(),
                        [&](const ReachableControls::Control& c) { return c.path == path; });
   };
-  if (!repeat.empty() && reachable(repeat)) return TapLine(repeat);
+  if (repeat.starts_with(kOnTheSpot)) {
+    const std::string path = repeat.substr(kOnTheSpot.size());
+    if (engine::GameObject* object = ObjectPaths::Find(engine, path);
+        object && object->activeInHierarchy()) {
+      return "tap-at " + Quote(path);
+    }
+  } else if (!repeat.empty() && reachable(repeat)) {
+    return TapLine(repeat);
+  }
 
   kit::CharacterDriver* player = Player(engine);
   const bool inLevel = player && engine.scenes().activeScene().name.starts_with("Level");
@@ -220,9 +252,17 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::str
   };
   const auto tap = [&] { return tapOf(controls); };
 
-  // The second before a load starts: a player taps whatever is still there.
+  // The second before a load starts: a player taps where the controls of
+  // the scene going were, under the loading panel, and now and then twice.
   if (engine::GameObject* loading = ObjectPaths::Find(engine, kLoadingPanel);
       loading && loading->activeInHierarchy()) {
+    if (const std::vector<std::string> under = ShownButtons(engine);
+        roll <= 600 && !under.empty()) {
+      const std::string& path =
+          under[static_cast<std::size_t>(random.Between(0, static_cast<int>(under.size()) - 1))];
+      if (random.Chance(10)) again = std::string(kOnTheSpot) + path;
+      return "tap-at " + Quote(path);
+    }
     if (roll <= 600 && !controls.empty()) return tap();
     if (roll <= 700) return "back";
     return "frames " + std::to_string(random.Between(1, 10));

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "app/GameRunner.h"
+#include "app/ObjectPaths.h"
 #include "app/ReachableControls.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/CallerIdSdkSimulation.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/UiRect.h"
 #include "platform/json/JsonValue.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
@@ -127,6 +129,7 @@ const std::vector<ScenarioRunner::HandlerEntry>& ScenarioRunner::Handlers() {
       {"seconds", &ScenarioRunner::Seconds},
       {"until-scene", &ScenarioRunner::UntilScene},
       {"tap", &ScenarioRunner::Tap},
+      {"tap-at", &ScenarioRunner::TapAt},
       {"toggle", &ScenarioRunner::Toggle},
       {"back", &ScenarioRunner::Back},
       {"weapon-key", &ScenarioRunner::WeaponKey},
@@ -470,6 +473,27 @@ std::string ScenarioRunner::Tap(const Command& command) {
     return unreachable;
   }
   return runner_->driver().Click(*object, command.arg(0));
+}
+
+std::string ScenarioRunner::TapAt(const Command& command) {
+  std::string why;
+  engine::GameObject* object = Resolve(command.arg(0), why);
+  if (!object) return why;
+  const engine::Ref<engine::UiRect> rect = object->getComponent<engine::UiRect>();
+  if (!object->activeInHierarchy() || !rect || !rect->enabled()) {
+    return command.arg(0) + " is not on the screen: there is no spot to tap";
+  }
+  // A finger on the spot: an ad on screen takes it, and otherwise whatever
+  // lies on top there, which may be a panel over the object.
+  if (runner_->driver().AdOnScreen()) return "";
+  const engine::ScreenRect area = rect->worldRect();
+  const engine::Ref<engine::GameObject> hit =
+      Host().tapAt(area.x + area.width / 2.0f, area.y + area.height / 2.0f);
+  if (hit && checking_) {
+    if (std::string path = ObjectPaths::PathOf(Host(), *hit); !path.empty())
+      checker_->NoteTap(path);
+  }
+  return "";
 }
 
 std::string ScenarioRunner::Toggle(const Command& command) {

@@ -140,6 +140,7 @@ class ScenarioRunner {
   std::string UntilScene(const Command& command);
   // ---- input ----
   std::string Tap(const Command& command);
+  std::string TapAt(const Command& command);
   std::string Toggle(const Command& command);
   std::string Back(const Command& command);
   std::string WeaponKey(const Command& command);

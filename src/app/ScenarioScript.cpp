@@ -78,6 +78,7 @@ const std::vector<Entry>& Table() {
       {{"until-scene", Phase::Play, "until-scene NAME [SECONDS]"},
        {{{{Kind::Word}}}, {{{Kind::Word}, {Kind::Seconds}}}}},
       {{"tap", Phase::Play, "tap PATH"}, {{{{Kind::Path}}}}},
+      {{"tap-at", Phase::Play, "tap-at PATH"}, {{{{Kind::Path}}}}},
       {{"toggle", Phase::Play, "toggle PATH on|off"}, {{{{Kind::Path}, {Kind::Choice, "on|off"}}}}},
       {{"back", Phase::Play, "back"}, {{}}},
       {{"weapon-key", Phase::Play, "weapon-key 1|2|3"}, {{{{Kind::Choice, "1|2|3"}}}}},

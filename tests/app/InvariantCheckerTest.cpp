@@ -303,12 +303,18 @@ INSTANTIATE_TEST_SUITE_P(
               InvariantChecker::kGunInHand, "holds no gun (weapon number 0)", "", "frames 20\n"},
         Fault{"ASpentRentalKeptInHand", "", true,
               [](engine::Engine& e) {
-                const auto keep = [&e] {
+                // A spent rental is never drawn: the rental is taken loaded,
+                // then run dry in the hand (its bar goes, as for a last shot)
+                // while a pop-up flag with no pop-up on screen keeps the
+                // player's own gun from coming back.
+                PlayerDriver(e).getComponent<game::WeaponManager>()->EquipSpecialWeapon(
+                    game::WeaponPickupType::EnergyGun);
+                EveryFrame(e, [&e] {
+                  if (PlayerDriver(e).currentWeapon() != 3) return;
                   CarryEnergyGun(e, 0);
-                  PlayerDriver(e).selectWeapon(3);
-                };
-                keep();
-                EveryFrame(e, keep);
+                  At(e, "Interface/GameplayCanvas/HUD/SpecialBar").setActive(false);
+                  e.findObjectOfType<game::UIAdManager>()->adDisplayed = true;
+                });
               },
               InvariantChecker::kGunInHand, "keeps the spent rental EnergyGun in hand", "",
               "frames 20\n"},

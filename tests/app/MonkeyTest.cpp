@@ -74,18 +74,20 @@ TEST(MonkeyTest, ItReachesForEveryWeaponAndTapsTwiceInAFrameAndDuringALoad) {
       engine::Engine* engine = runner.game() ? &runner.game()->engine() : nullptr;
       const long long frame = engine ? engine->time().frameCount() : -1;
       if (command.name == "weapon-key") did.insert("weapon-key " + command.arg(0));
-      if (command.name == "tap") {
-        if (command.arg(0).starts_with("Interface/GameplayCanvas/HUD/") &&
+      if (command.name == "tap" || command.name == "tap-at") {
+        if (command.name == "tap" && command.arg(0).starts_with("Interface/GameplayCanvas/HUD/") &&
             command.arg(0).ends_with("Bar")) {
           did.insert("a weapon bar");
         }
         engine::GameObject* loading =
             game::ObjectPaths::Find(*engine, "Interface/GameplayCanvas/Loading");
         if (loading && loading->activeInHierarchy()) did.insert("a tap during a load");
-        if (command.arg(0) == lastTap && frame == lastTapFrame) did.insert("a double tap");
+        if (command.name + command.arg(0) == lastTap && frame == lastTapFrame) {
+          did.insert("a double tap");
+        }
       }
       if (!runner.Execute(command).empty()) break;
-      lastTap = command.name == "tap" ? command.arg(0) : "";
+      lastTap = command.name.starts_with("tap") ? command.name + command.arg(0) : "";
       lastTapFrame = runner.game() ? runner.game()->engine().time().frameCount() : -1;
     }
   }
