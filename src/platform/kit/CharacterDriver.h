@@ -72,6 +72,9 @@ class CharacterDriver final : public engine::Component {
   bool mayDraw(int number) const;
   // Stows the gun in hand and draws the requested one.
   void finishSwitch();
+  // Shows weapon number `number` in hand and hides its holster, or the other
+  // way round; no slot of that number, nothing.
+  void showInHand(int number, bool inHand);
   // Turns the character's yaw toward a ground-plane direction at `turnSpeed`.
   void turn(glm::vec3 toward, float dt);
 
