@@ -6,8 +6,11 @@
 // number is clamped to 0 … number of slots; a slot without a gun, or with one
 // the game's `mayDraw` hook refuses, is never switched to. The change is
 // carried out over the following frames (`weaponSwitchSeconds`): the old gun
-// is stowed (its holster shown), then the new gun is drawn. The game's `driverCreated` hook
-// runs at creation. Lives as long as its character. Main thread only.
+// is stowed (its holster shown), then the new gun is drawn. A switch called
+// off (the weapon in hand asked for again) or turned to another weapon puts
+// the hand back at once: the gun in hand shown, the weapon given up on
+// stowed. The game's `driverCreated` hook runs at creation. Lives as long as
+// its character. Main thread only.
 #pragma once
 
 #include <vector>
