@@ -61,12 +61,20 @@ ShotPools PoolsFor(std::int32_t bulletType) {
   return {&PoolingManager::GetBullet, &PoolingManager::GetBulletSFX};
 }
 
-// Whether `gun` is the one its character holds. Other guns may be shown too
-// (a rifle variant on the player's back), but only the gun in hand speaks for
-// the ammunition pop-up and the rental.
-bool InHand(const kit::Firearm& gun) {
+// Whether `gun` speaks for its character's hand: the ammunition pop-up and
+// the rental follow it. That is the gun in hand; other guns may be shown too
+// (a rifle variant on the player's back) and say nothing. A rental puts the
+// pistols away at once, while the switch to it still runs: the hidden pistol
+// in hand has no late frame then, so the gun on its way to hand speaks.
+bool SpeaksForHand(const kit::Firearm& gun) {
   const kit::CharacterDriver* holder = gun.owner().tryGet();
-  return holder != nullptr && holder->gunInHand().refersTo(gun);
+  if (holder == nullptr) return false;
+  const engine::Ref<kit::Firearm> held = holder->gunInHand();
+  if (held.refersTo(gun)) return true;
+  if (!held || held->isActiveAndEnabled()) return false;
+  const int coming = holder->requestedWeapon();
+  return coming >= 1 && coming <= static_cast<int>(holder->weapons.size()) &&
+         holder->weapons[static_cast<std::size_t>(coming - 1)].gun().refersTo(gun);
 }
 
 // Every gun the player may fire in this level, each once: the weapon list in
@@ -226,7 +234,7 @@ void LevelHooks::reload(kit::Firearm& gun) {
 }
 
 void LevelHooks::firearmLateFrame(kit::Firearm& gun) {
-  if (!gun.isPlayer || !InHand(gun)) return;
+  if (!gun.isPlayer || !SpeaksForHand(gun)) return;
   engine::Ref<UIAdManager> popUps = gun.uiRoot.as<UIManager>()->UIAdManager();
   if (gun.ammoCount > 0) {
     // The pop-up follows the gun in hand: a loaded one closes it, also when

@@ -60,6 +60,13 @@ void CharacterDriver::selectWeapon(int number) {
   if (wanted > 0 && !mayDraw(wanted)) return;
   // Asking again for the weapon already on its way does not start over.
   if (wanted == requestedWeapon_ && wanted != currentWeapon_) return;
+  if (requestedWeapon_ != currentWeapon_) {
+    // A switch called off, or turned to another weapon, puts the hand back as
+    // it was, whatever the game showed or hid for it meanwhile: the weapon
+    // given up on stowed, the one still in hand shown.
+    showInHand(requestedWeapon_, false);
+    showInHand(currentWeapon_, true);
+  }
   requestedWeapon_ = wanted;
   switchTimer_ = requestedWeapon_ == currentWeapon_ ? 0.0f : weaponSwitchSeconds;
 }
@@ -138,24 +145,24 @@ void CharacterDriver::claimGuns() {
 }
 
 void CharacterDriver::finishSwitch() {
-  const int slots = static_cast<int>(weapons.size());
-  if (currentWeapon_ >= 1 && currentWeapon_ <= slots) {
-    const WeaponSlot& old = weapons[static_cast<std::size_t>(currentWeapon_ - 1)];
-    show(old.weaponObject, false);
-    show(old.holsterObject, true);
-  }
+  showInHand(currentWeapon_, false);
   // The list may have shrunk while the switch ran.
-  const int next = std::min(requestedWeapon_, slots);
+  const int next = std::min(requestedWeapon_, static_cast<int>(weapons.size()));
   if (next == 0) {
     for (const WeaponSlot& slot : weapons) show(slot.weaponObject, false);
   } else {
-    const WeaponSlot& drawn = weapons[static_cast<std::size_t>(next - 1)];
-    show(drawn.weaponObject, true);
-    show(drawn.holsterObject, false);
+    showInHand(next, true);
   }
   currentWeapon_ = next;
   requestedWeapon_ = next;
   switchTimer_ = 0.0f;
+}
+
+void CharacterDriver::showInHand(int number, bool inHand) {
+  if (number < 1 || number > static_cast<int>(weapons.size())) return;
+  const WeaponSlot& slot = weapons[static_cast<std::size_t>(number - 1)];
+  show(slot.weaponObject, inHand);
+  show(slot.holsterObject, !inHand);
 }
 
 void CharacterDriver::turn(glm::vec3 toward, float dt) {

@@ -6,8 +6,11 @@
 // number is clamped to 0 … number of slots; a slot without a gun, or with one
 // the game's `mayDraw` hook refuses, is never switched to. The change is
 // carried out over the following frames (`weaponSwitchSeconds`): the old gun
-// is stowed (its holster shown), then the new gun is drawn. The game's `driverCreated` hook
-// runs at creation. Lives as long as its character. Main thread only.
+// is stowed (its holster shown), then the new gun is drawn. A switch called
+// off (the weapon in hand asked for again) or turned to another weapon puts
+// the hand back at once: the gun in hand shown, the weapon given up on
+// stowed. The game's `driverCreated` hook runs at creation. Lives as long as
+// its character. Main thread only.
 #pragma once
 
 #include <vector>
@@ -72,6 +75,9 @@ class CharacterDriver final : public engine::Component {
   bool mayDraw(int number) const;
   // Stows the gun in hand and draws the requested one.
   void finishSwitch();
+  // Shows weapon number `number` in hand and hides its holster, or the other
+  // way round; no slot of that number, nothing.
+  void showInHand(int number, bool inHand);
   // Turns the character's yaw toward a ground-plane direction at `turnSpeed`.
   void turn(glm::vec3 toward, float dt);
 

@@ -97,6 +97,32 @@ TEST_F(CharacterDriverTest, AskingForTheWeaponInHandDuringASwitchCancelsIt) {
   EXPECT_TRUE(holster(1).activeSelf());
 }
 
+// The game may show the weapon on its way and hide the one in hand as soon
+// as it asks for a switch (a rental does). Called off, or turned to another
+// weapon, the switch puts the hand back: the gun in hand shown, the weapon
+// given up on stowed.
+TEST_F(CharacterDriverTest, ASwitchGivenUpOnPutsTheHandBackWhateverTheGameShowedMeanwhile) {
+  for (int next : {1, 2}) {
+    SCOPED_TRACE("then asked for " + std::to_string(next));
+    draw(hero, 1);
+    hero.driver->selectWeapon(3);
+    weaponObject(0).setActive(false);
+    weaponObject(2).setActive(true);
+    holster(2).setActive(false);
+    host->tick();
+
+    hero.driver->selectWeapon(next);
+    EXPECT_TRUE(weaponObject(0).activeSelf());
+    EXPECT_FALSE(holster(0).activeSelf());
+    EXPECT_FALSE(weaponObject(2).activeSelf());
+    EXPECT_TRUE(holster(2).activeSelf());
+    host->runFor(0.5);
+    EXPECT_EQ(hero.driver->gunInHand(), guns[next - 1]);
+    EXPECT_TRUE(weaponObject(next - 1).activeSelf());
+    EXPECT_FALSE(weaponObject(2).activeSelf());
+  }
+}
+
 TEST_F(CharacterDriverTest, ASlotWithoutAGunOrWithOneTheGameRefusesIsNeverSwitchedTo) {
   struct Case {
     const char* name;
