@@ -63,7 +63,9 @@ class UIManager final : public engine::Component {
   // Shows the loading panel and loads `name` a second later. One load waits
   // at a time: a call during the wait takes the place of the earlier one,
   // and any scene that loads in the meantime (a load the root did not start)
-  // ends it, so the scene chosen last is the one that stays.
+  // ends it, so the scene chosen last is the one that stays. A scene loaded
+  // at once (the death pop-up's back key, the next-level control) also drops
+  // a host load already under way: the host never switches that one in.
   void LoadLevelWithName(std::string name);
   // The scene a load was asked for and has not landed yet; "" when none.
   const std::string& PendingLoad() const { return pendingScene_; }

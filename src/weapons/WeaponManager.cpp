@@ -40,6 +40,18 @@ void WeaponManager::OnLevelFinishedLoading(engine::Scene scene, engine::LoadMode
   (void)mode;
 }
 
+void WeaponManager::onLateFrame() {
+  const kit::Firearm* rental = rentedOut_.tryGet();
+  if (!rental || rental->ammoCount > 0) return;
+  // In hand and staying there, its own late frame gives it back (or a
+  // pop-up over the level holds it until it closes).
+  const bool keptInHand =
+      motor->gunInHand().refersTo(*rental) && motor->requestedWeapon() == motor->currentWeapon();
+  if (keptInHand) return;
+  SetUpWeapons();
+  EquipSpecialWeapon(WeaponPickupType::None);
+}
+
 void WeaponManager::FillSlot(std::size_t index, const engine::Ref<engine::GameObject>& weapon,
                              const engine::Ref<engine::GameObject>* holster) {
   kit::WeaponSlot& slot = motor->weapons.at(index);
@@ -120,6 +132,7 @@ void WeaponManager::EquipSpecialWeapon(WeaponPickupType kind) {
 
   if (chosen) {
     FillSlot(kSpecialSlot, *chosen, nullptr);
+    rentedOut_ = GetSpecialWeapon(kind);
     RememberOwnWeapon();
     motor->selectWeapon(kSpecialWeaponNumber);
     laserSniperWeapon->setActive(chosen == &laserSniperWeapon);
@@ -129,6 +142,7 @@ void WeaponManager::EquipSpecialWeapon(WeaponPickupType kind) {
     defaultPistol->setActive(false);
     thirdPistol->setActive(false);
   } else {
+    rentedOut_ = {};
     motor->selectWeapon(currentWeapon);
   }
 

@@ -64,6 +64,12 @@ class WeaponManager final : public engine::Component {
  protected:
   void onEnabled() override;
   void onDisabled() override;
+  // A spent rental the player is not keeping in hand (switched away from
+  // under a pop-up, or its last shot fired as the switch away ended) can
+  // never be drawn again: it is given back as a spent rental in hand is (the
+  // player's own weapons and the one held before it), and the HUD lets its
+  // bar go.
+  void onLateFrame() override;
 
  private:
   // Slot `index` of the driver's list gets `weapon` (and `holster` when given).
@@ -74,6 +80,8 @@ class WeaponManager final : public engine::Component {
   void RememberOwnWeapon();
 
   std::int32_t currentWeapon = 0;
+  // The special weapon equipped and not yet given back.
+  engine::Ref<kit::Firearm> rentedOut_;
 };
 
 }  // namespace game

@@ -121,9 +121,9 @@ TEST_F(UIManagerTest, ASceneLoadedByAnotherControlDuringTheWaitEndsTheLoadWaitin
     EXPECT_EQ(ui.root->PendingLoad(), "");
     host->runFor(3.0);
     const std::vector<std::string>& loads = host->scenes().loadHistory();
-    // A host load already under way cannot be taken back; one in its wait is.
-    EXPECT_EQ(loads.back(), duringTheHostLoad ? "Lvl_Select" : "Level12");
-    EXPECT_EQ(loads[loads.size() - 2], duringTheHostLoad ? "Level12" : "Level1");
+    // The scene loaded at once drops the host load under way, as it ends the wait.
+    EXPECT_EQ(loads.back(), "Level12");
+    EXPECT_EQ(loads[loads.size() - 2], "Level1");
   }
   EXPECT_TRUE(errors().empty());
 }

@@ -1,5 +1,7 @@
 // The handle of a scene load running in the background: its progress (0 … 1,
-// holding at 0.9 until the scene is switched in) and its done flag. Copies
+// holding at 0.9 until the scene is switched in), its done flag (switched
+// in, or dropped for a scene loaded at once in its place) and whether it was
+// dropped. Copies
 // share one load. An empty handle (a load that could not start) raises a
 // missing-reference error when read. Main thread only.
 #pragma once
@@ -22,6 +24,7 @@ class AsyncLoad {
     long long startFrame = 0;
     float progress = 0.0f;
     bool done = false;
+    bool dropped = false;  // another scene went in instead; this one never will
   };
 
   AsyncLoad() = default;
@@ -30,6 +33,7 @@ class AsyncLoad {
   bool valid() const { return static_cast<bool>(state_); }
   float progress() const { return state().progress; }
   bool isDone() const { return state().done; }
+  bool dropped() const { return state().dropped; }
   int buildIndex() const { return state().buildIndex; }
 
  private:

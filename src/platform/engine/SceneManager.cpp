@@ -66,7 +66,7 @@ void SceneManager::load(int buildIndex, LoadMode mode) {
     pending_.push_back(PendingLoad{buildIndex, mode});
     return;
   }
-  perform(buildIndex, mode);
+  performAtOnce(buildIndex, mode);
   performPending();
 }
 
@@ -133,8 +133,20 @@ void SceneManager::performPending() {
   while (!pending_.empty()) {
     const PendingLoad next = pending_.front();
     pending_.erase(pending_.begin());
-    perform(next.buildIndex, next.mode);
+    performAtOnce(next.buildIndex, next.mode);
   }
+}
+
+void SceneManager::performAtOnce(int buildIndex, LoadMode mode) {
+  if (mode == LoadMode::Replace) {
+    for (const auto& state : async_) {
+      if (state->mode != LoadMode::Replace || state->done) continue;
+      state->dropped = true;
+      state->done = true;
+    }
+    std::erase_if(async_, [](const auto& state) { return state->done; });
+  }
+  perform(buildIndex, mode);
 }
 
 void SceneManager::advanceAsync() {
@@ -142,6 +154,8 @@ void SceneManager::advanceAsync() {
   const std::vector<std::shared_ptr<AsyncLoad::State>> running = async_;
   for (const auto& state : running) {
     if (state->done || state->startFrame >= frame) continue;
+    // A scene asked for at once this frame goes in instead, at its end.
+    if (state->framesDone >= state->framesNeeded && !pending_.empty()) continue;
     if (state->framesDone < state->framesNeeded) {
       ++state->framesDone;
       state->progress =

@@ -15,7 +15,11 @@
 // that frame; asked for between frames it is carried out at once. An
 // asynchronous load advances once per frame over `asyncLoadFrames` frames
 // (progress 0 … 0.9), then switches the scene in during the next frame's
-// load step and reports progress 1 and done. A name or index that is not in
+// load step and reports progress 1 and done. A scene loaded at once in
+// replace mode takes the place of the replace-mode loads still running in
+// the background: they are dropped (done, never switched in), so the load
+// asked for last is the scene that stays; while one waits for the end of the
+// frame, no background load switches in. A name or index that is not in
 // the build logs an error and leaves the current scene in place (an
 // asynchronous request then returns an empty handle). Main thread only.
 #pragma once
@@ -80,6 +84,8 @@ class SceneManager {
   bool checkIndex(int buildIndex, std::string_view what) const;
   void perform(int buildIndex, LoadMode mode);
   void performPending();
+  // Performs a load asked for at once, dropping the background loads it replaces.
+  void performAtOnce(int buildIndex, LoadMode mode);
   void advanceAsync();
 
   Engine& engine_;

@@ -149,6 +149,43 @@ TEST_F(SceneLoadingTest, BackgroundLoadReportsRisingProgressAndSwitchesInAfterIt
                                   "Lvl_Select.created", "Lvl_Select.enabled", "loaded Lvl_Select"));
 }
 
+TEST_F(SceneLoadingTest, ASceneLoadedAtOnceDropsTheBackgroundLoadItReplaces) {
+  // A kept object that asks for "menu" at once in the frame its key is set.
+  struct Asker : engine::Component {
+    long long askInFrame = -1;
+    void onFrame() override {
+      if (engine().time().frameCount() == askInFrame) engine().scenes().load("menu");
+    }
+  };
+  auto kept = host->createObject("Asker");
+  host->keepAcrossLoads(*kept);
+  const engine::Ref<Asker> asker = kept->addComponent<Asker>();
+  // Between frames while it loads; during the frame in which it would switch in.
+  for (const bool inItsLastFrame : {false, true}) {
+    SCOPED_TRACE(inItsLastFrame ? "asked in the frame it would switch in" : "asked between frames");
+    host->scenes().load("Level1");
+    const std::size_t before = host->scenes().loadHistory().size();
+    engine::AsyncLoad load = host->scenes().loadAsync("Lvl_Select");
+    host->tick();
+    if (inItsLastFrame) {
+      host->runFrames(2);  // its three loading frames are over: the next frame switches it in
+      asker->askInFrame = host->time().frameCount() + 1;
+      host->tick();
+    } else {
+      host->scenes().load("menu");
+    }
+    host->runFrames(6);
+    EXPECT_TRUE(load.isDone());
+    EXPECT_TRUE(load.dropped());
+    const std::vector<std::string> after(
+        host->scenes().loadHistory().begin() + static_cast<std::ptrdiff_t>(before),
+        host->scenes().loadHistory().end());
+    EXPECT_THAT(after, ElementsAre("menu"));
+    EXPECT_EQ(host->scenes().activeScene().name, "menu");
+    asker->askInFrame = -1;
+  }
+}
+
 TEST_F(SceneLoadingTest, RoutineOnAKeptObjectWaitsForTheBackgroundLoadAndSeesTheNewScene) {
   struct Waiter : engine::Component {
     std::string seen;
