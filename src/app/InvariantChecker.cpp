@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/GameRunner.h"
 #include "app/ObjectPaths.h"
 #include "app/ReachableControls.h"
 #include "core/Levels.h"
@@ -110,8 +111,8 @@ const UIManager* RootOf(const engine::Engine& engine) {
 // Keeps the last lines logged and the error lines not yet reported.
 class InvariantChecker::LogWatch final : public engine::LogSink {
  public:
-  // Off Android no app-not-responding supervisor exists, so every ad shown
-  // logs that it is not initialised: an expected line, not a fault.
+  // Lines the game logs as errors where they are expected (GameRunner's
+  // error count leaves out the same ones) are no fault.
   explicit LogWatch(bool android) : android_(android) {}
 
   void write(const engine::LogEntry& entry) override {
@@ -119,8 +120,8 @@ class InvariantChecker::LogWatch final : public engine::LogSink {
     std::string line = std::string(kLevels[static_cast<int>(entry.level)]) + ": " + entry.message;
     if (!entry.context.empty()) line += " (" + entry.context + ")";
     std::lock_guard lock(mutex_);
-    const bool expected = !android_ && entry.message == "ANR Supervisor is not initialized";
-    if (entry.level == engine::LogLevel::Error && !expected && firstError_.empty()) {
+    if (entry.level == engine::LogLevel::Error && !GameRunner::IsExpectedError(entry, android_) &&
+        firstError_.empty()) {
       firstError_ = line;
     }
     recent_.push_back(std::move(line));
