@@ -105,12 +105,14 @@ void AnrWatchdog::run() {
     const std::uint64_t session = shared.session;
     if (shared.ping == 0) {
       shared.ping = ++pings;
-      shared.pingSent = shared.now();
       shared.answered = false;
       const std::uint64_t ping = shared.ping;
       lock.unlock();
       postPing(session, ping);
       lock.lock();
+      // The main thread's silence counts from when the ping waits in its
+      // queue: a watchdog held up before posting it blames nobody.
+      shared.pingSent = shared.answered ? shared.answeredAt : shared.now();
       continue;
     }
     if (shared.answered) {
