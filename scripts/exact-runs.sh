@@ -100,7 +100,8 @@ for i in $(seq 1 "$RUNS"); do
   if [[ "$THIS" != "$FIRST" ]]; then
     echo "run $i differs from run 1:"
     diff <(tr ' ' '\n' <<<"$FIRST" | paste - -) <(tr ' ' '\n' <<<"$THIS" | paste - -) || true
-    diff "$WORK/demo1/table.txt" "$WORK/demo$i/table.txt" | head -20 || true
+    diff <(grep -v -F "$WORK" "$WORK/demo1/table.txt") <(grep -v -F "$WORK" "$WORK/demo$i/table.txt") |
+      head -20 || true
     STATUS=1
   fi
 done
