@@ -19,9 +19,11 @@ for binary in "${binaries[@]}"; do
   log="$(mktemp)"
   echo "bench-smoke: $(basename "$binary")"
   # Benchmark 1.7 takes the minimum time as a bare number of seconds.
-  if ! SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-      "$binary" --benchmark_min_time=0.01 >"$log" 2>&1; then
-    echo "bench-smoke: $(basename "$binary") exited non-zero" >&2
+  status=0
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    "$binary" --benchmark_min_time=0.01 >"$log" 2>&1 || status=$?
+  if ((status != 0)); then
+    echo "bench-smoke: $(basename "$binary") exited $status, expected 0 (its output follows)" >&2
     failed=1
   fi
   if grep -q "ERROR OCCURRED" "$log"; then

@@ -32,9 +32,10 @@ printf '%s\n' "${RANGES[@]}" | xargs -P "$JOBS" -I{} sh -c \
 
 FAILED=0
 for range in "${RANGES[@]}"; do
-  if [[ "$(cat "$WORK/$range.rc")" != 0 ]]; then
+  rc="$(cat "$WORK/$range.rc" 2>/dev/null || echo "not recorded")"
+  if [[ "$rc" != 0 ]]; then
     FAILED=$((FAILED + 1))
-    echo "--levels $range: $(grep -m1 'The demo failed' "$WORK/$range.txt" || tail -1 "$WORK/$range.txt")"
+    echo "--levels $range: exit $rc, expected 0: $(grep -m1 'The demo failed' "$WORK/$range.txt" 2>/dev/null || tail -1 "$WORK/$range.txt" 2>/dev/null)"
   fi
 done
 echo "demo-ranges.sh: $((${#RANGES[@]} - FAILED)) of ${#RANGES[@]} stretches won in ${SECONDS} s"

@@ -45,8 +45,12 @@ for _ in $(seq 1 "$(nproc 2>/dev/null || echo 2)"); do
   LOAD+=("$!")
 done
 
-# What one run leaves, without the lines naming its folder.
-digest() { grep -v -F "$WORK" "$1" | sha256sum | cut -d' ' -f1; }
+# What one run leaves, without the lines naming its folder; "missing" for a
+# file the run did not write.
+digest() {
+  [[ -f "$1" ]] || { echo missing; return; }
+  { grep -v -F "$WORK" "$1" || true; } | sha256sum | cut -d' ' -f1
+}
 
 PIDS=()
 for i in $(seq 1 "$RUNS"); do
@@ -85,10 +89,19 @@ STATUS=0
 echo "exact-runs.sh: $RUNS runs at once under load; demo levels $LEVELS seed $SEED, monkey $MONKEY_STEPS steps"
 for i in $(seq 1 "$RUNS"); do
   THIS="$(summary "$i")"
-  [[ -s "$WORK/demo$i/table.txt" ]] || { echo "run $i: the demo printed no table"; STATUS=1; }
+  [[ -s "$WORK/demo$i/table.txt" ]] || {
+    echo "run $i: the demo printed no table; its output ends:"
+    tail -5 "$WORK/demo$i/out.txt"
+    STATUS=1
+  }
+  for file in events.jsonl game.log; do
+    [[ -f "$WORK/demo$i/data/$file" ]] || { echo "run $i: the demo wrote no $file"; STATUS=1; }
+  done
   if [[ "$THIS" != "$FIRST" ]]; then
     echo "run $i differs from run 1:"
     diff <(tr ' ' '\n' <<<"$FIRST" | paste - -) <(tr ' ' '\n' <<<"$THIS" | paste - -) || true
+    diff <(grep -v -F "$WORK" "$WORK/demo1/table.txt") <(grep -v -F "$WORK" "$WORK/demo$i/table.txt") |
+      head -20 || true
     STATUS=1
   fi
 done

@@ -19,10 +19,10 @@ out="$("$@" 2>&1)"
 status=$?
 printf '%s\n' "$out"
 if ((status != code)); then
-  echo "expect-exit.sh: exit code $status, expected $code"
+  echo "expect-exit.sh: exit code $status, expected $code (the output is above)"
   exit 1
 fi
 if ! printf '%s\n' "$out" | grep -E -q -e "$pattern"; then
-  echo "expect-exit.sh: no line matches: $pattern"
+  echo "expect-exit.sh: exit code $status as expected, but no line of the output above matches: $pattern"
   exit 1
 fi

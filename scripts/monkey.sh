@@ -63,7 +63,12 @@ for status in "$OUT"/logs/seed-*.status; do
   code="$(cat "$status")"
   if [[ "$code" != 0 ]]; then
     bad=1
-    [[ "$code" == 1 ]] || echo "monkey.sh: $(basename "$status" .status) exited $code" >&2
+    # A broken invariant exits 1 and is counted above; say what else ended a run.
+    log="${status%.status}.log"
+    if [[ "$code" != 1 ]] || ! grep -q -E '^monkey seed [0-9]+: .*FAILED ' "$log"; then
+      echo "monkey.sh: $(basename "$status" .status) exited $code, expected 0 or a broken invariant; $log ends:" >&2
+      tail -3 "$log" >&2
+    fi
   fi
 done
 if ((bad)); then

@@ -54,6 +54,7 @@ class CallerIdSdkBridge {
   // Turns the SDK's own ads on or off.
   static void SetShowAds(bool showAds);
   // The SDK's privacy options form, only inside a GDPR country.
+  // "Gdprt" is kept as spelt on purpose (the bridge's established name); tests call it so.
   static void ShowGdprtConsentDialog();
   static void ShowGdprtConsentDialog(Action OnSuccess, Action OnError);
   static void Unregister();
@@ -84,6 +85,7 @@ class CallerIdSdkBridge {
   static java::JavaObjectRef GetCallerIdSdkInstance();
   static java::JavaObjectRef GetCurrentActivity();
   static java::JavaObjectRef GetConsentDialog();
+  // Kept as spelt on purpose (the bridge's established name); do not correct.
   static java::JavaObjectRef GetUserSettigsRepository();
   static java::JavaObjectRef GetSpamBlockerSettingsRepository();
   static bool isAndroid();

@@ -19,6 +19,7 @@ struct StoredKeys {
   // Stars earned on a level (0 … 3), under the name of its `Levels` value.
   static StoredKey LevelStars(Levels level);
 
+  // "firsTimePlaying" is kept as spelt: saves hold the key under that name.
   static constexpr StoredKey FirstTimePlaying{"firsTimePlaying", 0};
   static constexpr StoredKey RateUs{"RateUs", 0};
   static constexpr StoredKey BackgroundMusic{"BgMusicKey", 1};
@@ -33,6 +34,7 @@ struct StoredKeys {
   static constexpr StoredKey ThirdPistolUnlocked{"ThirdPistolUnlocked", 0};
   static constexpr StoredKey SecondRifleUnlocked{"SecondRifleUnlocked", 0};
   static constexpr StoredKey ThirdRifleUnlocked{"ThirdRifleUnlocked", 0};
+  // "Equiped" is kept as spelt in these two keys: saves hold them under those names.
   static constexpr StoredKey CurrentEquippedPistol{"CurrentEquipedPistol", 0};
   static constexpr StoredKey CurrentEquippedRifle{"CurrentEquipedRifle", 0};
   static constexpr StoredKey LastDayWatched{"LastDayWatched", 0};

@@ -16,6 +16,7 @@ class WeaponPickup final : public engine::Component {
   WeaponPickup() = default;
   WeaponPickup(const WeaponPickup&) = default;
 
+  // Kept as spelt: the levels' content, the demo and the tests set this member by name.
   WeaponPickupType weapontToAdd = WeaponPickupType::None;
 
  protected:

@@ -140,6 +140,7 @@ void GameplayReferences::ResetEquipWeapons() {
   rifleAmmoBar->gameObject().setActive(true);
   specialWeaponAmmoBar->gameObject().setActive(false);
   revolverAmmoBar->getComponent<engine::Button>()->onClick.raise();
+  // Kept as spelt: this log line is looked for as it stands (tests, log readers).
   engine::Log::info("Clcik over weapon button");
 }
 

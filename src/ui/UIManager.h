@@ -32,7 +32,7 @@ class UIManager final : public engine::Component {
   UIManager(const UIManager&) = default;
 
   static inline engine::Ref<UIManager> instance;
-  // The stored key of the first-Play rule (spelt as stored).
+  // The stored key of the first-Play rule; name and key kept as spelt (saves hold the key).
   static constexpr std::string_view firstTimePayingKey = "firsTimePlaying";
 
   engine::Ref<engine::GameObject> mainMenu;

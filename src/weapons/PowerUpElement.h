@@ -18,7 +18,8 @@ class PowerUpElement final : public engine::Component {
   PowerUpElement(const PowerUpElement&) = default;
 
   PowerUps powerUpType = PowerUps::None;
-  engine::Ref<engine::GameObject> powerUpImage;   // lock image; may be absent
+  engine::Ref<engine::GameObject> powerUpImage;  // lock image; may be absent
+  // Kept as spelt: the level select's content and the tests wire this member by name.
   engine::Ref<engine::GameObject> equipedObject;  // "equipped" label (weapon buttons)
 };
 

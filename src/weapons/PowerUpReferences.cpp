@@ -86,6 +86,7 @@ void PowerUpReferences::ResetAllPowerUps() {
 }
 
 void PowerUpReferences::CheckPowerUpStatus() {
+  // Kept as spelt: this log line is looked for as it stands (tests, log readers).
   engine::Log::info("PoweUp status updated");
 
   extraHealthEarned = ExtraHealthKey.Read() == 1;

@@ -55,7 +55,8 @@ class PowerUpReferences final : public engine::Component {
   std::int32_t currentRifle = 0;   // rifle variant taken into levels (0 … 2)
   WeaponType lastPressed = WeaponType::Pistol;
   engine::Ref<engine::GameObject> grenadePopUp;
-  engine::Ref<engine::GameObject> rewardRequestCanvas;   // the offer to watch an ad
+  engine::Ref<engine::GameObject> rewardRequestCanvas;  // the offer to watch an ad
+  // Kept as spelt: the level select's content and the tests wire this member by name.
   engine::Ref<engine::GameObject> rewardRecievedCanvas;  // "grenades received"
 
   // True when the last reward was not earned today (day of the year only).
@@ -86,7 +87,9 @@ class PowerUpReferences final : public engine::Component {
   // Reloads the flags and variants from the stored data, then the lock images
   // and labels.
   void CheckPowerUpStatus();
+  // Kept as spelt on purpose (the power-up screen's established name); do not correct.
   void ActivteReward(PowerUps item);
+  // Kept as spelt on purpose (the power-up screen's established name); do not correct.
   void SetEquipedLabelOnWeapons();
   void SaveCurrentWeaponData(WeaponType type, std::int32_t variant);
   // Today's day of the year, 1 … 366.
@@ -98,6 +101,7 @@ class PowerUpReferences final : public engine::Component {
   bool grenadeEarned = false;
   bool extraDamageEarned = false;
   bool pistolOneEarned = false;
+  // Kept as spelt on purpose (the power-up screen's established name); do not correct.
   bool pistolTwtoEarned = false;
   bool rifleOneEarned = false;
   bool rifleTwoEarned = false;
