@@ -19,7 +19,7 @@
 // the player's controls and the interface, taking every road on its way, and
 // prints a table per level; exits 0 when every level was won, 1 otherwise.
 //
-// `play`: the desktop client, the game in a window (client/PlayCommand); with
+// `play`: the desktop client, the game in a window (main/PlayCommand); with
 // `--script` it plays a scenario script without a display instead and saves
 // a picture at each `screenshot NAME` line into the screenshot folder.
 // `--view` picks how the level is seen (client/WorldLayers).
