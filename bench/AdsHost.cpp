@@ -1,8 +1,8 @@
 #include "AdsHost.h"
 
 #include "ads/GoogleMobAds.h"
-#include "app/Settings.h"
-#include "app/SimulatedWebServices.h"
+#include "game/Settings.h"
+#include "game/SimulatedWebServices.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"

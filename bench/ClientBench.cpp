@@ -18,9 +18,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameRunner.h"
-#include "app/HeadlessBot.h"
-#include "app/Settings.h"
 #include "client/GameView.h"
 #include "client/GlCanvas.h"
 #include "client/GlContext.h"
@@ -28,6 +25,10 @@
 #include "client/SdlCanvas.h"
 #include "client/TextCache.h"
 #include "core/Levels.h"
+#include "game/GameRunner.h"
+#include "game/Settings.h"
+#include "tools/HeadlessBot.h"
+#include "tools/HeadlessRunner.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ class Game {
         game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
     settings.saveFile = folder_ / "player.db";
     settings.engine.platform = engine::RuntimePlatform::Desktop;
-    runner_ = std::make_unique<game::GameRunner>(std::move(settings));
+    runner_ = std::make_unique<game::HeadlessRunner>(std::move(settings));
     std::ostringstream report;
     runner_->RunHeadless(30, report);
   }
@@ -72,11 +73,11 @@ class Game {
   }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
-  game::GameRunner& runner() { return *runner_; }
+  game::HeadlessRunner& runner() { return *runner_; }
 
  private:
   std::filesystem::path folder_;
-  std::unique_ptr<game::GameRunner> runner_;
+  std::unique_ptr<game::HeadlessRunner> runner_;
 };
 
 // The game on the menu, or two seconds into Level12's fight: the enemies

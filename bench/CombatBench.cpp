@@ -12,10 +12,9 @@
 
 #include "AdsHost.h"
 #include "AllocationCounter.h"
-#include "app/HeadlessBot.h"
-#include "app/content/InterfaceContent.h"
-#include "app/content/LevelContent.h"
 #include "core/Locator.h"
+#include "game/content/InterfaceContent.h"
+#include "game/content/LevelContent.h"
 #include "level/LevelHooks.h"
 #include "level/PoolingManager.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -30,6 +29,7 @@
 #include "platform/kit/Firearm.h"
 #include "platform/kit/PhysicsWorld.h"
 #include "platform/kit/ProjectileMover.h"
+#include "tools/HeadlessBot.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/GameDemo.h"
 #include "support/ANRSupervisorManagerTestPeer.h"
+#include "tools/GameDemo.h"
 
 namespace {
 

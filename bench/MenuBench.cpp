@@ -4,7 +4,7 @@
 
 #include "AdsHost.h"
 #include "AllocationCounter.h"
-#include "app/content/InterfaceContent.h"
+#include "game/content/InterfaceContent.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/engine/Engine.h"

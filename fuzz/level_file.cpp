@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/content/LevelContent.h"
-#include "app/content/LevelFile.h"
+#include "game/content/LevelContent.h"
+#include "game/content/LevelFile.h"
 #include "level/LevelHooks.h"
 #include "platform/engine/Engine.h"
 #include "platform/json/JsonValue.h"

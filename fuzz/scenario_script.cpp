@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ScenarioScript.h"
+#include "tools/ScenarioScript.h"
 
 namespace {
 

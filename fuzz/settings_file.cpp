@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/Settings.h"
+#include "game/Settings.h"
 
 namespace {
 

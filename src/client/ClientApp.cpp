@@ -8,8 +8,6 @@
 #include <memory>
 #include <ostream>
 
-#include "app/AndroidHost.h"
-#include "app/GameRunner.h"
 #include "client/ClientAudio.h"
 #include "client/DesktopControls.h"
 #include "client/GameView.h"
@@ -18,6 +16,8 @@
 #include "client/ReferenceViewport.h"
 #include "client/TextCache.h"
 #include "client/WorldLayers.h"
+#include "game/AndroidHost.h"
+#include "game/GameRunner.h"
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

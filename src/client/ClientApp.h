@@ -11,7 +11,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/Settings.h"
+#include "game/Settings.h"
 
 namespace game {
 class GameRunner;

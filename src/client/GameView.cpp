@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/GameRunner.h"
 #include "client/ReferenceViewport.h"
+#include "game/GameRunner.h"
 #include "platform/engine/Engine.h"
 
 namespace client {

@@ -5,11 +5,11 @@
 #include <mutex>
 #include <optional>
 
-#include "app/AndroidHost.h"
-#include "app/GameRunner.h"
 #include "client/ReferenceViewport.h"
 #include "client/SpritePainter.h"
 #include "client/TextCache.h"
+#include "game/AndroidHost.h"
+#include "game/GameRunner.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/AndroidJavaSide.h"
 

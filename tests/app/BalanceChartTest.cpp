@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BalanceChart.h"
+#include "tools/BalanceChart.h"
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/BalanceCommand.h"
+#include "tools/BalanceCommand.h"
 
 namespace {
 

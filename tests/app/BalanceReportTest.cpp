@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BalanceReport.h"
+#include "tools/BalanceReport.h"
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;

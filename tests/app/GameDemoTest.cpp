@@ -1,7 +1,7 @@
 // The demo in-process, on a fresh save in a test folder, with the simulated
 // SDKs answering at once: the roads each stretch of levels takes, what the
 // save keeps afterwards, and how a lost level ends the run.
-#include "app/GameDemo.h"
+#include "tools/GameDemo.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The headless frame loop under the demo, the scenario runner and the boot
 // check: rounding game time to frames, the frame hook, waiting with a time
 // limit, taps by path and the bot's fight.
-#include "app/GameDriver.h"
+#include "tools/GameDriver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/GameRunner.h"
-#include "app/HeadlessBot.h"
-#include "app/Settings.h"
+#include "game/GameRunner.h"
+#include "game/Settings.h"
 #include "support/TempDir.h"
+#include "tools/HeadlessBot.h"
+#include "tools/HeadlessRunner.h"
 
 using ::testing::HasSubstr;
 
@@ -22,14 +23,14 @@ class GameDriverTest : public ::testing::Test {
  protected:
   GameDriverTest() {
     settings.saveFile = dir.path() / "player.db";
-    runner = std::make_unique<game::GameRunner>(settings);
+    runner = std::make_unique<game::HeadlessRunner>(settings);
     runner->engine().start();
   }
   game::GameDriver& driver() { return runner->driver(); }
 
   testing_support::TempDir dir;
   game::Settings settings;
-  std::unique_ptr<game::GameRunner> runner;
+  std::unique_ptr<game::HeadlessRunner> runner;
 };
 
 TEST_F(GameDriverTest, GameTimeIsRoundedUpToWholeFrames) {

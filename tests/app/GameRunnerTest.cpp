@@ -10,14 +10,15 @@
 #include <thread>
 
 #include "ads/ANRSupervisorManager.h"
-#include "app/GameRunner.h"
-#include "app/Settings.h"
-#include "app/content/LevelLayouts.h"
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
+#include "game/GameRunner.h"
+#include "game/Settings.h"
+#include "game/content/LevelLayouts.h"
 #include "platform/storage/SqliteIntStore.h"
 #include "support/FakeOpener.h"
 #include "support/TempDir.h"
+#include "tools/HeadlessRunner.h"
 #include "ui/RateUsButtons.h"
 
 using ::testing::HasSubstr;
@@ -36,7 +37,7 @@ TEST(GameRunnerTest, HeadlessRunStartsTheFirstSceneWithTheLocatorAndReports) {
   game::Settings settings;
   settings.saveFile = dir.path() / "player.db";
   std::ostringstream out;
-  game::GameRunner runner(settings);
+  game::HeadlessRunner runner(settings);
   EXPECT_EQ(runner.RunHeadless(30, out), 0);
   EXPECT_THAT(out.str(), HasSubstr("first scene: \"menu\" (build index 0)"));
   EXPECT_THAT(out.str(), HasSubstr("ran 30 frame(s): 0.5 s of game time"));
@@ -56,7 +57,7 @@ TEST(GameRunnerTest, AsAnAndroidAppTheMenuRunsTheCallerIdSetupAndReportsIt) {
   settings.ads.loadLatencySeconds = 0.0;
   ASSERT_EQ(settings.engine.platform, engine::RuntimePlatform::Android);
   std::ostringstream out;
-  game::GameRunner runner(settings);
+  game::HeadlessRunner runner(settings);
   EXPECT_EQ(runner.RunHeadless(5, out), 0);
   EXPECT_THAT(out.str(), HasSubstr("on android"));
   EXPECT_THAT(out.str(), HasSubstr("caller-ID: setup done, registered; rewards come without ads"));
@@ -104,7 +105,7 @@ TEST(GameRunnerTest, DemoWinsTheFirstLevelOnAFreshInstallAndAgainOnTheNextRun) {
   for (const char* expected : {"first time: straight to the first level",
                                "the first level chosen, as on the level select"}) {
     std::ostringstream out;
-    game::GameRunner runner(settings);
+    game::HeadlessRunner runner(settings);
     runner.RunHeadless(10, out);
     EXPECT_TRUE(runner.PlayFirstLevel(120.0, out)) << out.str();
     EXPECT_THAT(out.str(), HasSubstr(expected));
@@ -454,7 +455,7 @@ TEST(GameRunnerTest, TheErrorCountLeavesOutOnlyTheLinesExpectedOnItsPlatform) {
     game::Settings settings;
     settings.engine.platform = platform;
     settings.saveFile = dir.path() / "player.db";
-    game::GameRunner runner(settings);
+    game::HeadlessRunner runner(settings);
     std::ostringstream out;
     const int before = runner.RunHeadless(1, out);
     engine::Log::error(game::ANRSupervisorManager::kNotInitialized);
@@ -472,7 +473,7 @@ TEST(GameRunnerTest, ASaveFileThatCannotBeUsedIsNamedWithTheReasonAndTheRunPlays
   std::filesystem::create_directory(settings.saveFile);
   std::ostringstream out;
   {
-    game::GameRunner runner(settings);
+    game::HeadlessRunner runner(settings);
     runner.RunHeadless(5, out);
     runner.engine().store().setInt("Level3", 2);
     EXPECT_EQ(runner.engine().store().getInt("Level3", 0), 2);

@@ -16,11 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/ReachableControls.h"
-#include "app/SceneCatalogue.h"
-#include "app/content/InterfaceContent.h"
 #include "core/Locator.h"
 #include "core/StoredKeys.h"
+#include "game/SceneCatalogue.h"
+#include "game/content/InterfaceContent.h"
 #include "level/GameManager.h"
 #include "level/LevelHooks.h"
 #include "platform/ads/SimulatedMobileAds.h"
@@ -38,6 +37,7 @@
 #include "platform/kit/PhysicsWorld.h"
 #include "support/EngineTest.h"
 #include "support/SimulatedAdsServices.h"
+#include "tools/ReachableControls.h"
 #include "ui/BackButtonManager.h"
 #include "ui/GameMusic.h"
 #include "ui/GameplayReferences.h"

@@ -10,11 +10,6 @@
 #include <string>
 
 #include "ads/UIAdManager.h"
-#include "app/GameRunner.h"
-#include "app/InvariantChecker.h"
-#include "app/ObjectPaths.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
 #include "level/GameManager.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Callback.h"
@@ -27,6 +22,11 @@
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/Firearm.h"
 #include "support/TempDir.h"
+#include "tools/HeadlessRunner.h"
+#include "tools/InvariantChecker.h"
+#include "tools/ObjectPaths.h"
+#include "tools/ScenarioRunner.h"
+#include "tools/ScenarioScript.h"
 #include "ui/GameplayReferences.h"
 #include "ui/UIManager.h"
 #include "weapons/WeaponManager.h"

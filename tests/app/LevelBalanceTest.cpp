@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameRunner.h"
-#include "app/Settings.h"
-#include "app/content/LevelLayouts.h"
+#include "game/GameRunner.h"
+#include "game/Settings.h"
+#include "game/content/LevelLayouts.h"
 #include "support/TempDir.h"
+#include "tools/HeadlessRunner.h"
 
 using ::testing::HasSubstr;
 
@@ -58,9 +59,9 @@ TEST(LevelBalanceTest, TheBotWinsEveryLevelOnAFreshSaveWithinTheTwoStarTime) {
       settings.ads.initDelaySeconds = 0.0;
       settings.ads.loadLatencySeconds = 0.0;
       std::ostringstream out;
-      game::GameRunner runner(settings);
+      game::HeadlessRunner runner(settings);
       runner.RunHeadless(2, out);
-      const game::GameRunner::LevelRun run = runner.PlayLevel(level, 240.0, out);
+      const game::HeadlessRunner::LevelRun run = runner.PlayLevel(level, 240.0, out);
       table << std::setw(7) << Fixed(run.clearSeconds, 2) << (run.won ? " " : "!") << "("
             << std::setw(3) << Fixed(run.playerHealth, 0) << " hp)";
       EXPECT_TRUE(run.won) << out.str();

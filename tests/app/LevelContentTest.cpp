@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/content/LevelContent.h"
+#include "game/content/LevelContent.h"
 #include "level/NewRadarScript.h"
 #include "level/PoolingManager.h"
 #include "platform/engine/Transform.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/content/LevelFile.h"
+#include "game/content/LevelFile.h"
 #include "support/TempDir.h"
 
 using ::testing::HasSubstr;

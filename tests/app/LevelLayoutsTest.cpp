@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneCatalogue.h"
-#include "app/content/LevelLayouts.h"
+#include "game/SceneCatalogue.h"
+#include "game/content/LevelLayouts.h"
 #include "support/TempDir.h"
 
 using ::testing::HasSubstr;

@@ -16,11 +16,11 @@
 
 #include "ads/AdType.h"
 #include "ads/AdsManager.h"
-#include "app/SceneCatalogue.h"
-#include "app/content/LevelSelectContent.h"
 #include "core/Levels.h"
 #include "core/Locator.h"
 #include "core/StoredKeys.h"
+#include "game/SceneCatalogue.h"
+#include "game/content/LevelSelectContent.h"
 #include "level/LevelHooks.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/analytics/AnalyticsService.h"

@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameRunner.h"
-#include "app/Monkey.h"
-#include "app/ObjectPaths.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
 #include "platform/engine/Engine.h"
 #include "support/TempDir.h"
+#include "tools/HeadlessRunner.h"
+#include "tools/Monkey.h"
+#include "tools/ObjectPaths.h"
+#include "tools/ScenarioRunner.h"
+#include "tools/ScenarioScript.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
 #include "support/TempDir.h"
+#include "tools/ScenarioRunner.h"
+#include "tools/ScenarioScript.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;

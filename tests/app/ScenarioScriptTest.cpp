@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ScenarioScript.h"
 #include "support/TempDir.h"
+#include "tools/ScenarioScript.h"
 
 using ::testing::HasSubstr;
 

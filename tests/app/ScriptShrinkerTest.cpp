@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ScriptShrinker.h"
+#include "tools/ScriptShrinker.h"
 
 namespace {
 

@@ -11,10 +11,9 @@
 
 #include "AllocationCounter.h"
 #include "ads/AnalyticsManager.h"
-#include "app/HeadlessBot.h"
-#include "app/content/InterfaceContent.h"
-#include "app/content/LevelContent.h"
 #include "core/Locator.h"
+#include "game/content/InterfaceContent.h"
+#include "game/content/LevelContent.h"
 #include "level/LevelHooks.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/RecordingAnalytics.h"
@@ -25,6 +24,7 @@
 #include "platform/kit/Firearm.h"
 #include "platform/kit/PhysicsWorld.h"
 #include "support/EngineTest.h"
+#include "tools/HeadlessBot.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "app/GameRunner.h"
+#include "game/GameRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/SqliteIntStore.h"
 #include "support/FakeOpener.h"

@@ -9,12 +9,13 @@
 #include <memory>
 #include <sstream>
 
-#include "app/GameRunner.h"
-#include "app/HeadlessBot.h"
-#include "app/Settings.h"
 #include "core/Levels.h"
+#include "game/GameRunner.h"
+#include "game/Settings.h"
 #include "platform/engine/Engine.h"
 #include "support/TempDir.h"
+#include "tools/HeadlessBot.h"
+#include "tools/HeadlessRunner.h"
 
 namespace client_test {
 
@@ -25,14 +26,14 @@ class DesktopGame {
         game::Settings::Load(std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml");
     settings.saveFile = folder_.path() / "player.db";
     settings.engine.platform = engine::RuntimePlatform::Desktop;
-    runner_ = std::make_unique<game::GameRunner>(std::move(settings));
+    runner_ = std::make_unique<game::HeadlessRunner>(std::move(settings));
     std::ostringstream report;
     runner_->RunHeadless(30, report);
   }
   DesktopGame(const DesktopGame&) = delete;
   DesktopGame& operator=(const DesktopGame&) = delete;
 
-  game::GameRunner& runner() { return *runner_; }
+  game::HeadlessRunner& runner() { return *runner_; }
   engine::Engine& engine() { return runner_->engine(); }
 
   // Loads `level`, then `frames` frames of the bot fighting it, with
@@ -50,7 +51,7 @@ class DesktopGame {
 
  private:
   testing_support::TempDir folder_;  // outlives the runner, which holds the save open
-  std::unique_ptr<game::GameRunner> runner_;
+  std::unique_ptr<game::HeadlessRunner> runner_;
   game::HeadlessBot bot_;
 };
 

@@ -12,11 +12,11 @@
 
 #include "LayoutCheck.h"
 #include "ads/GoogleMobAds.h"
-#include "app/GameRunner.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
 #include "client/TextCache.h"
+#include "game/GameRunner.h"
 #include "support/ANRSupervisorManagerTestPeer.h"
+#include "tools/ScenarioRunner.h"
+#include "tools/ScenarioScript.h"
 
 namespace client_test {
 namespace {

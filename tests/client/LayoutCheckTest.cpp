@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/content/ContentKit.h"
 #include "client/TextCache.h"
+#include "game/content/ContentKit.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Text.h"

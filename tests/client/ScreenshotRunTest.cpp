@@ -16,15 +16,10 @@
 #include <sstream>
 
 #include "SoftwareCanvas.h"
-#include "app/GameRunner.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
-#include "app/content/ContentKit.h"
 #include "client/GameView.h"
 #include "client/GlCanvas.h"
 #include "client/GlContext.h"
 #include "client/InterfaceView.h"
-#include "client/PlayCommand.h"
 #include "client/ReferenceViewport.h"
 #include "client/SceneView.h"
 #include "client/ScreenshotWriter.h"
@@ -32,10 +27,15 @@
 #include "client/SpritePainter.h"
 #include "client/TextCache.h"
 #include "client/ThirdPersonView.h"
+#include "game/GameRunner.h"
+#include "game/content/ContentKit.h"
+#include "main/PlayCommand.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/UiRect.h"
 #include "support/TempDir.h"
+#include "tools/ScenarioRunner.h"
+#include "tools/ScenarioScript.h"
 
 namespace client {
 namespace {

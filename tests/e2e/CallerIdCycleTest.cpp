@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/GameRunner.h"
 #include "callerid/CallerIdSdkBridge.h"
 #include "callerid/SyncMeController.h"
 #include "core/StoredKeys.h"
+#include "game/GameRunner.h"
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"

@@ -11,8 +11,8 @@
 #include "ads/ANRSupervisorManager.h"
 #include "ads/GoogleMobAds.h"
 #include "ads/UIAdManager.h"
-#include "app/GameRunner.h"
 #include "core/Locator.h"
+#include "game/GameRunner.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/engine/Button.h"
 #include "platform/java/JavaVm.h"
@@ -21,6 +21,7 @@
 #include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "tools/HeadlessRunner.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -42,7 +43,7 @@ class RewardEndToEndTest : public ::testing::TestWithParam<int> {
 
   // The menu settled, then the first level, then the pistol emptied until
   // the ammunition pop-up is up.
-  void ReachTheAmmoPopUp(game::GameRunner& runner) {
+  void ReachTheAmmoPopUp(game::HeadlessRunner& runner) {
     std::ostringstream report;
     runner.RunHeadless(5, report);
     auto ui = game::Locator::Get<game::UIManager>();
@@ -71,7 +72,7 @@ class RewardEndToEndTest : public ::testing::TestWithParam<int> {
 
 TEST_P(RewardEndToEndTest, TheAmmunitionButtonPaysFifteenShotsWithAnAdOnlyWhileTheServiceIsOff) {
   const bool partnership = GetParam() == -1;
-  game::GameRunner runner(settings);
+  game::HeadlessRunner runner(settings);
   ASSERT_NO_FATAL_FAILURE(ReachTheAmmoPopUp(runner));
   adsdk::SimulatedMobileAds& sdk = runner.adsSdk();
   ASSERT_NE(game::GoogleMobAds::instance->rewardedAd(), nullptr) << "an ad waits from the menu on";
@@ -103,7 +104,7 @@ TEST_P(RewardEndToEndTest, TheAmmunitionButtonPaysFifteenShotsWithAnAdOnlyWhileT
 // Weapon key 3 with nothing rented: the special weapon's slot is empty, so
 // the empty pistol stays in hand under the pop-up and the button pays into it.
 TEST_P(RewardEndToEndTest, TheEmptySpecialSlotsKeyLeavesThePistolUnderThePopUp) {
-  game::GameRunner runner(settings);
+  game::HeadlessRunner runner(settings);
   ASSERT_NO_FATAL_FAILURE(ReachTheAmmoPopUp(runner));
   engine::Engine& host = runner.engine();
   host.input().setButton("Weapon3", true);

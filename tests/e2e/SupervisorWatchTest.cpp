@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "ads/ANRSupervisorManager.h"
-#include "app/GameRunner.h"
+#include "game/GameRunner.h"
 #include "platform/android/AndroidJavaSide.h"
 #include "platform/android/AnrWatchdog.h"
 #include "platform/java/JavaVm.h"

@@ -1,0 +1,357 @@
+#include "game/content/LevelSelectContent.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ads/AdType.h"
+#include "ads/AdsManager.h"
+#include "callerid/SyncMeUIController.h"
+#include "callerid/SyncMeWeaponUI.h"
+#include "core/Levels.h"
+#include "game/content/ContentKit.h"
+#include "game/content/InterfaceContent.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Button.h"
+#include "platform/engine/Canvas.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Text.h"
+#include "platform/engine/UiRect.h"
+#include "ui/LevelSelectLevel.h"
+#include "ui/LevelSelectManager.h"
+#include "ui/LevelStars.h"
+#include "ui/LevelStarsManager.h"
+#include "ui/LoadSceneButton.h"
+#include "weapons/GrenadeTileLock.h"
+#include "weapons/NewButtonWeapons.h"
+#include "weapons/PowerUpElement.h"
+#include "weapons/PowerUpReferences.h"
+#include "weapons/PowerUps.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using K = ContentKit;
+
+// An unearned star: the stored count turns the first ones opaque white.
+const glm::vec4 kUnearnedStar{0.25f, 0.25f, 0.3f, 1.0f};
+
+constexpr int kLevelsPerPage = 6;
+constexpr float kEntryWidth = 440.0f;
+constexpr float kEntryHeight = 300.0f;
+
+Ref<GameObject> ObjectOf(const engine::Component& component) {
+  return Ref<GameObject>(&component.gameObject());
+}
+
+std::string TwoDigits(int number) {
+  return fmt::format("{:02d}", number);
+}
+
+// One level's entry: its face selects it, its "Start" button loads it.
+LevelStars LevelEntry(engine::Engine& engine, GameObject* page, Levels level, int number, int slot,
+                      const Ref<LevelSelectManager>& selection, const Ref<LoadSceneButton>& loads) {
+  const std::string name = "Level" + TwoDigits(number);
+  const float x = 210.0f + 530.0f * static_cast<float>(slot % 3);
+  const float y = 380.0f * static_cast<float>(slot / 3);
+  Ref<GameObject> entry =
+      K::Backdrop(engine, name, page, x, y, kEntryWidth, kEntryHeight, K::kButton);
+  GameObject* face = entry.tryGet();
+  K::Label(engine, "Name", face, 0, 16, kEntryWidth, 64, "Stage " + std::to_string(number), 44);
+
+  Ref<GameObject> stars = K::Panel(engine, "Stars", face, 70, 96, 300, 90);
+  stars->getComponent<engine::UiRect>()->raycastTarget = false;
+  LevelStars record;
+  record.levelName = level;
+  for (int i = 0; i < 3; ++i) {
+    Ref<engine::Image> star = K::Picture(engine, "Star" + std::to_string(i + 1), stars.tryGet(),
+                                         5.0f + 105.0f * static_cast<float>(i), 5, 80, 80, "Star");
+    star->color = kUnearnedStar;
+    record.levelStars.push_back(star);
+  }
+
+  auto animator = entry->addComponent<engine::Animator>();
+  auto levelEntry = entry->addComponent<LevelSelectLevel>();
+  levelEntry->level = level;
+  levelEntry->animator = animator;
+  selection->levelAnimators.at(static_cast<std::size_t>(level)) = levelEntry;
+
+  // The selection first, so that the entry losing it plays "Reverse" before
+  // this one plays its own animation.
+  auto select = entry->addComponent<engine::Button>();
+  const auto value = static_cast<std::int32_t>(level);
+  select->onClick.add(
+      K::On(selection, "select" + name, [value](LevelSelectManager& s) { s.SelectLevel(value); }));
+  select->onClick.add(
+      K::On(animator, "selected", [](engine::Animator& a) { a.setTrigger("Selected"); }));
+
+  const std::string scene = LevelName(level);
+  K::ButtonWithLabel(engine, "Start", face, 110, 206, 220, 76, "Start", 36)
+      ->onClick.add(K::On(loads, "start" + scene,
+                          [scene](LoadSceneButton& l) { l.LoadSceneWithLoader(scene); }));
+  return record;
+}
+
+// The reward buttons of the weapons and power-ups panel.
+struct TileDesign {
+  const char* name;
+  const char* caption;
+  const char* sprite;
+  PowerUps item;
+  AdType reward;
+  bool lockable;  // carries a lock image while not earned
+  bool adLabel;   // says that it costs an ad
+  bool weapon;    // a pistol or rifle variant, with its "equipped" label
+};
+
+constexpr std::array<TileDesign, 3> kPowerUpTiles = {{
+    {"ExtraHealth", "Extra health", "Heart", PowerUps::ExtraHealth, AdType::PowerUp, true, true,
+     false},
+    {"Speed", "Speed", "Speed", PowerUps::Speed, AdType::PowerUp, true, true, false},
+    {"ExtraDamage", "Extra damage", "Damage", PowerUps::ExtraDamage, AdType::PowerUp, true, true,
+     false},
+}};
+constexpr std::array<TileDesign, 3> kPistolTiles = {{
+    {"PistolDefault", "Pistol", "PistolDefault", PowerUps::DefaultPistol, AdType::Weapon, false,
+     false, true},
+    {"PistolTwo", "Second pistol", "PistolTwo", PowerUps::SecondPistol, AdType::Weapon, true, true,
+     true},
+    {"PistolThree", "Third pistol", "PistolThree", PowerUps::ThirdPistol, AdType::Weapon, true,
+     true, true},
+}};
+constexpr std::array<TileDesign, 3> kRifleTiles = {{
+    {"RifleDefault", "Rifle", "RifleDefault", PowerUps::DefaultRifle, AdType::Weapon, false, false,
+     true},
+    {"RifleTwo", "Second rifle", "RifleTwo", PowerUps::SecondRifle, AdType::Weapon, true, true,
+     true},
+    {"RifleThree", "Third rifle", "RifleThree", PowerUps::ThirdRifle, AdType::Weapon, true, true,
+     true},
+}};
+constexpr TileDesign kGrenadeTile = {
+    "GrenadeAdButton", "Get grenades", "Grenade", PowerUps::Grenade,
+    AdType::Grenade,   false,          true,      false};
+// The panel's grenade tile opens the grenade offer rather than paying itself.
+constexpr TileDesign kGrenadeOfferTile = {"GrenadeButton", "Grenades", "Grenade", PowerUps::Grenade,
+                                          AdType::Grenade, true,       true,      false};
+
+struct Tile {
+  Ref<GameObject> face;
+  Ref<GameObject> lock;
+  Ref<GameObject> equipped;
+  Ref<engine::Text> adText;
+  Ref<GameObject> adIcon;
+};
+
+// A tile's face: the item's picture, its name (two lines when it needs
+// them), and where the design has them its lock (on the picture's corner),
+// its "equipped" label and its price.
+Tile TileFace(engine::Engine& engine, GameObject* parent, const TileDesign& design, float x,
+              float y, float w, float h) {
+  Tile tile;
+  tile.face = K::Backdrop(engine, design.name, parent, x, y, w, h, K::kButton);
+  GameObject* f = tile.face.tryGet();
+  K::Picture(engine, "Icon", f, 20, 20, 120, 120, design.sprite);
+  K::Label(engine, "Caption", f, 160, 16, w - 180, 90, design.caption, 34);
+  if (design.lockable) tile.lock = ObjectOf(*K::Picture(engine, "Lock", f, 96, 96, 56, 56, "Lock"));
+  if (design.weapon) {
+    tile.equipped =
+        ObjectOf(*K::Label(engine, "Equipped", f, 160, 106, w - 180, 40, "EQUIPPED", 26));
+    tile.equipped->setActive(false);
+  }
+  if (design.adLabel) {
+    tile.adText = K::Label(engine, "AdLabel", f, 20, h - 64, w - 100, 48, "Watch an ad", 24);
+    tile.adIcon = ObjectOf(*K::Picture(engine, "AdIcon", f, w - 72, h - 64, 48, 48, "AdIcon"));
+  }
+  if (design.adLabel && !design.weapon) {
+    // A power-up's price goes once the caller-ID service pays for it.
+    auto adLabels = tile.face->addComponent<SyncMeUIController>();
+    adLabels->_adText = ObjectOf(*tile.adText);
+    adLabels->_adIcon = tile.adIcon;
+  }
+  return tile;
+}
+
+// A reward button: its face pays through its dispatcher; the element says
+// what it grants. Power-up and grenade buttons show their own ad label; the
+// weapon buttons' labels are kept by the panel's weapon label controller.
+struct RewardTileOut {
+  Ref<PowerUpElement> element;
+  Ref<engine::Text> adText;
+  Ref<GameObject> adIcon;
+};
+
+RewardTileOut RewardTile(engine::Engine& engine, GameObject* parent, const TileDesign& design,
+                         float x, float y, float w, float h) {
+  const Tile face = TileFace(engine, parent, design, x, y, w, h);
+  Ref<engine::Button> button = face.face->addComponent<engine::Button>();
+  K::RewardButton<&AdsManager::ShowAd>(button, design.reward);
+  RewardTileOut tile;
+  tile.element = face.face->addComponent<PowerUpElement>();
+  tile.element->powerUpType = design.item;
+  tile.element->powerUpImage = face.lock;
+  tile.element->equipedObject = face.equipped;
+  tile.adText = face.adText;
+  tile.adIcon = face.adIcon;
+  return tile;
+}
+
+// Keeps every direct child of a panel that stretches with the screen in the
+// middle, together, whatever the screen's shape.
+void CentreChildren(GameObject& panel) {
+  for (const Ref<GameObject>& child : panel.children()) {
+    if (auto rect = child->getComponent<engine::UiRect>()) rect->anchor = {0.5f, 0.5f};
+  }
+}
+
+}  // namespace
+
+void LevelSelectContent::Build(engine::Engine& engine) {
+  InterfaceContent::RegisterSprites(engine);
+  constexpr float kWidth = InterfaceContent::kScreenWidth;
+  constexpr float kHeight = InterfaceContent::kScreenHeight;
+
+  Ref<GameObject> root =
+      K::Backdrop(engine, "LevelSelect", nullptr, 0, 0, kWidth, kHeight, K::kBackdrop);
+  GameObject* top = root.tryGet();
+  root->addComponent<engine::Canvas>()->sortingOrder = kCanvasOrder;
+  auto selection = root->addComponent<LevelSelectManager>();
+  selection->levelAnimators.resize(static_cast<std::size_t>(Levels::Level12) + 1);
+  auto stars = root->addComponent<LevelStarsManager>();
+  auto loads = root->addComponent<LoadSceneButton>();
+  auto powerUps = root->addComponent<PowerUpReferences>();
+
+  K::Label(engine, "Title", top, 0, 50, kWidth, 100, "Select a stage", 64);
+  K::ButtonWithLabel(engine, "BackButton", top, 40, 50, 220, 100, "Back", 40)
+      ->onClick.add(
+          K::On(loads, "backToMenu", [](LoadSceneButton& l) { l.LoadSceneWithLoader("menu"); }));
+
+  // The two pages of six levels, in play order.
+  std::array<Ref<GameObject>, 2> pages;
+  for (int p = 0; p < 2; ++p) {
+    pages[p] = K::Panel(engine, "Page" + std::to_string(p + 1), top, 0, 200, kWidth, 720, p == 0);
+    pages[p]->getComponent<engine::UiRect>()->raycastTarget = false;
+  }
+  for (std::size_t i = 0; i < kAllLevels.size(); ++i) {
+    const int slot = static_cast<int>(i) % kLevelsPerPage;
+    GameObject* page = pages[i / kLevelsPerPage].tryGet();
+    stars->levelsStars.push_back(
+        LevelEntry(engine, page, kAllLevels[i], static_cast<int>(i) + 1, slot, selection, loads));
+  }
+  Ref<engine::Button> arrow1 =
+      K::ButtonWithLabel(engine, "Arrow1", top, 1760, 490, 120, 160, ">", 72);
+  arrow1->onClick.add(
+      engine::Callback<>::bind<&LoadSceneButton::EnableSecond6Levels>(loads.tryGet()));
+  Ref<engine::Button> arrow2 =
+      K::ButtonWithLabel(engine, "Arrow2", top, 40, 490, 120, 160, "<", 72);
+  arrow2->onClick.add(
+      engine::Callback<>::bind<&LoadSceneButton::EnableFirst6Levels>(loads.tryGet()));
+  arrow2->gameObject().setActive(false);
+
+  // The button that opens the weapons and power-ups panel, with its "new"
+  // banner on its corner.
+  Ref<engine::Button> weaponsButton =
+      K::ButtonWithLabel(engine, "WeaponsButton", top, 1420, 940, 460, 110, "Weapons & power-ups");
+  Ref<GameObject> banner = K::Backdrop(engine, "NewBanner", &weaponsButton->gameObject(), 320, -28,
+                                       140, 56, K::kHighlight);
+  banner->getComponent<engine::UiRect>()->raycastTarget = false;
+  K::Label(engine, "Text", banner.tryGet(), 0, 0, 140, 56, "NEW", 32);
+  auto newBanner = weaponsButton->gameObject().addComponent<NewButtonWeapons>();
+  newBanner->newBannerObject = banner;
+
+  // The weapons and power-ups panel: an opaque sheet over the whole screen,
+  // drawn over everything on it, its tiles kept together in the middle.
+  Ref<GameObject> weapons =
+      K::Backdrop(engine, "WeaponsPanel", top, 0, 0, kWidth, kHeight, K::kPanel, false);
+  GameObject* panel = weapons.tryGet();
+  weaponsButton->onClick.add(K::Show(weapons));
+  weaponsButton->onClick.add(
+      engine::Callback<>::bind<&NewButtonWeapons::DisableNewBanner>(newBanner.tryGet()));
+
+  K::Label(engine, "Title", panel, 0, 40, kWidth, 90, "Weapons & power-ups", 56);
+  std::array<RewardTileOut, 3> boosts;
+  for (std::size_t i = 0; i < kPowerUpTiles.size(); ++i) {
+    boosts[i] = RewardTile(engine, panel, kPowerUpTiles[i], 100.0f + 440.0f * static_cast<float>(i),
+                           150, 400, 220);
+  }
+  const Tile grenadeTile = TileFace(engine, panel, kGrenadeOfferTile, 1420, 150, 400, 220);
+  grenadeTile.face->addComponent<engine::Button>()->onClick.add(
+      engine::Callback<>::bind<&PowerUpReferences::EnablePowerPopUp>(powerUps.tryGet()));
+  grenadeTile.face->addComponent<GrenadeTileLock>()->lock = grenadeTile.lock;
+  std::array<RewardTileOut, 3> pistols;
+  std::array<RewardTileOut, 3> rifles;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const float x = 140.0f + 560.0f * static_cast<float>(i);
+    pistols[i] = RewardTile(engine, panel, kPistolTiles[i], x, 410, 520, 220);
+    rifles[i] = RewardTile(engine, panel, kRifleTiles[i], x, 670, 520, 220);
+  }
+  K::ButtonWithLabel(engine, "Close", panel, 1790, 30, 100, 100, "X", 48)
+      ->onClick.add(K::Hide(weapons));
+  // The unlock buttons' labels follow the caller-ID partnership each time
+  // the panel opens.
+  auto weaponLabels = weapons->addComponent<SyncMeWeaponUI>();
+  for (const std::array<RewardTileOut, 3>* group : {&pistols, &rifles}) {
+    for (const RewardTileOut& tile : *group) {
+      if (!tile.adText) continue;
+      weaponLabels->_adText.push_back(tile.adText);
+      weaponLabels->_adIcon.push_back(tile.adIcon);
+    }
+  }
+
+  // The grenade offer, over the panel and the screen alike: the request page
+  // with its reward button, then the page telling that the grenades were
+  // received.
+  Ref<GameObject> grenade =
+      K::Backdrop(engine, "GrenadePopUp", top, 0, 0, kWidth, kHeight, K::kPanel, false);
+  Ref<GameObject> request =
+      K::Panel(engine, "RequestPage", grenade.tryGet(), 0, 0, kWidth, kHeight);
+  K::Label(engine, "Text", request.tryGet(), 360, 300, 1200, 90, "Grenades for today's stages?",
+           56);
+  RewardTile(engine, request.tryGet(), kGrenadeTile, 740, 430, 440, 220);
+  K::ButtonWithLabel(engine, "NoThanks", request.tryGet(), 810, 720, 300, 90, "No thanks")
+      ->onClick.add(
+          engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
+  Ref<GameObject> received =
+      K::Panel(engine, "ReceivedPage", grenade.tryGet(), 0, 0, kWidth, kHeight, false);
+  K::Label(engine, "Text", received.tryGet(), 360, 440, 1200, 90, "Grenades received!", 56);
+  K::ButtonWithLabel(engine, "Close", received.tryGet(), 810, 720, 300, 90, "Close")
+      ->onClick.add(
+          engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
+
+  // The screen's own loading panel, above everything else on it.
+  Ref<GameObject> loading =
+      K::Backdrop(engine, "Loading", top, 0, 0, kWidth, kHeight, {0.0f, 0.0f, 0.0f, 1.0f}, false);
+  K::Label(engine, "Text", loading.tryGet(), 660, 500, 600, 80, "Loading...", 44);
+
+  loads->loading = loading;
+  loads->weaponPowerupPopup = weapons;
+  loads->grenadePopup = grenade;
+  loads->first6Levels = pages[0];
+  loads->second6Levels = pages[1];
+  loads->arrow1 = ObjectOf(*arrow1);
+  loads->arrow2 = ObjectOf(*arrow2);
+
+  powerUps->extraHealthPowerUp = boosts[0].element;
+  powerUps->speedPowerUp = boosts[1].element;
+  powerUps->extraDamagePowerUp = boosts[2].element;
+  powerUps->pistolDefaultPowerUp = pistols[0].element;
+  powerUps->pistolOnePowerUp = pistols[1].element;
+  powerUps->pistolTwoPowerUp = pistols[2].element;
+  powerUps->rifleDefaultPowerUp = rifles[0].element;
+  powerUps->rifleOnePowerUp = rifles[1].element;
+  powerUps->rifleTwoPowerUp = rifles[2].element;
+  powerUps->grenadePopUp = grenade;
+  powerUps->rewardRequestCanvas = request;
+  powerUps->rewardRecievedCanvas = received;
+  K::AnchorByPlace(engine, *top);
+  CentreChildren(*panel);
+  panel->findChild("Close")->getComponent<engine::UiRect>()->anchor = {1.0f, 0.0f};
+  for (const Ref<GameObject>& page : {request, received}) CentreChildren(*page);
+}
+
+}  // namespace game
