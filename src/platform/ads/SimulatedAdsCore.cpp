@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "platform/ads/SimulatedRewardedAd.h"
 #include "platform/android/SdkWorker.h"
 #include "platform/engine/MainThreadDispatcher.h"
 

@@ -1,7 +1,8 @@
 // A physics volume on a scene object. A trigger volume does not block; when
 // another collider enters it, the components of the trigger's object get
-// `onContact` with that collider. The physics layer decides when volumes meet
-// and calls `Engine::deliverContact`. Main thread only.
+// `onContact` with that collider. The physics system decides when volumes
+// meet and reports it through its step's `PhysicsSystem::StepHost`. Main
+// thread only.
 #pragma once
 
 #include "platform/engine/Component.h"

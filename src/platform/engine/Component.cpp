@@ -18,6 +18,10 @@ GameObject& Component::gameObject() const {
   return *object_;
 }
 
+Component* Component::findOnObject(const std::type_info& type, std::size_t typeHash) const {
+  return gameObject().findExact(type, typeHash);
+}
+
 Transform& Component::transform() const {
   return gameObject().transform();
 }

@@ -25,10 +25,12 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
@@ -90,6 +92,9 @@ class Component : public Object {
   friend class Engine;
   friend class GameObject;
 
+  // The living component of exactly `type` on the same object, or null.
+  Component* findOnObject(const std::type_info& type, std::size_t typeHash) const;
+
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;           // onCreated has run
@@ -145,7 +150,11 @@ constexpr std::uint8_t Component::hooksOf() {
   return hooks;
 }
 
-}  // namespace engine
+template <typename T>
+Ref<T> Component::getComponent() const {
+  // The hash is worked out once per type; it spares comparing type names.
+  static const std::size_t typeHash = typeid(T).hash_code();
+  return Ref<T>(static_cast<T*>(findOnObject(typeid(T), typeHash)));
+}
 
-// Component::getComponent is defined there, once GameObject is complete.
-#include "platform/engine/GameObject.h"
+}  // namespace engine

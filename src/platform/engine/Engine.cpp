@@ -22,6 +22,22 @@ Engine* currentEngine = nullptr;
 
 constexpr double kTimeEpsilon = 1e-9;
 
+// The engine's side of a physics step: the simulation reads the colliders and
+// hands back trigger contacts through this, never through the engine itself.
+class PhysicsStepHost final : public PhysicsSystem::StepHost {
+ public:
+  explicit PhysicsStepHost(Engine& engine) : engine_(engine) {}
+  std::vector<Ref<Collider>> colliders() const override {
+    return engine_.findObjectsOfType<Collider>(true);
+  }
+  void deliverContact(GameObject& trigger, Collider& other) override {
+    engine_.deliverContact(trigger, other);
+  }
+
+ private:
+  Engine& engine_;
+};
+
 // Records the Refs copied while a hierarchy is copied, and re-points those
 // whose target lies inside the copied hierarchy at the target's copy.
 class InstantiateContext final : public CloneContext {
@@ -261,7 +277,10 @@ void Engine::runPhysics() {
     time_.setInPhysicsStep(true);
     walkHookList(physicsStepHooks_, Component::kPhysicsStepHook,
                  [](Component& c) { c.onPhysicsStep(); });
-    if (physics_) shield(nullptr, [&] { physics_->step(static_cast<float>(step)); });
+    if (physics_) {
+      PhysicsStepHost host(*this);
+      shield(nullptr, [&] { physics_->step(static_cast<float>(step), host); });
+    }
     time_.setInPhysicsStep(false);
   }
   if (steps == config_.maxPhysicsStepsPerFrame) {

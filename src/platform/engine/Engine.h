@@ -189,7 +189,8 @@ class Engine {
   // ---- physics ----
 
   // A collider entered the trigger volume on `trigger`: onContact on each
-  // active, enabled component of that object.
+  // active, enabled component of that object. The physics system's contacts
+  // come here through the step's `PhysicsSystem::StepHost`.
   void deliverContact(GameObject& trigger, Collider& other);
 
   // ---- error boundary ----

@@ -82,6 +82,7 @@ class GameObject final : public Object {
   std::vector<Ref<Component>> components() const;
 
  private:
+  friend class Component;  // finds its siblings by type
   friend class Engine;
   friend class Transform;  // marks the transforms below stale when it moves
 
@@ -147,8 +148,3 @@ std::vector<Ref<T>> GameObject::getComponentsInChildren(bool includeInactive) co
 }
 
 }  // namespace engine
-
-template <typename T>
-engine::Ref<T> engine::Component::getComponent() const {
-  return gameObject().template getComponent<T>();
-}

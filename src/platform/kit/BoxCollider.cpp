@@ -1,12 +1,11 @@
 #include "platform/kit/BoxCollider.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/kit/PhysicsWorld.h"
 
 namespace kit {
 
 void BoxCollider::onCreated() {
-  if (auto* world = dynamic_cast<PhysicsWorld*>(engine().physicsSystem())) world->adopt(*this);
+  if (engine::PhysicsSystem* physics = engine().physicsSystem()) physics->colliderAdded(*this);
 }
 
 }  // namespace kit

@@ -11,6 +11,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"  // for install and of only
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/BoxCollider.h"
@@ -262,12 +264,10 @@ class PointProbe final : public b2QueryCallback {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  explicit Impl(engine::Engine& host) : engine(host), world(b2Vec2(0.0f, 0.0f)) {
-    world.SetAllowSleeping(false);
-  }
+  Impl() : world(b2Vec2(0.0f, 0.0f)) { world.SetAllowSleeping(false); }
 
-  void step(float seconds);
-  void absorbNewColliders();
+  void step(float seconds, StepHost& host);
+  void absorbNewColliders(const StepHost& host);
   void mirror();
   void mirrorEntry(Entry& entry);
   void resolveOwner(Entry& entry, const engine::GameObject& object,
@@ -282,7 +282,6 @@ struct PhysicsWorld::Impl {
   void writeBack();
   void findEntries();
 
-  engine::Engine& engine;
   b2World world;
   std::uint64_t stamp = 0;
   std::uint64_t nextSerial = 1;
@@ -303,11 +302,11 @@ struct PhysicsWorld::Impl {
   std::vector<Delivery> deliveries;
 };
 
-void PhysicsWorld::Impl::absorbNewColliders() {
+void PhysicsWorld::Impl::absorbNewColliders(const StepHost& host) {
   if (!scanned) {
     // Colliders made before the world was installed never announced themselves.
     scanned = true;
-    for (const auto& collider : engine.findObjectsOfType<engine::Collider>(true)) {
+    for (const auto& collider : host.colliders()) {
       adopted.push_back(collider);
     }
   }
@@ -590,9 +589,9 @@ void PhysicsWorld::Impl::findEntries() {
   std::swap(overlaps, previousOverlaps);
 }
 
-void PhysicsWorld::Impl::step(float seconds) {
+void PhysicsWorld::Impl::step(float seconds, StepHost& host) {
   ++stamp;
-  absorbNewColliders();
+  absorbNewColliders(host);
   mirror();
   settleMasses();
   world.Step(seconds, kVelocityIterations, kPositionIterations);
@@ -603,18 +602,17 @@ void PhysicsWorld::Impl::step(float seconds) {
   for (const Delivery& delivery : deliveries) {
     engine::GameObject* trigger = delivery.trigger.tryGet();
     engine::Collider* other = delivery.other.tryGet();
-    if (trigger != nullptr && other != nullptr) engine.deliverContact(*trigger, *other);
+    if (trigger != nullptr && other != nullptr) host.deliverContact(*trigger, *other);
   }
   deliveries.clear();
 }
 
-PhysicsWorld::PhysicsWorld(engine::Engine& engine)
-    : engine_(engine), impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::install(engine::Engine& engine) {
-  auto world = std::make_unique<PhysicsWorld>(engine);
+  auto world = std::make_unique<PhysicsWorld>();
   PhysicsWorld& installed = *world;
   engine.setPhysicsSystem(std::move(world));
   return installed;
@@ -628,15 +626,15 @@ PhysicsWorld& PhysicsWorld::of(engine::Engine& engine) {
   return *world;
 }
 
-void PhysicsWorld::step(float seconds) {
-  impl_->step(seconds);
+void PhysicsWorld::step(float seconds, StepHost& host) {
+  impl_->step(seconds, host);
 }
 
-void PhysicsWorld::adopt(engine::Collider& collider) {
+void PhysicsWorld::colliderAdded(engine::Collider& collider) {
   impl_->adopted.emplace_back(collider);
 }
 
-void PhysicsWorld::rigidbodyAdded() {
+void PhysicsWorld::bodyAdded() {
   ++impl_->rigidbodyGeneration;
 }
 

@@ -4,13 +4,14 @@
 // world (creating, moving and removing Box2D bodies as objects appear, move,
 // are hidden or destroyed), steps it, writes the dynamic bodies' new places
 // back to their transforms, and reports each trigger volume entered by a
-// collider once, through `Engine::deliverContact`, at the step where the two
-// begin to overlap. Triggers do not block and are not struck by rays.
+// collider once, through the step's host (the engine's side of the step), at
+// the step where the two begin to overlap. Triggers do not block and are not struck by rays.
 // Colliders and Rigidbodies announce themselves when they are created, so a
 // step only looks at what it already knows; rays and point queries see the
 // world as the last step left it (minus anything destroyed or hidden since).
-// Installed into an engine with `install`; lives as long as that engine.
-// Main thread only.
+// The world never calls the engine: what a step needs of the scene comes
+// with the step. Installed into an engine with `install`; lives as long as
+// that engine. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -21,15 +22,21 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/PhysicsSystem.h"
+#include "platform/engine/Ref.h"
 #include "platform/kit/RaycastHit.h"
+
+namespace engine {
+class Collider;
+class Engine;
+class GameObject;
+}  // namespace engine
 
 namespace kit {
 
 class PhysicsWorld final : public engine::PhysicsSystem {
  public:
-  explicit PhysicsWorld(engine::Engine& engine);
+  PhysicsWorld();
   ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -39,7 +46,11 @@ class PhysicsWorld final : public engine::PhysicsSystem {
   // The world installed in the engine; throws std::logic_error when none is.
   static PhysicsWorld& of(engine::Engine& engine);
 
-  void step(float seconds) override;
+  void step(float seconds, StepHost& host) override;
+  // A collider was created: mirrored from the next step on.
+  void colliderAdded(engine::Collider& collider) override;
+  // A Rigidbody was created: colliders look for their body owner again.
+  void bodyAdded() override;
 
   // Whether a ray goes on through the collider of this object.
   using PassThrough = std::function<bool(const engine::GameObject&)>;
@@ -62,17 +73,7 @@ class PhysicsWorld final : public engine::PhysicsSystem {
   std::size_t bodyCount() const;
 
  private:
-  friend class SphereCollider;
-  friend class BoxCollider;
-  friend class Rigidbody;
-
-  // A collider was created: mirrored from the next step on.
-  void adopt(engine::Collider& collider);
-  // A Rigidbody was created: colliders look for their body owner again.
-  void rigidbodyAdded();
-
   struct Impl;
-  engine::Engine& engine_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -2,7 +2,8 @@
 // components of the trigger's object, at the step where the two begin to
 // overlap; staying inside reports nothing more; a hidden or destroyed volume
 // reports nothing and leaves the world; game code may destroy anything while
-// it is told.
+// it is told; a step learns the colliders and reports its contacts only
+// through the host the engine hands it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/PhysicsSystem.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/PhysicsWorld.h"
 #include "platform/kit/Rigidbody.h"
@@ -233,6 +236,37 @@ TEST_F(PhysicsTriggerTest, AVolumeCreatedDuringPlayReportsWhoIsAlreadyInside) {
   host->runFor(0.2);
 
   EXPECT_THAT(contacts(), ElementsAre("Pickup.contact:Hero", "Echo.contact:Hero"));
+}
+
+// The engine's side of a step, played by the test: it offers the engine's
+// colliders and writes down the contacts instead of delivering them.
+class RecordingStepHost final : public engine::PhysicsSystem::StepHost {
+ public:
+  explicit RecordingStepHost(const engine::Engine& engine) : engine_(engine) {}
+  std::vector<Ref<engine::Collider>> colliders() const override {
+    return engine_.findObjectsOfType<engine::Collider>(true);
+  }
+  void deliverContact(GameObject& trigger, engine::Collider& other) override {
+    told.push_back(trigger.name() + "<-" + other.name());
+  }
+  std::vector<std::string> told;
+
+ private:
+  const engine::Engine& engine_;
+};
+
+TEST_F(PhysicsTriggerTest, AStepFindsTheCollidersAndReportsContactsOnlyThroughItsHost) {
+  volume("Pickup", {0.0f, 0.0f, 0.0f}, 2.0f);
+  walker("Hero", {0.5f, 0.0f, 0.0f});
+  // A world the engine does not know: it learns the colliders from the host.
+  kit::PhysicsWorld loose;
+  RecordingStepHost stepHost(*host);
+
+  loose.step(0.02f, stepHost);
+
+  EXPECT_THAT(stepHost.told, ElementsAre("Pickup<-Hero"));
+  EXPECT_EQ(loose.bodyCount(), 2u);
+  EXPECT_THAT(contacts(), IsEmpty()) << "the world reached the engine itself";
 }
 
 }  // namespace
