@@ -120,6 +120,21 @@ TEST(LevelLayoutsTest, TheCatalogueBuildsTheMenuAndEveryLevelInPlayOrder) {
   EXPECT_EQ(game::LevelLayouts::For(game::Levels::None), std::nullopt);
 }
 
+// A level file beside the others without its value in `Levels` would never
+// be played, and nothing else would say so.
+TEST(LevelLayoutsTest, TheShippedFolderHoldsAFileForEveryLevelAndNoOther) {
+  std::vector<std::string> expected;
+  for (game::Levels level : game::kAllLevels) {
+    expected.push_back(game::LevelLayouts::FileOf(level).filename().string());
+  }
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(game::LevelLayouts::Folder())) {
+    found.push_back(entry.path().filename().string());
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected) << "the files in " << game::LevelLayouts::Folder();
+}
+
 TEST(LevelLayoutsTest, TheFirstLevelIsTheFirstStageAsItWasBuiltBefore) {
   const LevelLayout first = *game::LevelLayouts::For(game::Levels::Level1);
   using Kind = LevelLayout::PickupKind;
