@@ -197,14 +197,14 @@ const std::array<GameDemo::Step, kLevelCount>& GameDemo::Plan() {
     }
     return plan;
   }();
-  static_assert(
-      [] {
-        for (std::size_t i = 0; i < kLevelCount; ++i) {
-          if (kPlan[i].level != kAllLevels[i]) return false;
-        }
-        return true;
-      }(),
-      "GameDemo::Plan: the roads are planned on the levels in play order, Level1 first");
+  static constexpr bool kInPlayOrder = [] {
+    for (std::size_t i = 0; i < kLevelCount; ++i) {
+      if (kPlan[i].level != kAllLevels[i]) return false;
+    }
+    return true;
+  }();
+  static_assert(kInPlayOrder,
+                "GameDemo::Plan: the roads are planned on the levels in play order, Level1 first");
   return kPlan;
 }
 

@@ -70,56 +70,74 @@ constexpr std::string_view LevelValueName(Levels level) {
   return {};
 }
 
-// How many values the enumeration has, `None` among them: they run 0, 1,
-// 2 … up to the first number without a name.
-inline constexpr std::size_t kLevelValueCount = [] {
+namespace levels_detail {
+
+// How many values have a name, counting 0, 1, 2 … up to the first number
+// without one.
+constexpr std::size_t CountValues() {
   std::size_t count = 0;
   while (!LevelValueName(static_cast<Levels>(count)).empty()) ++count;
   return count;
-}();
+}
 
-static_assert(
-    [] {
-      for (std::size_t value = kLevelValueCount; value < kLevelValueCount + 1000; ++value) {
-        if (!LevelValueName(static_cast<Levels>(value)).empty()) return false;
-      }
-      return true;
-    }(),
-    "Levels: the values run 0, 1, 2 ... without a gap; give a new level the next value");
+// Whether no number in the thousand from `first` on names a value.
+constexpr bool NoValueFrom(std::size_t first) {
+  for (std::size_t value = first; value < first + 1000; ++value) {
+    if (!LevelValueName(static_cast<Levels>(value)).empty()) return false;
+  }
+  return true;
+}
+
+// Whether `name` is "Level" followed by `number`, without a leading zero.
+constexpr bool NamedLevel(std::string_view name, std::size_t number) {
+  if (!name.starts_with("Level") || name.size() == 5 || name[5] == '0') return false;
+  std::size_t read = 0;
+  for (const char digit : name.substr(5)) {
+    if (digit < '0' || digit > '9') return false;
+    read = read * 10 + static_cast<std::size_t>(digit - '0');
+  }
+  return read == number;
+}
+
+}  // namespace levels_detail
+
+// How many values the enumeration has, `None` among them.
+inline constexpr std::size_t kLevelValueCount = levels_detail::CountValues();
+static_assert(levels_detail::NoValueFrom(kLevelValueCount),
+              "Levels: the values run 0, 1, 2 ... without a gap; give a new level the next value");
 
 // How many levels the game has (`None` is no level).
 inline constexpr std::size_t kLevelCount = kLevelValueCount - 1;
 
-// The playable levels in play order (None left out).
-inline constexpr std::array<Levels, kLevelCount> kAllLevels = [] {
+namespace levels_detail {
+
+constexpr std::array<Levels, kLevelCount> PlayOrder() {
   std::array<Levels, kLevelCount> levels{};
   std::size_t next = 0;
   for (std::size_t value = 0; value < kLevelValueCount; ++value) {
     if (static_cast<Levels>(value) != Levels::None) levels[next++] = static_cast<Levels>(value);
   }
   return levels;
-}();
+}
+
+constexpr bool NamedByNumber(const std::array<Levels, kLevelCount>& levels) {
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (!NamedLevel(LevelValueName(levels[i]), i + 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace levels_detail
+
+// The playable levels in play order (None left out).
+inline constexpr std::array<Levels, kLevelCount> kAllLevels = levels_detail::PlayOrder();
 
 // The level files, the level select's entries and the analytics names read
 // a level's number from its name: the n-th level in play order is "Level"
 // followed by n.
-static_assert(
-    [] {
-      for (std::size_t i = 0; i < kLevelCount; ++i) {
-        std::string_view name = LevelValueName(kAllLevels[i]);
-        if (!name.starts_with("Level")) return false;
-        name.remove_prefix(5);
-        std::size_t number = 0;
-        for (const char digit : name) {
-          if (digit < '0' || digit > '9') return false;
-          number = number * 10 + static_cast<std::size_t>(digit - '0');
-        }
-        if (name.empty() || name.front() == '0' || number != i + 1) return false;
-      }
-      return true;
-    }(),
-    "Levels: the n-th level in play order is named \"Level\" followed by n (Level13 = 13 after "
-    "Level12)");
+static_assert(levels_detail::NamedByNumber(kAllLevels),
+              "Levels: the n-th level in play order is named \"Level\" followed by n; a new "
+              "level comes after the last one, with the next value and the next number");
 
 // The value's name as text; a number outside the enumeration is written as
 // its decimal digits.
