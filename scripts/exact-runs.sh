@@ -15,7 +15,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 RUNS=4 LEVELS="" SEED=1 MONKEY_STEPS=2000 BUILD="$ROOT/build"
-usage() { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+usage() { sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 whole() { [[ "$2" =~ ^[0-9]+$ ]] || { echo "exact-runs.sh: $1 takes a whole number, not '$2'" >&2; exit 2; }; }
 while (($#)); do
   case "$1" in
