@@ -9,11 +9,12 @@
 #   scripts/exact-runs.sh [--runs N] [--levels A-B] [--seed N] [--monkey-steps N]
 #                         [--build DIR]
 #
-# Defaults: 4 runs, levels 1-12, seed 1, 2000 monkey steps (0 skips the
-# monkey). Exits 1 when two runs differ (printing where), 2 on bad usage.
+# Defaults: 4 runs, every level (1-N, N from `stagestrike --level-count`),
+# seed 1, 2000 monkey steps (0 skips the monkey). Exits 1 when two runs
+# differ (printing where), 2 on bad usage.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-RUNS=4 LEVELS=1-12 SEED=1 MONKEY_STEPS=2000 BUILD="$ROOT/build"
+RUNS=4 LEVELS="" SEED=1 MONKEY_STEPS=2000 BUILD="$ROOT/build"
 usage() { sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 whole() { [[ "$2" =~ ^[0-9]+$ ]] || { echo "exact-runs.sh: $1 takes a whole number, not '$2'" >&2; exit 2; }; }
 while (($#)); do
@@ -30,6 +31,7 @@ done
 ((RUNS >= 2)) || { echo "exact-runs.sh: --runs takes 2 or more" >&2; exit 2; }
 EXE="$BUILD/stagestrike"
 [[ -x "$EXE" ]] || { echo "exact-runs.sh: no $EXE; build first (scripts/setup.sh)" >&2; exit 2; }
+[[ -n "$LEVELS" ]] || LEVELS="1-$("$EXE" --level-count)"
 WORK="$(mktemp -d /tmp/stagestrike-exact-XXXXXX)"
 
 # The load: one spinning loop per core, ended (by their own ids) on the way out.

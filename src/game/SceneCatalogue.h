@@ -1,7 +1,7 @@
 // The game's build list: every scene in build order with the factory that
 // fills it. Index 0, "menu", carries the objects that live for the whole
 // process (the service locator first); then "Lvl_Select", "Tutorial" and
-// "Level1" … "Level12" in play order.
+// the levels ("Level1", "Level2" …, `kAllLevels`) in play order.
 #pragma once
 
 #include <filesystem>

@@ -20,7 +20,7 @@ struct Settings {
   engine::EngineConfig engine;
   std::filesystem::path saveFile;  // empty: the default location
   std::filesystem::path logFile;   // empty: console only
-  // The folder the twelve level files are read from; empty: the build's own.
+  // The folder the level files are read from; empty: the build's own.
   std::filesystem::path levelsDir;
   std::filesystem::path
       eventLog;  // analytics events, one JSON line each; empty: next to the save file

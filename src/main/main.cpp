@@ -9,6 +9,7 @@
 //               [--screenshot-dir DIR] [--width W] [--height H] [--view NAME]
 //   stagestrike [--settings FILE] monkey [--seed N] [--steps N] [--minutes M] [--out DIR]
 //   stagestrike [--settings FILE] balance [--seeds A-B] [--levels A-B] [--jobs N] [--out DIR]
+//   stagestrike --level-count
 //
 // Without a subcommand: boots the host, runs the start-up sequence and N
 // frames of the menu headless, then presses Play and lets the headless bot
@@ -39,9 +40,13 @@
 // on a script that cannot be read, is malformed or sets a bad setting.
 //
 // `--levels-dir DIR` (before the subcommand; over the settings' levels_dir)
-// reads the twelve level files from DIR instead of the build's own folder,
+// reads the level files from DIR instead of the build's own folder,
 // for every subcommand. The folder and its files are read before anything
 // runs: a missing folder, a missing file or a malformed one exits 2.
+//
+// `--level-count` prints how many levels the game has and exits 0, before
+// anything is read; the scripts and the build's tests ask it which stretches
+// of levels there are.
 //
 // Every command exits with the same codes: 0 success, 1 a check or the game
 // failed, 2 bad usage or bad input (an unknown option or command, a value
@@ -51,6 +56,7 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -134,6 +140,11 @@ int UnknownCommand(const CLI::App& cli, const std::string& word) {
   return 2;
 }
 
+// "1-N": every level.
+std::string EveryLevel() {
+  return "1-" + std::to_string(game::kLevelCount);
+}
+
 int RunBalance(game::BalanceOptions options, const std::string& seeds, const std::string& levels,
                const std::string& oneRun, const std::string& settingsFile,
                const std::string& levelsDir) {
@@ -155,10 +166,11 @@ int RunBalance(game::BalanceOptions options, const std::string& seeds, const std
     std::cerr << "stagestrike balance: --seeds takes A-B with 0 <= A <= B, not '" << seeds << "'\n";
     return 2;
   }
-  const auto levelRange = BalanceCommand::ParseRange(levels, 1, 12);
+  const auto levelRange =
+      BalanceCommand::ParseRange(levels, 1, static_cast<long long>(game::kLevelCount));
   if (!levelRange) {
-    std::cerr << "stagestrike balance: --levels takes A-B with 1 <= A <= B <= 12, not '" << levels
-              << "'\n";
+    std::cerr << "stagestrike balance: --levels takes A-B with 1 <= A <= B <= " << game::kLevelCount
+              << ", not '" << levels << "'\n";
     return 2;
   }
   options.firstSeed = static_cast<std::uint32_t>(seedRange->first);
@@ -172,59 +184,101 @@ int RunBalance(game::BalanceOptions options, const std::string& seeds, const std
   return BalanceCommand(options, std::cout).Run();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App cli{"Stage Strike: a third-person shooter in twelve levels"};
+// What the command line asks for: the commands, each with its options, as
+// the parse fills them in. The parser holds references into it, so it stays
+// where it was made.
+struct CommandLine {
   int frames = 60;
   std::string settingsFile = std::string(STAGESTRIKE_ASSETS_DIR) + "/settings.toml";
   std::string saveFile;
   bool quiet = false;
   bool noPlay = false;
-  std::string scenarioFile;
-  cli.add_option("--frames", frames, "frames to run in the menu after start-up")
-      ->check(WholeNumber(0, kMostCount, "a whole number 0 ... 2147483647"));
-  cli.add_option("--settings", settingsFile, "settings file (TOML)");
-  cli.add_option("--save", saveFile, "stored player data file (overrides the settings)");
-  cli.add_flag("--quiet", quiet, "leave the game's log out of the output");
-  cli.add_flag("--no-play", noPlay, "stay in the menu: do not play the first level");
+  bool levelCount = false;
   std::string levelsDir;
-  cli.add_option("--levels-dir", levelsDir,
-                 "read the level files from DIR (overrides the settings; default: the build's)");
-  cli.fallthrough();  // the options above also work after "run"
-  CLI::App* run = cli.add_subcommand("run", "play a scenario script headless and check it");
-  run->add_option("SCENARIO", scenarioFile, "the scenario script")->required();
+
+  CLI::App* run = nullptr;
+  std::string scenarioFile;
+
+  CLI::App* demo = nullptr;
   game::DemoOptions demoOptions;
-  std::string demoLevels = "1-12";
+  std::string demoLevels = EveryLevel();
   std::string dataDir;
-  CLI::App* demo =
-      cli.add_subcommand("demo", "let the bot play the whole game, taking every road on its way");
-  demo->add_option("--levels", demoLevels, "the levels to play, A-B (1-12)");
-  demo->add_option("--seed", demoOptions.seed, "the random seed of the run")
-      ->check(WholeNumber(0, 4294967295LL, "a whole number 0 ... 4294967295"));
-  demo->add_flag("--realtime", demoOptions.realtime, "play at the speed of the clock");
-  demo->add_flag("--log", demoOptions.log, "print the game's own log lines");
-  demo->add_option("--data-dir", dataDir, "keep the save and the logs in DIR (default: new temp)");
-  demo->add_flag("--keep", demoOptions.keep, "keep the new temporary folder after the run");
+
+  CLI::App* play = nullptr;
   std::string playScript;
   std::string screenshotDir;
-  CLI::App* play = cli.add_subcommand("play", "play the game in a window");
-  play->add_option("--script", playScript, "play this scenario script with pictures, no window");
-  play->add_option("--screenshot-dir", screenshotDir, "where `screenshot NAME` saves NAME.png");
   int playWidth = 1280;
   int playHeight = 720;
-  play->add_option("--width", playWidth, "the window's (or the pictures') width")
+  std::string playView{client::WorldLayers::defaultName()};
+
+  CLI::App* monkey = nullptr;
+  game::MonkeyOptions monkeyOptions;
+  std::string monkeyOut;
+
+  CLI::App* balance = nullptr;
+  std::string balanceSeeds = "1-60";
+  std::string balanceLevels = EveryLevel();
+  std::string balanceOneRun;
+  game::BalanceOptions balanceOptions;
+};
+
+// The count in words, as the title says it; past twenty, in digits.
+std::string InWords(std::size_t count) {
+  static constexpr std::array<std::string_view, 21> kWords = {
+      "no",       "one",     "two",     "three",     "four",     "five",     "six",
+      "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen",
+      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty"};
+  return count < kWords.size() ? std::string(kWords[count]) : std::to_string(count);
+}
+
+// The options before (or, for `run`, after) the subcommand, and `run`.
+void AddBootAndRun(CLI::App& cli, CommandLine& line) {
+  cli.add_option("--frames", line.frames, "frames to run in the menu after start-up")
+      ->check(WholeNumber(0, kMostCount, "a whole number 0 ... 2147483647"));
+  cli.add_option("--settings", line.settingsFile, "settings file (TOML)");
+  cli.add_option("--save", line.saveFile, "stored player data file (overrides the settings)");
+  cli.add_flag("--quiet", line.quiet, "leave the game's log out of the output");
+  cli.add_flag("--no-play", line.noPlay, "stay in the menu: do not play the first level");
+  cli.add_option("--levels-dir", line.levelsDir,
+                 "read the level files from DIR (overrides the settings; default: the build's)");
+  cli.add_flag("--level-count", line.levelCount, "print how many levels the game has, and stop");
+  cli.fallthrough();  // the options above also work after "run"
+  line.run = cli.add_subcommand("run", "play a scenario script headless and check it");
+  line.run->add_option("SCENARIO", line.scenarioFile, "the scenario script")->required();
+}
+
+void AddDemo(CLI::App& cli, CommandLine& line) {
+  line.demo =
+      cli.add_subcommand("demo", "let the bot play the whole game, taking every road on its way");
+  line.demo->add_option("--levels", line.demoLevels,
+                        "the levels to play, A-B (" + EveryLevel() + ")");
+  line.demo->add_option("--seed", line.demoOptions.seed, "the random seed of the run")
+      ->check(WholeNumber(0, 4294967295LL, "a whole number 0 ... 4294967295"));
+  line.demo->add_flag("--realtime", line.demoOptions.realtime, "play at the speed of the clock");
+  line.demo->add_flag("--log", line.demoOptions.log, "print the game's own log lines");
+  line.demo->add_option("--data-dir", line.dataDir,
+                        "keep the save and the logs in DIR (default: new temp)");
+  line.demo->add_flag("--keep", line.demoOptions.keep,
+                      "keep the new temporary folder after the run");
+}
+
+void AddPlay(CLI::App& cli, CommandLine& line) {
+  CLI::App* play = line.play = cli.add_subcommand("play", "play the game in a window");
+  play->add_option("--script", line.playScript,
+                   "play this scenario script with pictures, no window");
+  play->add_option("--screenshot-dir", line.screenshotDir,
+                   "where `screenshot NAME` saves NAME.png");
+  play->add_option("--width", line.playWidth, "the window's (or the pictures') width")
       ->check(CLI::Range(320, 7680));
-  play->add_option("--height", playHeight, "the window's (or the pictures') height")
+  play->add_option("--height", line.playHeight, "the window's (or the pictures') height")
       ->check(CLI::Range(200, 4320));
-  std::string playView(client::WorldLayers::defaultName());
   std::string viewHelp = "how the level is seen:";
   for (const client::WorldLayers::Kind& kind : client::WorldLayers::kinds()) {
     viewHelp +=
         std::string(" ") + std::string(kind.name) + " (" + std::string(kind.description) + ")";
   }
   viewHelp += "; default " + std::string(client::WorldLayers::defaultName());
-  play->add_option("--view", playView, viewHelp)
+  play->add_option("--view", line.playView, viewHelp)
       ->check(CLI::Validator(
           [](std::string& text) {
             return client::WorldLayers::known(text)
@@ -232,15 +286,17 @@ int main(int argc, char** argv) {
                        : "takes " + client::WorldLayers::names() + ", not '" + text + "'";
           },
           "NAME"));
-  game::MonkeyOptions monkeyOptions;
-  std::string monkeyOut;
-  CLI::App* monkey = cli.add_subcommand(
+}
+
+void AddMonkey(CLI::App& cli, CommandLine& line) {
+  CLI::App* monkey = line.monkey = cli.add_subcommand(
       "monkey", "a random player that knows the rules, checking the invariants after every frame");
-  monkey->add_option("--seed", monkeyOptions.seed, "the random seed: the same seed, the same run")
+  game::MonkeyOptions& options = line.monkeyOptions;
+  monkey->add_option("--seed", options.seed, "the random seed: the same seed, the same run")
       ->check(WholeNumber(0, std::numeric_limits<long long>::max(), "a whole number, 0 or more"));
-  monkey->add_option("--steps", monkeyOptions.steps, "the steps to take at most (1 or more)")
+  monkey->add_option("--steps", options.steps, "the steps to take at most (1 or more)")
       ->check(WholeNumber(1, kMostCount, "a whole number, 1 or more"));
-  monkey->add_option("--minutes", monkeyOptions.minutes, "game time to play at most, in minutes")
+  monkey->add_option("--minutes", options.minutes, "game time to play at most, in minutes")
       ->check(CLI::Validator(
           [](std::string& text) {
             double value = 0.0;
@@ -252,22 +308,136 @@ int main(int argc, char** argv) {
           },
           "M>0"));
   monkey->add_option(
-      "--out", monkeyOut,
+      "--out", line.monkeyOut,
       "where a failing run's scripts go (default: " + game::Monkey::DefaultOutDir().string() + ")");
-  std::string balanceSeeds = "1-60";
-  std::string balanceLevels = "1-12";
-  std::string balanceOneRun;
-  game::BalanceOptions balanceOptions;
-  CLI::App* balance = cli.add_subcommand(
+}
+
+void AddBalance(CLI::App& cli, CommandLine& line) {
+  CLI::App* balance = line.balance = cli.add_subcommand(
       "balance", "fight each level once per seed with the bot and suggest star times");
-  balance->add_option("--seeds", balanceSeeds, "the seeds to fight with, A-B (default 1-60)");
-  balance->add_option("--levels", balanceLevels, "the levels to fight, A-B (1-12)");
-  balance->add_option("--jobs", balanceOptions.jobs, "fights at once (default: one per core)")
+  balance->add_option("--seeds", line.balanceSeeds, "the seeds to fight with, A-B (default 1-60)");
+  balance->add_option("--levels", line.balanceLevels,
+                      "the levels to fight, A-B (" + EveryLevel() + ")");
+  balance->add_option("--jobs", line.balanceOptions.jobs, "fights at once (default: one per core)")
       ->check(WholeNumber(1, kMostCount, "a whole number, 1 or more"));
-  balance->add_option("--out", balanceOptions.outDir,
+  balance->add_option("--out", line.balanceOptions.outDir,
                       "where the report goes (default: a new temporary folder)");
   // One fight, for the processes the command starts itself.
-  balance->add_option("--one-run", balanceOneRun, "LEVEL:SEED")->group("");
+  balance->add_option("--one-run", line.balanceOneRun, "LEVEL:SEED")->group("");
+}
+
+// A settings file that cannot be used stops every command before it
+// starts, and a level folder someone chose is read whole first too. The
+// command line's paths go over the settings' and are checked as its own.
+// 0 when all can be used; 2, with the reason printed, otherwise.
+int CheckInput(const CommandLine& line) {
+  try {
+    game::Settings settings = game::Settings::Load(line.settingsFile);
+    if (!line.levelsDir.empty()) {
+      game::LevelLayouts::CheckFolder(line.levelsDir);
+      settings.levelsDir.clear();
+    }
+    if (!line.saveFile.empty()) {
+      const std::string problem = game::Settings::SaveFileProblem(line.saveFile);
+      if (!problem.empty()) throw std::runtime_error("--save " + line.saveFile + ": " + problem);
+      settings.saveFile.clear();
+    }
+    settings.CheckPaths(line.settingsFile);
+  } catch (const std::exception& error) {
+    std::cerr << "stagestrike: " << error.what() << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+int RunDemo(CommandLine& line) {
+  if (!ParseLevelRange(line.demoLevels, line.demoOptions)) {
+    std::cerr << "stagestrike demo: --levels takes A-B (or A) with 1 <= A <= B <= "
+              << game::kLevelCount << ", not '" << line.demoLevels << "'\n";
+    return 2;
+  }
+  const std::string& dataDir = line.dataDir;
+  if (std::error_code ignored; !dataDir.empty() && std::filesystem::exists(dataDir, ignored) &&
+                               !std::filesystem::is_directory(dataDir, ignored)) {
+    std::cerr << "stagestrike demo: --data-dir takes a folder; " << dataDir << " is not one\n";
+    return 2;
+  }
+  line.demoOptions.settings = line.settingsFile;
+  line.demoOptions.dataDir = dataDir;
+  line.demoOptions.levelsDir = line.levelsDir;
+  line.demoOptions.liveLine = isatty(STDOUT_FILENO) != 0;
+  game::GameDemo game(line.demoOptions, std::cout);
+  return game.Run();
+}
+
+// Without a subcommand: the boot check.
+int RunBoot(const CommandLine& line) {
+  game::Settings settings = game::Settings::Load(line.settingsFile);
+  if (!line.saveFile.empty()) settings.saveFile = line.saveFile;
+  if (!line.levelsDir.empty()) settings.levelsDir = line.levelsDir;
+  auto console = std::make_shared<engine::ConsoleLogSink>(
+      stdout, line.quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
+  engine::Log::addSink(console);
+  std::cout << "settings: " << line.settingsFile << "\n";
+  int errors = 0;
+  bool won = true;
+  {
+    game::HeadlessRunner runner(std::move(settings));
+    runner.RunHeadless(line.frames, std::cout);
+    if (!line.noPlay) won = runner.PlayFirstLevel(120.0, std::cout);
+    errors = runner.errorCount();
+  }
+  engine::Log::removeSink(console);
+  return errors == 0 && won ? 0 : 1;
+}
+
+// The command asked for, once its input has been checked.
+int RunCommand(CommandLine& line) {
+  try {
+    if (line.run->parsed()) {
+      return RunScenario(line.scenarioFile, line.settingsFile, line.levelsDir, line.quiet);
+    }
+    if (line.play->parsed()) {
+      return client::PlayCommand::Run({.settingsFile = line.settingsFile,
+                                       .saveFile = line.saveFile,
+                                       .levelsDir = line.levelsDir,
+                                       .scriptFile = line.playScript,
+                                       .screenshotDir = line.screenshotDir,
+                                       .width = line.playWidth,
+                                       .height = line.playHeight,
+                                       .view = line.playView,
+                                       .quiet = line.quiet},
+                                      std::cout);
+    }
+    if (line.monkey->parsed()) {
+      line.monkeyOptions.settingsFile = line.settingsFile;
+      line.monkeyOptions.outDir = line.monkeyOut;
+      line.monkeyOptions.levelsDir = line.levelsDir;
+      line.monkeyOptions.liveLine = isatty(STDOUT_FILENO) != 0;
+      return game::Monkey(line.monkeyOptions).Run(std::cout);
+    }
+    if (line.balance->parsed()) {
+      return RunBalance(line.balanceOptions, line.balanceSeeds, line.balanceLevels,
+                        line.balanceOneRun, line.settingsFile, line.levelsDir);
+    }
+    if (line.demo->parsed()) return RunDemo(line);
+    return RunBoot(line);
+  } catch (const std::exception& error) {
+    std::cerr << "stagestrike: " << error.what() << "\n";
+    return 2;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Stage Strike: a third-person shooter in " + InWords(game::kLevelCount) + " levels"};
+  CommandLine line;
+  AddBootAndRun(cli, line);
+  AddDemo(cli, line);
+  AddPlay(cli, line);
+  AddMonkey(cli, line);
+  AddBalance(cli, line);
   cli.require_subcommand(0, 1);
   try {
     cli.parse(argc, argv);
@@ -280,89 +450,11 @@ int main(int argc, char** argv) {
     // Help asked for is a success; any other usage error is bad usage.
     return cli.exit(error) == 0 ? 0 : 2;
   }
-
-  try {
-    // A settings file that cannot be used stops every command before it
-    // starts, and a level folder someone chose is read whole first too. The
-    // command line's paths go over the settings' and are checked as its own.
-    game::Settings settings = game::Settings::Load(settingsFile);
-    if (!levelsDir.empty()) {
-      game::LevelLayouts::CheckFolder(levelsDir);
-      settings.levelsDir.clear();
-    }
-    if (!saveFile.empty()) {
-      const std::string problem = game::Settings::SaveFileProblem(saveFile);
-      if (!problem.empty()) throw std::runtime_error("--save " + saveFile + ": " + problem);
-      settings.saveFile.clear();
-    }
-    settings.CheckPaths(settingsFile);
-  } catch (const std::exception& error) {
-    std::cerr << "stagestrike: " << error.what() << "\n";
-    return 2;
+  // For the scripts and the build, which take every level: no settings needed.
+  if (line.levelCount) {
+    std::cout << game::kLevelCount << "\n";
+    return 0;
   }
-
-  try {
-    if (run->parsed()) return RunScenario(scenarioFile, settingsFile, levelsDir, quiet);
-    if (play->parsed()) {
-      return client::PlayCommand::Run({.settingsFile = settingsFile,
-                                       .saveFile = saveFile,
-                                       .levelsDir = levelsDir,
-                                       .scriptFile = playScript,
-                                       .screenshotDir = screenshotDir,
-                                       .width = playWidth,
-                                       .height = playHeight,
-                                       .view = playView,
-                                       .quiet = quiet},
-                                      std::cout);
-    }
-    if (monkey->parsed()) {
-      monkeyOptions.settingsFile = settingsFile;
-      monkeyOptions.outDir = monkeyOut;
-      monkeyOptions.levelsDir = levelsDir;
-      monkeyOptions.liveLine = isatty(STDOUT_FILENO) != 0;
-      return game::Monkey(monkeyOptions).Run(std::cout);
-    }
-    if (balance->parsed())
-      return RunBalance(balanceOptions, balanceSeeds, balanceLevels, balanceOneRun, settingsFile,
-                        levelsDir);
-    if (demo->parsed()) {
-      if (!ParseLevelRange(demoLevels, demoOptions)) {
-        std::cerr << "stagestrike demo: --levels takes A-B (or A) with 1 <= A <= B <= 12, not '"
-                  << demoLevels << "'\n";
-        return 2;
-      }
-      if (std::error_code ignored; !dataDir.empty() && std::filesystem::exists(dataDir, ignored) &&
-                                   !std::filesystem::is_directory(dataDir, ignored)) {
-        std::cerr << "stagestrike demo: --data-dir takes a folder; " << dataDir << " is not one\n";
-        return 2;
-      }
-      demoOptions.settings = settingsFile;
-      demoOptions.dataDir = dataDir;
-      demoOptions.levelsDir = levelsDir;
-      demoOptions.liveLine = isatty(STDOUT_FILENO) != 0;
-      game::GameDemo game(demoOptions, std::cout);
-      return game.Run();
-    }
-
-    game::Settings settings = game::Settings::Load(settingsFile);
-    if (!saveFile.empty()) settings.saveFile = saveFile;
-    if (!levelsDir.empty()) settings.levelsDir = levelsDir;
-    auto console = std::make_shared<engine::ConsoleLogSink>(
-        stdout, quiet ? engine::LogLevel::Error : engine::LogLevel::Info);
-    engine::Log::addSink(console);
-    std::cout << "settings: " << settingsFile << "\n";
-    int errors = 0;
-    bool won = true;
-    {
-      game::HeadlessRunner runner(std::move(settings));
-      runner.RunHeadless(frames, std::cout);
-      if (!noPlay) won = runner.PlayFirstLevel(120.0, std::cout);
-      errors = runner.errorCount();
-    }
-    engine::Log::removeSink(console);
-    return errors == 0 && won ? 0 : 1;
-  } catch (const std::exception& error) {
-    std::cerr << "stagestrike: " << error.what() << "\n";
-    return 2;
-  }
+  if (const int bad = CheckInput(line); bad != 0) return bad;
+  return RunCommand(line);
 }

@@ -131,7 +131,9 @@ std::optional<std::pair<Levels, std::uint32_t>> BalanceCommand::ParseOneRun(
   if (colon == std::string::npos) return {};
   const std::optional<long long> level = WholeNumber(std::string_view(text).substr(0, colon));
   const std::optional<long long> seed = WholeNumber(std::string_view(text).substr(colon + 1));
-  if (!level || !seed || *level < 1 || *level > 12 || *seed < 0 || *seed > 0xffffffffLL) return {};
+  if (!level || !seed || *level < 1 || *level > static_cast<long long>(kLevelCount) || *seed < 0 ||
+      *seed > 0xffffffffLL)
+    return {};
   return std::make_pair(kAllLevels[static_cast<std::size_t>(*level - 1)],
                         static_cast<std::uint32_t>(*seed));
 }

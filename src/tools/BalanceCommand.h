@@ -29,8 +29,8 @@ namespace game {
 struct BalanceOptions {
   std::uint32_t firstSeed = 1;
   std::uint32_t lastSeed = 60;
-  int firstLevel = 1;                // 1 … 12
-  int lastLevel = 12;                // firstLevel … 12
+  int firstLevel = 1;                // 1 … kLevelCount
+  int lastLevel = int{kLevelCount};  // firstLevel … kLevelCount
   int jobs = 0;                      // fights at once; 0: one per core
   std::filesystem::path outDir;      // empty: a new folder under the temporary folder
   std::filesystem::path settings;    // the settings every fight starts from
@@ -57,7 +57,7 @@ class BalanceCommand {
   // "A-B" or "A" with least <= A <= B <= most; none otherwise.
   static std::optional<std::pair<long long, long long>> ParseRange(const std::string& text,
                                                                    long long least, long long most);
-  // "LEVEL:SEED" of the hidden per-fight option (level 1 … 12).
+  // "LEVEL:SEED" of the hidden per-fight option (level 1 … kLevelCount).
   static std::optional<std::pair<Levels, std::uint32_t>> ParseOneRun(const std::string& text);
 
  private:

@@ -16,7 +16,9 @@
 #include "callerid/SyncMeController.h"
 #include "core/Locator.h"
 #include "core/StoredKeys.h"
+#include "game/GameRunner.h"
 #include "game/Settings.h"
+#include "game/content/LevelSelectContent.h"
 #include "level/GameManager.h"
 #include "level/WeaponPickup.h"
 #include "platform/ads/SimulatedMobileAds.h"
@@ -108,8 +110,6 @@ int NumberOf(Levels level) {
   return static_cast<int>(at - kAllLevels.begin()) + 1;
 }
 
-constexpr int kLevelCount = static_cast<int>(kAllLevels.size());
-
 Levels LevelNumbered(int number) {
   return kAllLevels.at(static_cast<std::size_t>(number - 1));
 }
@@ -174,10 +174,12 @@ struct GameDemo::Step {
   After after;
 };
 
-const std::array<GameDemo::Step, 12>& GameDemo::Plan() {
+const std::array<GameDemo::Step, kLevelCount>& GameDemo::Plan() {
   using I = InLevel;
   using A = After;
-  static constexpr std::array<Step, 12> kPlan = {{
+  // The levels that take a road of their own, from the first one on; every
+  // level after them is fought and left by the next-level control.
+  static constexpr std::array<Step, 7> kRoads = {{
       {Levels::Level1, I::AmmunitionAd, A::LevelSelectShop},
       {Levels::Level2, I::Pause, A::NextLevel},
       {Levels::Level3, I::DeathAndRevive, A::NextLevel},
@@ -185,12 +187,25 @@ const std::array<GameDemo::Step, 12>& GameDemo::Plan() {
       {Levels::Level5, I::Rental, A::NextLevel},
       {Levels::Level6, I::Fight, A::MenuCallerIdOn},
       {Levels::Level7, I::AmmunitionWithoutAd, A::MenuCallerIdOff},
-      {Levels::Level8, I::Fight, A::NextLevel},
-      {Levels::Level9, I::Fight, A::NextLevel},
-      {Levels::Level10, I::Fight, A::NextLevel},
-      {Levels::Level11, I::Fight, A::NextLevel},
-      {Levels::Level12, I::Fight, A::NextLevel},
   }};
+  static_assert(kRoads.size() <= kLevelCount,
+                "GameDemo::Plan: the game has fewer levels than the roads are planned on; move "
+                "the roads of the levels that went onto the others");
+  static constexpr std::array<Step, kLevelCount> kPlan = [] {
+    std::array<Step, kLevelCount> plan{};
+    for (std::size_t i = 0; i < kLevelCount; ++i) {
+      plan[i] = i < kRoads.size() ? kRoads[i] : Step{kAllLevels[i], I::Fight, A::NextLevel};
+    }
+    return plan;
+  }();
+  static constexpr bool kInPlayOrder = [] {
+    for (std::size_t i = 0; i < kLevelCount; ++i) {
+      if (kPlan[i].level != kAllLevels[i]) return false;
+    }
+    return true;
+  }();
+  static_assert(kInPlayOrder,
+                "GameDemo::Plan: the roads are planned on the levels in play order, Level1 first");
   return kPlan;
 }
 
@@ -243,7 +258,8 @@ std::optional<std::pair<int, int>> GameDemo::ParseLevels(std::string_view text) 
   const std::optional<int> first = number(text.substr(0, dash));
   const std::optional<int> last =
       dash == std::string_view::npos ? first : number(text.substr(dash + 1));
-  if (!first || !last || *first < 1 || *last > kLevelCount || *first > *last) return std::nullopt;
+  if (!first || !last || *first < 1 || *last > int{kLevelCount} || *first > *last)
+    return std::nullopt;
   return std::pair{*first, *last};
 }
 
@@ -386,7 +402,7 @@ int GameDemo::Run() {
       AnswerRateUs(results_.back());
       if (number < options_.lastLevel) {
         GoOn(level, LevelNumbered(number + 1), results_.back());
-      } else if (level == Levels::Level12) {
+      } else if (number == int{kLevelCount}) {
         road_ = "last stage";
         Expect(!Active(kNextLevel), "the next-level control shows after the last stage");
         Road(results_.back(), "last stage: no next-level control",
@@ -519,7 +535,7 @@ void GameDemo::EnterFirstLevel(Levels level) {
 
 void GameDemo::StartFromLevelSelect(Levels level) {
   const int number = NumberOf(level);
-  const int page = number <= 6 ? 1 : 2;
+  const int page = (number - 1) / LevelSelectContent::kLevelsPerPage + 1;
   if (page == 2 && !Active("LevelSelect/Page2")) Tap("LevelSelect/Arrow1");
   if (page == 1 && !Active("LevelSelect/Page1")) Tap("LevelSelect/Arrow2");
   Tap(fmt::format("LevelSelect/Page{}/Level{:02}/Start", page, number));

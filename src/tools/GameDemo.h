@@ -53,8 +53,8 @@ class GameManager;
 class HeadlessRunner;
 
 struct DemoOptions {
-  int firstLevel = 1;  // 1 … 12
-  int lastLevel = 12;  // firstLevel … 12
+  int firstLevel = 1;                // 1 … kLevelCount
+  int lastLevel = int{kLevelCount};  // firstLevel … kLevelCount
   std::uint32_t seed = 1;
   bool realtime = false;             // frames at the speed of the clock
   bool log = false;                  // the game's own log lines on the console
@@ -99,15 +99,15 @@ class GameDemo {
   // The folder of the save and the logs (removed after the run unless kept).
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  // "A-B" or "N" as the first and last level, 1 <= A <= B <= 12; nullopt
-  // otherwise.
+  // "A-B" or "N" as the first and last level, 1 <= A <= B <= kLevelCount;
+  // nullopt otherwise.
   static std::optional<std::pair<int, int>> ParseLevels(std::string_view text);
 
  private:
   enum class InLevel;
   enum class After;
   struct Step;
-  static const std::array<Step, 12>& Plan();
+  static const std::array<Step, kLevelCount>& Plan();
   static const Step& PlanFor(Levels level);
   static std::string_view RoadName(InLevel road);
   static std::string_view RoadName(After road);

@@ -51,9 +51,13 @@ TEST(BalanceCommandTest, OneRunNamesALevelAndASeed) {
   EXPECT_EQ(BalanceCommand::ParseOneRun("1:5"), std::make_pair(Levels::Level1, 5u));
   EXPECT_EQ(BalanceCommand::ParseOneRun("6:0"), std::make_pair(Levels::Level6, 0u))
       << "the sixth level comes after None";
-  EXPECT_EQ(BalanceCommand::ParseOneRun("12:4294967295"),
-            std::make_pair(Levels::Level12, 4294967295u));
-  for (const char* bad : {"", "7", "0:1", "13:1", "7:-1", "7:4294967296", "7:x", ":3", "7:"}) {
+  const std::string last = std::to_string(game::kLevelCount);
+  EXPECT_EQ(BalanceCommand::ParseOneRun(last + ":4294967295"),
+            std::make_pair(game::kAllLevels.back(), 4294967295u));
+  const std::string pastTheLast = std::to_string(game::kLevelCount + 1) + ":1";
+  for (const std::string& bad :
+       {std::string(), std::string("7"), std::string("0:1"), pastTheLast, std::string("7:-1"),
+        std::string("7:4294967296"), std::string("7:x"), std::string(":3"), std::string("7:")}) {
     EXPECT_EQ(BalanceCommand::ParseOneRun(bad), std::nullopt) << "'" << bad << "'";
   }
 }

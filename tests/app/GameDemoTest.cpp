@@ -154,15 +154,20 @@ TEST_F(GameDemoTest, StretchesAcrossTheRoadsLevelsAreWon) {
 
 TEST_F(GameDemoTest, LevelRangesAreReadAsAToBOrOneLevel) {
   struct Case {
-    const char* text;
+    std::string text;
     std::optional<std::pair<int, int>> range;
   };
+  // The last level, and one past it.
+  const int last = static_cast<int>(game::kLevelCount);
+  const std::string lastText = std::to_string(last);
+  const std::string pastText = std::to_string(last + 1);
   for (const Case& c :
-       {Case{"3", std::pair{3, 3}}, Case{"5-8", std::pair{5, 8}}, Case{"1-12", std::pair{1, 12}},
-        Case{"12", std::pair{12, 12}}, Case{"0", std::nullopt}, Case{"13", std::nullopt},
-        Case{"8-5", std::nullopt}, Case{"1-13", std::nullopt}, Case{"3-", std::nullopt},
-        Case{"-3", std::nullopt}, Case{"1-2x", std::nullopt}, Case{"", std::nullopt},
-        Case{"a-b", std::nullopt}, Case{"1-2-3", std::nullopt}}) {
+       {Case{"3", std::pair{3, 3}}, Case{"5-8", std::pair{5, 8}},
+        Case{"1-" + lastText, std::pair{1, last}}, Case{lastText, std::pair{last, last}},
+        Case{"0", std::nullopt}, Case{pastText, std::nullopt}, Case{"8-5", std::nullopt},
+        Case{"1-" + pastText, std::nullopt}, Case{"3-", std::nullopt}, Case{"-3", std::nullopt},
+        Case{"1-2x", std::nullopt}, Case{"", std::nullopt}, Case{"a-b", std::nullopt},
+        Case{"1-2-3", std::nullopt}}) {
     EXPECT_EQ(game::GameDemo::ParseLevels(c.text), c.range) << "'" << c.text << "'";
   }
 }

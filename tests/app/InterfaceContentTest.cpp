@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Levels.h"
 #include "core/Locator.h"
 #include "core/StoredKeys.h"
 #include "game/SceneCatalogue.h"
@@ -369,11 +370,14 @@ const std::string kLevelComplete = "Interface/GameplayCanvas/LevelComplete";
 
 TEST_F(InterfaceContentTest, LevelCompletePanelOffersTheNextLevelOnlyWhenOneFollows) {
   struct Case {
-    const char* level;
+    std::string level;
     bool nextShown;
   };
   Boot();
-  for (const Case& c : {Case{"Level1", true}, Case{"Level11", true}, Case{"Level12", false}}) {
+  // The first level, the one before the last, and the last.
+  const std::string beforeTheLast = game::LevelName(game::kAllLevels[game::kLevelCount - 2]);
+  const std::string last = game::LevelName(game::kAllLevels.back());
+  for (const Case& c : {Case{"Level1", true}, Case{beforeTheLast, true}, Case{last, false}}) {
     SCOPED_TRACE(c.level);
     host->scenes().load(c.level);
     host->tick();

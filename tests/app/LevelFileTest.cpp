@@ -147,17 +147,22 @@ TEST(LevelFileTest, AMalformedFileIsRefusedNamingTheFileTheMemberAndTheProblem) 
   struct Case {
     std::string text;
     const char* path;
-    const char* problem;
+    std::string problem;
   };
   const std::string pickup = R"("pickups": [{"kind": "Ammo", "position": [1, 0, 1], "amount": 5},)";
+  // The name the level after the last would have, and the levels there are.
+  const std::string pastTheLast = "\"Level" + std::to_string(game::kLevelCount + 1) + "\"";
+  const std::string theLevels =
+      "\"Level1\" ... \"" + game::LevelName(game::kAllLevels.back()) + "\"";
   const Case cases[] = {
       {"{\"level\": ", "not valid JSON", "line 1"},
       {"[1, 2]", "the document", "expected an object"},
       {Doc({kStars, kStart, kEnemies}), "level", "missing"},
-      {Doc({R"("level": "Level13")", kStars, kStart, kEnemies}), "level", "\"Level13\""},
-      {Doc({R"("level": "None")", kStars, kStart, kEnemies}), "level",
-       "\"Level1\" ... \"Level12\""},
-      {Doc({R"("level": 0)", kStars, kStart, kEnemies}), "level", "1 ... 12"},
+      {Doc({"\"level\": " + pastTheLast, kStars, kStart, kEnemies}), "level",
+       theLevels + ", got " + pastTheLast},
+      {Doc({R"("level": "None")", kStars, kStart, kEnemies}), "level", theLevels},
+      {Doc({R"("level": 0)", kStars, kStart, kEnemies}), "level",
+       "1 ... " + std::to_string(game::kLevelCount)},
       {Doc({kLevel, R"("twoStarsTime": 40)", kStart, kEnemies}), "threeStarsTime", "missing"},
       {Doc({kLevel, R"("threeStarsTime": 0, "twoStarsTime": 40)", kStart, kEnemies}),
        "threeStarsTime", "must be a number 1 ... 3600, got 0"},

@@ -1,4 +1,4 @@
-// The twelve shipped level files as the catalogue reads them: the build
+// The shipped level files as the catalogue reads them: the build
 // order, a broken or missing file stopping start-up, the first level's
 // contents, and difficulty growing from one level to the next.
 #include <gmock/gmock.h>
@@ -26,7 +26,7 @@ std::filesystem::path WriteFile(const std::filesystem::path& path, const std::st
   return path;
 }
 
-// A folder holding the twelve shipped files, one of which the test may spoil.
+// A folder holding the shipped files, one of which the test may spoil.
 class LevelFolder {
  public:
   LevelFolder() {
@@ -105,10 +105,10 @@ TEST(LevelLayoutsTest, ANamedFolderIsCheckedWhole) {
               HasSubstr(twelfth.string() + ": threeStarsTime: must be a number 1 ... 3600"));
 }
 
-TEST(LevelLayoutsTest, TheCatalogueBuildsTheMenuAndAllTwelveLevelsInPlayOrder) {
+TEST(LevelLayoutsTest, TheCatalogueBuildsTheMenuAndEveryLevelInPlayOrder) {
   engine::Engine host(engine::EngineConfig{});
   game::SceneCatalogue::Register(host);
-  ASSERT_EQ(host.scenes().sceneCountInBuild(), 15);
+  ASSERT_EQ(host.scenes().sceneCountInBuild(), 3 + static_cast<int>(game::kLevelCount));
   EXPECT_EQ(host.scenes().nameOfBuildIndex(0), "menu");
   // The level select and the tutorial come between the menu and the levels.
   const int firstLevel = host.scenes().buildIndexOf("Level1");
@@ -118,6 +118,21 @@ TEST(LevelLayoutsTest, TheCatalogueBuildsTheMenuAndAllTwelveLevelsInPlayOrder) {
               game::LevelName(game::kAllLevels[i]));
   }
   EXPECT_EQ(game::LevelLayouts::For(game::Levels::None), std::nullopt);
+}
+
+// A level file beside the others without its value in `Levels` would never
+// be played, and nothing else would say so.
+TEST(LevelLayoutsTest, TheShippedFolderHoldsAFileForEveryLevelAndNoOther) {
+  std::vector<std::string> expected;
+  for (game::Levels level : game::kAllLevels) {
+    expected.push_back(game::LevelLayouts::FileOf(level).filename().string());
+  }
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(game::LevelLayouts::Folder())) {
+    found.push_back(entry.path().filename().string());
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected) << "the files in " << game::LevelLayouts::Folder();
 }
 
 TEST(LevelLayoutsTest, TheFirstLevelIsTheFirstStageAsItWasBuiltBefore) {

@@ -165,7 +165,8 @@ class LevelSelectContentTest : public testing_support::EngineTest {
 };
 
 std::string EntryPath(int number) {
-  const std::string page = number <= 6 ? "Page1" : "Page2";
+  const std::string page =
+      "Page" + std::to_string((number - 1) / game::LevelSelectContent::kLevelsPerPage + 1);
   return "LevelSelect/" + page + "/Level" + (number < 10 ? "0" : "") + std::to_string(number);
 }
 
@@ -179,13 +180,13 @@ TEST_F(LevelSelectContentTest, TheBuildPutsTheMenuTheLevelSelectAndTheTutorialBe
   EXPECT_EQ(build, expected);
 }
 
-TEST_F(LevelSelectContentTest, TwelveEntriesSitOnTwoPagesThatTheArrowsTurn) {
+TEST_F(LevelSelectContentTest, EveryLevelHasAnEntryOnThePagesThatTheArrowsTurn) {
   ASSERT_NO_FATAL_FAILURE(OpenLevelSelect());
   // The offer a fresh install opens covers the whole screen.
   ASSERT_NO_FATAL_FAILURE(Tap("LevelSelect/GrenadePopUp/RequestPage/NoThanks"));
   auto selection = host->findObjectOfType<game::LevelSelectManager>();
   ASSERT_TRUE(selection.exists());
-  ASSERT_EQ(selection->levelAnimators.size(), 13u);
+  ASSERT_EQ(selection->levelAnimators.size(), game::kLevelValueCount);
   EXPECT_FALSE(selection->levelAnimators[static_cast<int>(Levels::None)].isSet());
   for (std::size_t i = 0; i < game::kAllLevels.size(); ++i) {
     const Levels level = game::kAllLevels[i];
@@ -263,7 +264,8 @@ TEST_F(LevelSelectContentTest, AStartButtonLoadsItsLevelAtOnce) {
     int number;
     const char* arrow;
   };
-  for (const Case c : {Case{1, nullptr}, Case{9, "Arrow1"}}) {
+  const int last = static_cast<int>(game::kLevelCount);
+  for (const Case c : {Case{1, nullptr}, Case{9, "Arrow1"}, Case{last, "Arrow1"}}) {
     SCOPED_TRACE(c.number);
     ASSERT_NO_FATAL_FAILURE(OpenLevelSelect());
     // The day's first visit opens the grenade offer over the whole screen.

@@ -2,6 +2,10 @@
 // host's scene loading.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "core/Levels.h"
 #include "core/SceneManagement.h"
 #include "platform/engine/Engine.h"
@@ -69,7 +73,18 @@ TEST(LevelsTest, ValuesAndNamesAreExactlyTheBuildsLevels) {
   EXPECT_EQ(static_cast<int>(Levels::None), 5);
   EXPECT_EQ(static_cast<int>(Levels::Level6), 6);
   EXPECT_EQ(game::LevelName(Levels::None), "None");
-  EXPECT_EQ(game::LevelName(static_cast<Levels>(13)), "13");
+  // The number after the last value is no level.
+  const auto afterTheLast = static_cast<std::int32_t>(game::kLevelValueCount);
+  EXPECT_EQ(game::LevelName(static_cast<Levels>(afterTheLast)), std::to_string(afterTheLast));
+  EXPECT_EQ(game::LevelName(static_cast<Levels>(-1)), "-1");
+  EXPECT_EQ(game::ParseLevel("None"), Levels::None);
+  EXPECT_EQ(game::ParseLevel(std::to_string(afterTheLast)), std::nullopt);
+  // The play order leaves None out: Level5 is followed by Level6.
+  ASSERT_EQ(game::kAllLevels.size(), game::kLevelValueCount - 1);
+  EXPECT_EQ(game::kAllLevels[0], Levels::Level1);
+  EXPECT_EQ(game::kAllLevels[4], Levels::Level5);
+  EXPECT_EQ(game::kAllLevels[5], Levels::Level6);
+  EXPECT_EQ(game::kAllLevels.back(), static_cast<Levels>(afterTheLast - 1));
   for (Levels level : game::kAllLevels) {
     const std::string name = game::LevelName(level);
     EXPECT_TRUE(SceneManagement::IsLevelName(name)) << name;

@@ -35,12 +35,12 @@ void PrintTo(const SelectionCase& c, std::ostream* os) {
 class LevelSelectionTest : public testing_support::EngineTest,
                            public ::testing::WithParamInterface<SelectionCase> {
  protected:
-  // The screen as content places it: one entry per index 0 … 12, each with
-  // its own animator, the level's value matching the index.
+  // The screen as content places it: one entry per value's index, each
+  // with its own animator, the level's value matching the index.
   void SetUp() override {
     Ref<GameObject> screen = make("LevelSelect");
     manager = screen->addComponent<game::LevelSelectManager>();
-    for (int i = 0; i <= 12; ++i) {
+    for (int i = 0; i < static_cast<int>(game::kLevelValueCount); ++i) {
       Ref<GameObject> entry = make("Entry" + std::to_string(i), &*screen);
       Ref<game::LevelSelectLevel> level = entry->addComponent<game::LevelSelectLevel>();
       level->level = static_cast<Levels>(i);
@@ -58,7 +58,7 @@ TEST_P(LevelSelectionTest, ReversesOnlyTheEntryThatLosesTheSelection) {
   for (const std::int32_t pick : c.picks) manager->SelectLevel(pick);
 
   EXPECT_EQ(manager->selectedLevel, c.selected);
-  for (int i = 0; i <= 12; ++i) {
+  for (int i = 0; i < static_cast<int>(game::kLevelValueCount); ++i) {
     const std::vector<std::string>& triggers =
         manager->levelAnimators[static_cast<std::size_t>(i)]->animator->triggers();
     const auto expected = c.reversed.find(i);

@@ -203,15 +203,17 @@ class Reader {
 Levels ReadLevel(const Reader& reader, const JsonValue& value) {
   if (value.isNumber()) {
     const double number = value.asNumber();
-    if (number != std::floor(number) || number < 1 || number > 12) {
-      reader.Fail(value.path(), "expected a level number 1 ... 12, got " + Shown(number));
+    if (number != std::floor(number) || number < 1 || number > static_cast<double>(kLevelCount)) {
+      reader.Fail(value.path(), "expected a level number 1 ... " + std::to_string(kLevelCount) +
+                                    ", got " + Shown(number));
     }
     return kAllLevels[static_cast<std::size_t>(number) - 1];
   }
   const std::optional<Levels> level = ParseLevel(value.asString());
   if (!level || *level == Levels::None) {
     reader.Fail(value.path(),
-                "expected \"Level1\" ... \"Level12\", got \"" +
+                "expected \"" + LevelName(kAllLevels.front()) + "\" ... \"" +
+                    LevelName(kAllLevels.back()) + "\", got \"" +
                     engine::OutsideText::ForLog(value.asString(), JsonValue::kExcerptLength) +
                     "\"");
   }

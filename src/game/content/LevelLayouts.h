@@ -1,5 +1,6 @@
-// The layouts of the twelve levels, each read from its file in the game's
-// level folder ("level01.json" ... "level12.json"). Main thread or any, as
+// The layouts of the levels (`kAllLevels`), each read from its file in the
+// game's level folder ("level01.json", "level02.json" …, by the level's
+// number in play order). Main thread or any, as
 // long as nobody writes the files meanwhile.
 #pragma once
 
@@ -13,13 +14,13 @@ namespace game {
 class LevelLayouts {
  public:
   // The layout of `level` read from its file in `folder`; none for `None` or
-  // a value outside the twelve. A missing or malformed file, or one that
+  // a value outside the levels. A missing or malformed file, or one that
   // names another level, raises `std::runtime_error` naming the file and
   // the member.
   static std::optional<LevelLayout> For(Levels level,
                                         const std::filesystem::path& folder = Folder());
 
-  // Reads all twelve files in `folder`, so that a folder a player or a level
+  // Reads every level's file in `folder`, so that a folder a player or a level
   // designer names is refused before anything runs; raises
   // `std::runtime_error` naming the folder when it is missing or no folder,
   // the file when one is missing, and the file and the member when one is

@@ -42,7 +42,6 @@ using K = ContentKit;
 // An unearned star: the stored count turns the first ones opaque white.
 const glm::vec4 kUnearnedStar{0.25f, 0.25f, 0.3f, 1.0f};
 
-constexpr int kLevelsPerPage = 6;
 constexpr float kEntryWidth = 440.0f;
 constexpr float kEntryHeight = 300.0f;
 
@@ -209,6 +208,138 @@ void CentreChildren(GameObject& panel) {
   }
 }
 
+// The screen turns between its two pages with `LoadSceneButton`'s
+// EnableFirst6Levels and EnableSecond6Levels, Arrow1 and Arrow2.
+static_assert(LevelSelectContent::kPages == 2,
+              "the level select shows the levels on two pages of "
+              "LevelSelectContent::kLevelsPerPage (LoadSceneButton's first6Levels and "
+              "second6Levels, turned by Arrow1 and Arrow2); another count of pages needs its "
+              "pages and arrows there, in InvariantChecker::Panels and in "
+              "GameDemo::StartFromLevelSelect");
+
+struct LevelPages {
+  std::array<Ref<GameObject>, LevelSelectContent::kPages> pages;
+  Ref<engine::Button> arrow1;  // turns to the second page
+  Ref<engine::Button> arrow2;  // turns back to the first
+};
+
+// The pages of level entries in play order, with their arrows; an entry
+// for every level, at its value's index in the selection.
+LevelPages BuildLevelPages(engine::Engine& engine, GameObject* top,
+                           const Ref<LevelSelectManager>& selection,
+                           const Ref<LevelStarsManager>& stars, const Ref<LoadSceneButton>& loads) {
+  constexpr int kPerPage = LevelSelectContent::kLevelsPerPage;
+  LevelPages out;
+  for (std::size_t p = 0; p < out.pages.size(); ++p) {
+    out.pages[p] = K::Panel(engine, "Page" + std::to_string(p + 1), top, 0, 200,
+                            InterfaceContent::kScreenWidth, 720, p == 0);
+    out.pages[p]->getComponent<engine::UiRect>()->raycastTarget = false;
+  }
+  for (std::size_t i = 0; i < kAllLevels.size(); ++i) {
+    const int slot = static_cast<int>(i) % kPerPage;
+    GameObject* page = out.pages[i / kPerPage].tryGet();
+    stars->levelsStars.push_back(
+        LevelEntry(engine, page, kAllLevels[i], static_cast<int>(i) + 1, slot, selection, loads));
+  }
+  out.arrow1 = K::ButtonWithLabel(engine, "Arrow1", top, 1760, 490, 120, 160, ">", 72);
+  out.arrow1->onClick.add(
+      engine::Callback<>::bind<&LoadSceneButton::EnableSecond6Levels>(loads.tryGet()));
+  out.arrow2 = K::ButtonWithLabel(engine, "Arrow2", top, 40, 490, 120, 160, "<", 72);
+  out.arrow2->onClick.add(
+      engine::Callback<>::bind<&LoadSceneButton::EnableFirst6Levels>(loads.tryGet()));
+  out.arrow2->gameObject().setActive(false);
+  return out;
+}
+
+struct WeaponsPanel {
+  Ref<GameObject> panel;
+  std::array<RewardTileOut, 3> boosts;
+  std::array<RewardTileOut, 3> pistols;
+  std::array<RewardTileOut, 3> rifles;
+};
+
+// The button that opens the weapons and power-ups panel, with its "new"
+// banner, and the panel: an opaque sheet over the whole screen, drawn over
+// everything on it, its tiles kept together in the middle.
+WeaponsPanel BuildWeaponsPanel(engine::Engine& engine, GameObject* top,
+                               const Ref<PowerUpReferences>& powerUps) {
+  constexpr float kWidth = InterfaceContent::kScreenWidth;
+  constexpr float kHeight = InterfaceContent::kScreenHeight;
+  Ref<engine::Button> weaponsButton =
+      K::ButtonWithLabel(engine, "WeaponsButton", top, 1420, 940, 460, 110, "Weapons & power-ups");
+  Ref<GameObject> banner = K::Backdrop(engine, "NewBanner", &weaponsButton->gameObject(), 320, -28,
+                                       140, 56, K::kHighlight);
+  banner->getComponent<engine::UiRect>()->raycastTarget = false;
+  K::Label(engine, "Text", banner.tryGet(), 0, 0, 140, 56, "NEW", 32);
+  auto newBanner = weaponsButton->gameObject().addComponent<NewButtonWeapons>();
+  newBanner->newBannerObject = banner;
+
+  WeaponsPanel out;
+  out.panel = K::Backdrop(engine, "WeaponsPanel", top, 0, 0, kWidth, kHeight, K::kPanel, false);
+  GameObject* panel = out.panel.tryGet();
+  weaponsButton->onClick.add(K::Show(out.panel));
+  weaponsButton->onClick.add(
+      engine::Callback<>::bind<&NewButtonWeapons::DisableNewBanner>(newBanner.tryGet()));
+
+  K::Label(engine, "Title", panel, 0, 40, kWidth, 90, "Weapons & power-ups", 56);
+  for (std::size_t i = 0; i < kPowerUpTiles.size(); ++i) {
+    out.boosts[i] = RewardTile(engine, panel, kPowerUpTiles[i],
+                               100.0f + 440.0f * static_cast<float>(i), 150, 400, 220);
+  }
+  const Tile grenadeTile = TileFace(engine, panel, kGrenadeOfferTile, 1420, 150, 400, 220);
+  grenadeTile.face->addComponent<engine::Button>()->onClick.add(
+      engine::Callback<>::bind<&PowerUpReferences::EnablePowerPopUp>(powerUps.tryGet()));
+  grenadeTile.face->addComponent<GrenadeTileLock>()->lock = grenadeTile.lock;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const float x = 140.0f + 560.0f * static_cast<float>(i);
+    out.pistols[i] = RewardTile(engine, panel, kPistolTiles[i], x, 410, 520, 220);
+    out.rifles[i] = RewardTile(engine, panel, kRifleTiles[i], x, 670, 520, 220);
+  }
+  K::ButtonWithLabel(engine, "Close", panel, 1790, 30, 100, 100, "X", 48)
+      ->onClick.add(K::Hide(out.panel));
+  // The unlock buttons' labels follow the caller-ID partnership each time
+  // the panel opens.
+  auto weaponLabels = out.panel->addComponent<SyncMeWeaponUI>();
+  for (const std::array<RewardTileOut, 3>* group : {&out.pistols, &out.rifles}) {
+    for (const RewardTileOut& tile : *group) {
+      if (!tile.adText) continue;
+      weaponLabels->_adText.push_back(tile.adText);
+      weaponLabels->_adIcon.push_back(tile.adIcon);
+    }
+  }
+  return out;
+}
+
+struct GrenadeOffer {
+  Ref<GameObject> popUp;
+  Ref<GameObject> request;
+  Ref<GameObject> received;
+};
+
+// The grenade offer, over the panel and the screen alike: the request page
+// with its reward button, then the page telling that the grenades were
+// received.
+GrenadeOffer BuildGrenadeOffer(engine::Engine& engine, GameObject* top,
+                               const Ref<PowerUpReferences>& powerUps) {
+  constexpr float kWidth = InterfaceContent::kScreenWidth;
+  constexpr float kHeight = InterfaceContent::kScreenHeight;
+  GrenadeOffer out;
+  out.popUp = K::Backdrop(engine, "GrenadePopUp", top, 0, 0, kWidth, kHeight, K::kPanel, false);
+  out.request = K::Panel(engine, "RequestPage", out.popUp.tryGet(), 0, 0, kWidth, kHeight);
+  K::Label(engine, "Text", out.request.tryGet(), 360, 300, 1200, 90, "Grenades for today's stages?",
+           56);
+  RewardTile(engine, out.request.tryGet(), kGrenadeTile, 740, 430, 440, 220);
+  K::ButtonWithLabel(engine, "NoThanks", out.request.tryGet(), 810, 720, 300, 90, "No thanks")
+      ->onClick.add(
+          engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
+  out.received = K::Panel(engine, "ReceivedPage", out.popUp.tryGet(), 0, 0, kWidth, kHeight, false);
+  K::Label(engine, "Text", out.received.tryGet(), 360, 440, 1200, 90, "Grenades received!", 56);
+  K::ButtonWithLabel(engine, "Close", out.received.tryGet(), 810, 720, 300, 90, "Close")
+      ->onClick.add(
+          engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
+  return out;
+}
+
 }  // namespace
 
 void LevelSelectContent::Build(engine::Engine& engine) {
@@ -221,7 +352,8 @@ void LevelSelectContent::Build(engine::Engine& engine) {
   GameObject* top = root.tryGet();
   root->addComponent<engine::Canvas>()->sortingOrder = kCanvasOrder;
   auto selection = root->addComponent<LevelSelectManager>();
-  selection->levelAnimators.resize(static_cast<std::size_t>(Levels::Level12) + 1);
+  // An entry at every value's index, None's left empty.
+  selection->levelAnimators.resize(kLevelValueCount);
   auto stars = root->addComponent<LevelStarsManager>();
   auto loads = root->addComponent<LoadSceneButton>();
   auto powerUps = root->addComponent<PowerUpReferences>();
@@ -231,97 +363,9 @@ void LevelSelectContent::Build(engine::Engine& engine) {
       ->onClick.add(
           K::On(loads, "backToMenu", [](LoadSceneButton& l) { l.LoadSceneWithLoader("menu"); }));
 
-  // The two pages of six levels, in play order.
-  std::array<Ref<GameObject>, 2> pages;
-  for (int p = 0; p < 2; ++p) {
-    pages[p] = K::Panel(engine, "Page" + std::to_string(p + 1), top, 0, 200, kWidth, 720, p == 0);
-    pages[p]->getComponent<engine::UiRect>()->raycastTarget = false;
-  }
-  for (std::size_t i = 0; i < kAllLevels.size(); ++i) {
-    const int slot = static_cast<int>(i) % kLevelsPerPage;
-    GameObject* page = pages[i / kLevelsPerPage].tryGet();
-    stars->levelsStars.push_back(
-        LevelEntry(engine, page, kAllLevels[i], static_cast<int>(i) + 1, slot, selection, loads));
-  }
-  Ref<engine::Button> arrow1 =
-      K::ButtonWithLabel(engine, "Arrow1", top, 1760, 490, 120, 160, ">", 72);
-  arrow1->onClick.add(
-      engine::Callback<>::bind<&LoadSceneButton::EnableSecond6Levels>(loads.tryGet()));
-  Ref<engine::Button> arrow2 =
-      K::ButtonWithLabel(engine, "Arrow2", top, 40, 490, 120, 160, "<", 72);
-  arrow2->onClick.add(
-      engine::Callback<>::bind<&LoadSceneButton::EnableFirst6Levels>(loads.tryGet()));
-  arrow2->gameObject().setActive(false);
-
-  // The button that opens the weapons and power-ups panel, with its "new"
-  // banner on its corner.
-  Ref<engine::Button> weaponsButton =
-      K::ButtonWithLabel(engine, "WeaponsButton", top, 1420, 940, 460, 110, "Weapons & power-ups");
-  Ref<GameObject> banner = K::Backdrop(engine, "NewBanner", &weaponsButton->gameObject(), 320, -28,
-                                       140, 56, K::kHighlight);
-  banner->getComponent<engine::UiRect>()->raycastTarget = false;
-  K::Label(engine, "Text", banner.tryGet(), 0, 0, 140, 56, "NEW", 32);
-  auto newBanner = weaponsButton->gameObject().addComponent<NewButtonWeapons>();
-  newBanner->newBannerObject = banner;
-
-  // The weapons and power-ups panel: an opaque sheet over the whole screen,
-  // drawn over everything on it, its tiles kept together in the middle.
-  Ref<GameObject> weapons =
-      K::Backdrop(engine, "WeaponsPanel", top, 0, 0, kWidth, kHeight, K::kPanel, false);
-  GameObject* panel = weapons.tryGet();
-  weaponsButton->onClick.add(K::Show(weapons));
-  weaponsButton->onClick.add(
-      engine::Callback<>::bind<&NewButtonWeapons::DisableNewBanner>(newBanner.tryGet()));
-
-  K::Label(engine, "Title", panel, 0, 40, kWidth, 90, "Weapons & power-ups", 56);
-  std::array<RewardTileOut, 3> boosts;
-  for (std::size_t i = 0; i < kPowerUpTiles.size(); ++i) {
-    boosts[i] = RewardTile(engine, panel, kPowerUpTiles[i], 100.0f + 440.0f * static_cast<float>(i),
-                           150, 400, 220);
-  }
-  const Tile grenadeTile = TileFace(engine, panel, kGrenadeOfferTile, 1420, 150, 400, 220);
-  grenadeTile.face->addComponent<engine::Button>()->onClick.add(
-      engine::Callback<>::bind<&PowerUpReferences::EnablePowerPopUp>(powerUps.tryGet()));
-  grenadeTile.face->addComponent<GrenadeTileLock>()->lock = grenadeTile.lock;
-  std::array<RewardTileOut, 3> pistols;
-  std::array<RewardTileOut, 3> rifles;
-  for (std::size_t i = 0; i < 3; ++i) {
-    const float x = 140.0f + 560.0f * static_cast<float>(i);
-    pistols[i] = RewardTile(engine, panel, kPistolTiles[i], x, 410, 520, 220);
-    rifles[i] = RewardTile(engine, panel, kRifleTiles[i], x, 670, 520, 220);
-  }
-  K::ButtonWithLabel(engine, "Close", panel, 1790, 30, 100, 100, "X", 48)
-      ->onClick.add(K::Hide(weapons));
-  // The unlock buttons' labels follow the caller-ID partnership each time
-  // the panel opens.
-  auto weaponLabels = weapons->addComponent<SyncMeWeaponUI>();
-  for (const std::array<RewardTileOut, 3>* group : {&pistols, &rifles}) {
-    for (const RewardTileOut& tile : *group) {
-      if (!tile.adText) continue;
-      weaponLabels->_adText.push_back(tile.adText);
-      weaponLabels->_adIcon.push_back(tile.adIcon);
-    }
-  }
-
-  // The grenade offer, over the panel and the screen alike: the request page
-  // with its reward button, then the page telling that the grenades were
-  // received.
-  Ref<GameObject> grenade =
-      K::Backdrop(engine, "GrenadePopUp", top, 0, 0, kWidth, kHeight, K::kPanel, false);
-  Ref<GameObject> request =
-      K::Panel(engine, "RequestPage", grenade.tryGet(), 0, 0, kWidth, kHeight);
-  K::Label(engine, "Text", request.tryGet(), 360, 300, 1200, 90, "Grenades for today's stages?",
-           56);
-  RewardTile(engine, request.tryGet(), kGrenadeTile, 740, 430, 440, 220);
-  K::ButtonWithLabel(engine, "NoThanks", request.tryGet(), 810, 720, 300, 90, "No thanks")
-      ->onClick.add(
-          engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
-  Ref<GameObject> received =
-      K::Panel(engine, "ReceivedPage", grenade.tryGet(), 0, 0, kWidth, kHeight, false);
-  K::Label(engine, "Text", received.tryGet(), 360, 440, 1200, 90, "Grenades received!", 56);
-  K::ButtonWithLabel(engine, "Close", received.tryGet(), 810, 720, 300, 90, "Close")
-      ->onClick.add(
-          engine::Callback<>::bind<&PowerUpReferences::DisablePowerPopUp>(powerUps.tryGet()));
+  const LevelPages pages = BuildLevelPages(engine, top, selection, stars, loads);
+  const WeaponsPanel weapons = BuildWeaponsPanel(engine, top, powerUps);
+  const GrenadeOffer grenade = BuildGrenadeOffer(engine, top, powerUps);
 
   // The screen's own loading panel, above everything else on it.
   Ref<GameObject> loading =
@@ -329,29 +373,29 @@ void LevelSelectContent::Build(engine::Engine& engine) {
   K::Label(engine, "Text", loading.tryGet(), 660, 500, 600, 80, "Loading...", 44);
 
   loads->loading = loading;
-  loads->weaponPowerupPopup = weapons;
-  loads->grenadePopup = grenade;
-  loads->first6Levels = pages[0];
-  loads->second6Levels = pages[1];
-  loads->arrow1 = ObjectOf(*arrow1);
-  loads->arrow2 = ObjectOf(*arrow2);
+  loads->weaponPowerupPopup = weapons.panel;
+  loads->grenadePopup = grenade.popUp;
+  loads->first6Levels = pages.pages[0];
+  loads->second6Levels = pages.pages[1];
+  loads->arrow1 = ObjectOf(*pages.arrow1);
+  loads->arrow2 = ObjectOf(*pages.arrow2);
 
-  powerUps->extraHealthPowerUp = boosts[0].element;
-  powerUps->speedPowerUp = boosts[1].element;
-  powerUps->extraDamagePowerUp = boosts[2].element;
-  powerUps->pistolDefaultPowerUp = pistols[0].element;
-  powerUps->pistolOnePowerUp = pistols[1].element;
-  powerUps->pistolTwoPowerUp = pistols[2].element;
-  powerUps->rifleDefaultPowerUp = rifles[0].element;
-  powerUps->rifleOnePowerUp = rifles[1].element;
-  powerUps->rifleTwoPowerUp = rifles[2].element;
-  powerUps->grenadePopUp = grenade;
-  powerUps->rewardRequestCanvas = request;
-  powerUps->rewardRecievedCanvas = received;
+  powerUps->extraHealthPowerUp = weapons.boosts[0].element;
+  powerUps->speedPowerUp = weapons.boosts[1].element;
+  powerUps->extraDamagePowerUp = weapons.boosts[2].element;
+  powerUps->pistolDefaultPowerUp = weapons.pistols[0].element;
+  powerUps->pistolOnePowerUp = weapons.pistols[1].element;
+  powerUps->pistolTwoPowerUp = weapons.pistols[2].element;
+  powerUps->rifleDefaultPowerUp = weapons.rifles[0].element;
+  powerUps->rifleOnePowerUp = weapons.rifles[1].element;
+  powerUps->rifleTwoPowerUp = weapons.rifles[2].element;
+  powerUps->grenadePopUp = grenade.popUp;
+  powerUps->rewardRequestCanvas = grenade.request;
+  powerUps->rewardRecievedCanvas = grenade.received;
   K::AnchorByPlace(engine, *top);
-  CentreChildren(*panel);
-  panel->findChild("Close")->getComponent<engine::UiRect>()->anchor = {1.0f, 0.0f};
-  for (const Ref<GameObject>& page : {request, received}) CentreChildren(*page);
+  CentreChildren(*weapons.panel);
+  weapons.panel->findChild("Close")->getComponent<engine::UiRect>()->anchor = {1.0f, 0.0f};
+  for (const Ref<GameObject>& page : {grenade.request, grenade.received}) CentreChildren(*page);
 }
 
 }  // namespace game

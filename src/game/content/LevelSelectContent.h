@@ -1,6 +1,6 @@
 // Builds the level select scene, "Lvl_Select", under one root, "LevelSelect",
 // on a canvas of its own:
-//   Page1 / Page2      six level entries each ("Level01" … "Level12"): the
+//   Page1 / Page2      six level entries each ("Level01", "Level02" …): the
 //                      entry's face selects it and plays its "Selected"
 //                      animation, its "Start" button loads the level behind
 //                      the screen's loading panel; "Stars/Star1" … "Star3"
@@ -23,6 +23,7 @@
 // Called from the scene's factory, on the main thread.
 #pragma once
 
+#include "core/Levels.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -32,6 +33,11 @@ class LevelSelectContent {
   // The canvas order of the screen: under the interface root's canvases, so
   // that the root's loading and quit panels cover it.
   static constexpr int kCanvasOrder = 10;
+  // The levels are shown in play order on pages of this many; the pages
+  // follow from the count of levels.
+  static constexpr int kLevelsPerPage = 6;
+  static constexpr int kPages =
+      (static_cast<int>(kLevelCount) + kLevelsPerPage - 1) / kLevelsPerPage;
 
   static void Build(engine::Engine& engine);
 };
