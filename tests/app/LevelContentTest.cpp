@@ -89,6 +89,40 @@ TEST_F(LevelContentTest, TheLayoutsEnemyGunsBrainsPoolsAndRadarReachTheScene) {
   EXPECT_EQ(host->findObject("Ground")->transform().localScale(), glm::vec3(40.0f, 1.0f, 40.0f));
 }
 
+// A level that says nothing of an enemy's brain or of its gun's spread and
+// reload leaves them as the kit's own brain and gun start: a default is
+// tuned in the kit alone.
+TEST_F(LevelContentTest, AnEnemyLeftAtItsDefaultsTunesLikeTheKitsOwnBrainAndGun) {
+  LevelLayout layout;
+  layout.enemies = {LevelLayout::Enemy{}};
+  game::LevelContent::Build(*host, layout);
+  engine::Ref<engine::GameObject> body = host->findObject("Enemy1");
+  ASSERT_TRUE(body.exists());
+  const kit::EnemyBrain& built = *body->getComponent<kit::EnemyBrain>();
+  const kit::Firearm& gun = *body->getComponent<kit::CharacterDriver>()->weapons.at(0).gun();
+
+  engine::Ref<engine::GameObject> bare = make("BareKitParts");
+  const kit::EnemyBrain& fresh = *bare->addComponent<kit::EnemyBrain>();
+  const kit::Firearm& freshGun = *bare->addComponent<kit::Firearm>();
+  struct Value {
+    const char* name;
+    float built;
+    float kit;
+  };
+  for (const Value& value : {
+           Value{"sightRange", built.sightRange, fresh.sightRange},
+           Value{"attackRange", built.attackRange, fresh.attackRange},
+           Value{"preferredDistance", built.preferredDistance, fresh.preferredDistance},
+           Value{"aimErrorDegrees", built.aimErrorDegrees, fresh.aimErrorDegrees},
+           Value{"burstSeconds", built.burstSeconds, fresh.burstSeconds},
+           Value{"pauseSeconds", built.pauseSeconds, fresh.pauseSeconds},
+           Value{"spreadDegrees", gun.spreadDegrees, freshGun.spreadDegrees},
+           Value{"reloadSeconds", gun.reloadSeconds, freshGun.reloadSeconds},
+       }) {
+    EXPECT_EQ(value.built, value.kit) << value.name;
+  }
+}
+
 TEST_F(LevelContentTest, WithoutARadarDistanceTheRadarReachesAcrossTheArena) {
   LevelLayout layout;
   layout.arenaHalfSize = 25.0f;

@@ -10,6 +10,8 @@
 #include <glm/vec3.hpp>
 
 #include "core/Levels.h"
+#include "platform/kit/EnemyBrain.h"
+#include "platform/kit/Firearm.h"
 #include "weapons/WeaponPickupType.h"
 #include "weapons/WeaponType.h"
 
@@ -32,24 +34,25 @@ struct LevelLayout {
   };
 
   // The gun an enemy carries: a rifle firing plain bullets, never out of
-  // ammunition.
+  // ammunition; its spread and reload as the kit's guns start.
   struct EnemyGun {
     float damage = 6.0f;
     float fireRate = 2.0f;  // shots per second
     float range = 30.0f;
     int clipSize = 10;
-    float spreadDegrees = 1.0f;
-    float reloadSeconds = 1.2f;
+    float spreadDegrees = kit::Firearm::kDefaultSpreadDegrees;
+    float reloadSeconds = kit::Firearm::kDefaultReloadSeconds;
   };
 
-  // How an enemy looks for the player, closes in and aims.
+  // How an enemy looks for the player, closes in and aims; unless a level
+  // says otherwise, as the kit's brain starts.
   struct EnemyBrain {
-    float sightRange = 25.0f;
-    float attackRange = 18.0f;
-    float preferredDistance = 8.0f;
-    float aimErrorDegrees = 6.0f;
-    float burstSeconds = 0.8f;
-    float pauseSeconds = 1.2f;
+    float sightRange = kit::EnemyBrain::kDefaultSightRange;
+    float attackRange = kit::EnemyBrain::kDefaultAttackRange;
+    float preferredDistance = kit::EnemyBrain::kDefaultPreferredDistance;
+    float aimErrorDegrees = kit::EnemyBrain::kDefaultAimErrorDegrees;
+    float burstSeconds = kit::EnemyBrain::kDefaultBurstSeconds;
+    float pauseSeconds = kit::EnemyBrain::kDefaultPauseSeconds;
   };
 
   struct Enemy {
