@@ -116,8 +116,7 @@ class InvariantChecker::LogWatch final : public engine::LogSink {
   explicit LogWatch(bool android) : android_(android) {}
 
   void write(const engine::LogEntry& entry) override {
-    static constexpr const char* kLevels[] = {"info", "warning", "error"};
-    std::string line = std::string(kLevels[static_cast<int>(entry.level)]) + ": " + entry.message;
+    std::string line = std::string(engine::nameOf(entry.level)) + ": " + entry.message;
     if (!entry.context.empty()) line += " (" + entry.context + ")";
     std::lock_guard lock(mutex_);
     if (entry.level == engine::LogLevel::Error && !GameRunner::IsExpectedError(entry, android_) &&

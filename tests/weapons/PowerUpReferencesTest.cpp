@@ -112,7 +112,7 @@ class PowerUpReferencesTest : public testing_support::EngineTest {
     Ref<GameObject> screen = make("PowerUpScreen");
     screenRefs = screen->addComponent<PowerUpReferences>();
     for (const Button& button : kButtons) {
-      Ref<GameObject> object = make(std::string(game::PowerUpsName(button.item)), &*screen);
+      Ref<GameObject> object = make(std::string(engine::nameOf(button.item)), &*screen);
       Ref<PowerUpElement> element = object->addComponent<PowerUpElement>();
       element->powerUpType = button.item;
       element->powerUpImage = make("Lock", &*object);
@@ -244,7 +244,7 @@ TEST_F(PowerUpReferencesTest, StoredFlagsDecideTheLocksOnOpening) {
     if (lockable.item == PowerUps::Speed) continue;
     const bool earned =
         lockable.item == PowerUps::ExtraDamage || lockable.item == PowerUps::ThirdRifle;
-    EXPECT_EQ(lockShown(lockable.button), !earned) << game::PowerUpsName(lockable.item);
+    EXPECT_EQ(lockShown(lockable.button), !earned) << engine::nameOf(lockable.item);
   }
   EXPECT_EQ(pistolLabels(), "100");
   EXPECT_EQ(rifleLabels(), "001");
@@ -320,7 +320,7 @@ TEST_F(PowerUpReferencesTest, EachGrantWritesItsKeysInOrder) {
     EXPECT_TRUE(screenRefs->ShouldWatchAdForThisPowerUp(c.item));
     for (const Lockable& lockable : kLockables) {
       EXPECT_EQ(lockShown(lockable.button), lockable.item != c.item)
-          << game::PowerUpsName(lockable.item);
+          << engine::nameOf(lockable.item);
     }
     EXPECT_EQ(pistolLabels(), c.pistols);
     EXPECT_EQ(rifleLabels(), c.rifles);
@@ -358,11 +358,11 @@ TEST_F(PowerUpReferencesTest, GrantingSecondRifleEquipsItAndReportsIt) {
 TEST_F(PowerUpReferencesTest, DefaultsAndNothingAreAlwaysFree) {
   openScreen();
   for (PowerUps item : {PowerUps::None, PowerUps::DefaultPistol, PowerUps::DefaultRifle}) {
-    EXPECT_TRUE(screenRefs->ShouldWatchAdForThisPowerUp(item)) << game::PowerUpsName(item);
+    EXPECT_TRUE(screenRefs->ShouldWatchAdForThisPowerUp(item)) << engine::nameOf(item);
   }
   for (const Lockable& lockable : kLockables) {
     EXPECT_FALSE(screenRefs->ShouldWatchAdForThisPowerUp(lockable.item))
-        << game::PowerUpsName(lockable.item);
+        << engine::nameOf(lockable.item);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/content/LevelContent.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/json/JsonValue.h"
@@ -162,15 +163,16 @@ class Reader {
     return static_cast<int>(value);
   }
 
-  // One of `names`, spelt exactly; its index.
-  std::size_t Choice(const JsonValue& value, std::initializer_list<std::string_view> names) const {
+  // The value of `E` whose name (from the enumeration's own table) `value`
+  // spells exactly; `refused` is no answer a level file may give.
+  template <typename E>
+  E Named(const JsonValue& value, std::optional<E> refused = std::nullopt) const {
     const std::string text = value.asString();
-    std::size_t index = 0;
     std::string list;
-    for (std::string_view name : names) {
-      if (name == text) return index;
-      list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-      ++index;
+    for (const engine::EnumName<E>& entry : engine::namesOf<E>()) {
+      if (entry.value == refused) continue;
+      if (entry.name == text) return entry.value;
+      list += (list.empty() ? "\"" : ", \"") + std::string(entry.name) + "\"";
     }
     Fail(value.path(), "\"" + engine::OutsideText::ForLog(text, JsonValue::kExcerptLength) +
                            "\" is none of " + list);
@@ -265,19 +267,18 @@ LevelLayout::Pickup ReadPickup(const Reader& reader, const JsonValue& object, fl
   using Kind = LevelLayout::PickupKind;
   reader.Only(object, {"kind", "position", "amount", "ammoFor", "weapon"});
   LevelLayout::Pickup pickup;
-  pickup.kind = static_cast<Kind>(
-      reader.Choice(reader.Required(object, "kind"), {"Health", "Ammo", "Weapon"}));
+  pickup.kind = reader.Named<Kind>(reader.Required(object, "kind"));
   const JsonValue position = reader.Required(object, "position");
   pickup.position = reader.Vec3(position);
   reader.Inside(position, pickup.position, half);
-  const auto only = [&](std::string_view key, Kind kind, const char* kindName) {
+  const auto only = [&](std::string_view key, Kind kind) {
     if (object.has(key) && pickup.kind != kind) {
       reader.Fail(Reader::PathOf(object, key),
-                  std::string("only \"") + kindName + "\" pickups have this member");
+                  "only \"" + std::string(engine::nameOf(kind)) + "\" pickups have this member");
     }
   };
-  only("ammoFor", Kind::Ammo, "Ammo");
-  only("weapon", Kind::Weapon, "Weapon");
+  only("ammoFor", Kind::Ammo);
+  only("weapon", Kind::Weapon);
   switch (pickup.kind) {
     case Kind::Health:
     case Kind::Ammo:
@@ -286,19 +287,18 @@ LevelLayout::Pickup ReadPickup(const Reader& reader, const JsonValue& object, fl
       break;
     case Kind::Weapon:
       if (object.has("amount")) {
-        reader.Fail(Reader::PathOf(object, "amount"), "a \"Weapon\" pickup has no amount");
+        reader.Fail(Reader::PathOf(object, "amount"),
+                    "a \"" + std::string(engine::nameOf(Kind::Weapon)) + "\" pickup has no amount");
       }
       break;
   }
   if (object.has("ammoFor")) {
-    pickup.ammoFor =
-        static_cast<WeaponType>(reader.Choice(object.member("ammoFor"), {"Pistol", "Rifle"}));
+    pickup.ammoFor = reader.Named<WeaponType>(object.member("ammoFor"));
   }
   if (pickup.kind == Kind::Weapon) {
-    static constexpr WeaponPickupType kWeapons[] = {
-        WeaponPickupType::EnergyGun, WeaponPickupType::VoidGun, WeaponPickupType::LaserSniper};
-    pickup.weapon = kWeapons[reader.Choice(reader.Required(object, "weapon"),
-                                           {"EnergyGun", "VoidGun", "LaserSniper"})];
+    // "None" is no weapon a pickup can hold.
+    pickup.weapon =
+        reader.Named<WeaponPickupType>(reader.Required(object, "weapon"), WeaponPickupType::None);
   }
   return pickup;
 }

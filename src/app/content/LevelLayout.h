@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/Levels.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/kit/EnemyBrain.h"
 #include "platform/kit/Firearm.h"
 #include "weapons/WeaponPickupType.h"
@@ -106,5 +107,15 @@ struct LevelLayout {
   PoolAmounts pools{};
   Radar radar{};
 };
+
+// The names a level file gives the pickup kinds.
+inline constexpr engine::EnumNames<LevelLayout::PickupKind, 3> kPickupKindNames = {{
+    {LevelLayout::PickupKind::Health, "Health"},
+    {LevelLayout::PickupKind::Ammo, "Ammo"},
+    {LevelLayout::PickupKind::Weapon, "Weapon"},
+}};
+constexpr const auto& NamesOf(LevelLayout::PickupKind) {
+  return kPickupKindNames;
+}
 
 }  // namespace game
