@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/content/LevelContent.h"
+#include "app/content/LevelFile.h"
 #include "level/NewRadarScript.h"
 #include "level/PoolingManager.h"
 #include "platform/engine/Transform.h"
@@ -121,6 +122,63 @@ TEST_F(LevelContentTest, AnEnemyLeftAtItsDefaultsTunesLikeTheKitsOwnBrainAndGun)
        }) {
     EXPECT_EQ(value.built, value.kit) << value.name;
   }
+}
+
+// Every pool amount a level file may give fills its own kind's pool, and the
+// shot sounds follow their shots (the file's member names as the level
+// format documents them).
+TEST_F(LevelContentTest, EachPoolAmountOfALevelFileFillsItsOwnPool) {
+  using P = game::PoolingManager;
+  struct Case {
+    const char* member;
+    std::int32_t P::*field;
+    std::vector<P::Kind> filled;
+  };
+  const std::vector<Case> cases = {
+      {"bullet",
+       &P::bulletPoolAmount,
+       {P::Kind::Bullet, P::Kind::BulletSFX, P::Kind::ArrowSFX, P::Kind::HeavyBulletSFX}},
+      {"footSteps", &P::footStepsPoolAmount, {P::Kind::FootStep}},
+      {"landing", &P::landingPoolAmount, {P::Kind::Landing}},
+      {"hit", &P::hitPoolAmount, {P::Kind::Hit}},
+      {"dead", &P::deadPoolAmount, {P::Kind::Dead}},
+      {"jump", &P::jumpPoolAmount, {P::Kind::Jump}},
+      {"shell", &P::shellPoolAmount, {P::Kind::Shell}},
+      {"effect", &P::effectPoolAmount, {P::Kind::Effect}},
+      {"bloodEffect", &P::bloodEffectPoolAmount, {P::Kind::BloodEffect}},
+      {"arrowBullet", &P::arrowBulletPoolAmount, {P::Kind::Arrow}},
+      {"heavyBullet", &P::heavyBulletPoolAmount, {P::Kind::HeavyBullet}},
+      {"energyBullet",
+       &P::energyBulletPoolAmount,
+       {P::Kind::EnergyBullet, P::Kind::EnergyBulletSFX, P::Kind::LaserBulletSFX,
+        P::Kind::VoidBulletSFX}},
+      {"laserBullet", &P::laserBulletPoolAmount, {P::Kind::LaserBullet}},
+      {"voidBullet", &P::voidBulletPoolAmount, {P::Kind::VoidBullet}},
+  };
+  std::string pools;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    pools += (i ? ", \"" : "\"") + std::string(cases[i].member) + "\": " + std::to_string(i + 1);
+  }
+  const LevelLayout layout = game::LevelFile::Parse(
+      R"({"level": "Level2", "threeStarsTime": 20, "twoStarsTime": 40, "playerStart": [0, 0, -10],
+          "enemies": [{"position": [0, 0, 10]}], "pools": {)" +
+          pools + "}}",
+      "level02.json");
+  game::LevelContent::Build(*host, layout);
+
+  auto manager = host->findObject("Pools")->getComponent<P>();
+  manager->FillPool();  // as its creation does when the level comes as a scene
+  std::size_t kindsFilled = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ((*manager).*c.field, static_cast<std::int32_t>(i + 1)) << c.member;
+    for (P::Kind kind : c.filled) {
+      EXPECT_EQ(manager->List(kind).size(), i + 1)
+          << c.member << " fills kind " << static_cast<int>(kind);
+      ++kindsFilled;
+    }
+  }
+  EXPECT_EQ(kindsFilled, P::kKindCount);
 }
 
 TEST_F(LevelContentTest, WithoutARadarDistanceTheRadarReachesAcrossTheArena) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -92,6 +93,9 @@ class Reader {
 
   // Refuses any member of `object` not named in `allowed`.
   void Only(const JsonValue& object, std::initializer_list<std::string_view> allowed) const {
+    Only(object, std::span<const std::string_view>(allowed.begin(), allowed.size()));
+  }
+  void Only(const JsonValue& object, std::span<const std::string_view> allowed) const {
     for (const std::string& key : object.keys()) {
       bool known = false;
       for (std::string_view name : allowed) known = known || name == key;
@@ -304,26 +308,15 @@ LevelLayout::Pickup ReadPickup(const Reader& reader, const JsonValue& object, fl
 }
 
 void ReadPools(const Reader& reader, const JsonValue& pools, LevelLayout::PoolAmounts& p) {
-  reader.Only(pools, {"bullet", "footSteps", "landing", "hit", "dead", "jump", "shell", "effect",
-                      "bloodEffect", "arrowBullet", "heavyBullet", "energyBullet", "laserBullet",
-                      "voidBullet"});
-  p.bullet = reader.Count(pools, "bullet", p.bullet, kPoolAmount);
-  p.footSteps = reader.Count(pools, "footSteps", p.footSteps, kPoolAmount);
-  p.landing = reader.Count(pools, "landing", p.landing, kPoolAmount);
-  p.hit = reader.Count(pools, "hit", p.hit, kPoolAmount);
-  p.dead = reader.Count(pools, "dead", p.dead, kPoolAmount);
-  p.jump = reader.Count(pools, "jump", p.jump, kPoolAmount);
-  p.shell = reader.Count(pools, "shell", p.shell, kPoolAmount);
-  p.effect = reader.Count(pools, "effect", p.effect, kPoolAmount);
-  p.bloodEffect = reader.Count(pools, "bloodEffect", p.bloodEffect, kPoolAmount);
-  p.arrowBullet = reader.Count(pools, "arrowBullet", p.arrowBullet, kPoolAmount);
-  p.heavyBullet = reader.Count(pools, "heavyBullet", p.heavyBullet, kPoolAmount);
-  p.energyBullet = reader.Count(pools, "energyBullet", p.energyBullet, kPoolAmount);
-  p.laserBullet = reader.Count(pools, "laserBullet", p.laserBullet, kPoolAmount);
-  p.voidBullet = reader.Count(pools, "voidBullet", p.voidBullet, kPoolAmount);
-  const int total = p.bullet + p.footSteps + p.landing + p.hit + p.dead + p.jump + p.shell +
-                    p.effect + p.bloodEffect + p.arrowBullet + p.heavyBullet + p.energyBullet +
-                    p.laserBullet + p.voidBullet;
+  using Amounts = LevelLayout::PoolAmounts;
+  std::vector<std::string_view> names;
+  for (const Amounts::Member& member : Amounts::kMembers) names.push_back(member.name);
+  reader.Only(pools, names);
+  int total = 0;
+  for (const Amounts::Member& member : Amounts::kMembers) {
+    p.*member.amount = reader.Count(pools, member.name, p.*member.amount, kPoolAmount);
+    total += p.*member.amount;
+  }
   if (total > kMostPoolObjects) {
     reader.Fail(pools.path(), "every pool together makes at most " +
                                   std::to_string(kMostPoolObjects) + " copies, got " +

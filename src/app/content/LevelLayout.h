@@ -4,7 +4,9 @@
 // Every default is what a level had before it said otherwise.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -81,6 +83,13 @@ struct LevelLayout {
     int energyBullet = 10;
     int laserBullet = 6;
     int voidBullet = 6;
+
+    // Each amount under its member name in a level file.
+    struct Member {
+      std::string_view name;
+      int PoolAmounts::*amount;
+    };
+    static const std::array<Member, 14> kMembers;
   };
 
   struct Radar {
@@ -107,6 +116,24 @@ struct LevelLayout {
   PoolAmounts pools{};
   Radar radar{};
 };
+
+inline constexpr std::array<LevelLayout::PoolAmounts::Member, 14>
+    LevelLayout::PoolAmounts::kMembers = {{
+        {"bullet", &PoolAmounts::bullet},
+        {"footSteps", &PoolAmounts::footSteps},
+        {"landing", &PoolAmounts::landing},
+        {"hit", &PoolAmounts::hit},
+        {"dead", &PoolAmounts::dead},
+        {"jump", &PoolAmounts::jump},
+        {"shell", &PoolAmounts::shell},
+        {"effect", &PoolAmounts::effect},
+        {"bloodEffect", &PoolAmounts::bloodEffect},
+        {"arrowBullet", &PoolAmounts::arrowBullet},
+        {"heavyBullet", &PoolAmounts::heavyBullet},
+        {"energyBullet", &PoolAmounts::energyBullet},
+        {"laserBullet", &PoolAmounts::laserBullet},
+        {"voidBullet", &PoolAmounts::voidBullet},
+    }};
 
 // The names a level file gives the pickup kinds.
 inline constexpr engine::EnumNames<LevelLayout::PickupKind, 3> kPickupKindNames = {{
