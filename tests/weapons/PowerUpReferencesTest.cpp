@@ -18,6 +18,7 @@
 #include "support/JournalStore.h"
 #include "weapons/PowerUpElement.h"
 #include "weapons/PowerUpReferences.h"
+#include "weapons/PowerUpTable.h"
 #include "weapons/PowerUps.h"
 #include "weapons/WeaponElement.h"
 
@@ -28,6 +29,7 @@ using engine::Ref;
 using game::PowerUpElement;
 using game::PowerUpReferences;
 using game::PowerUps;
+using game::PowerUpTable;
 using game::StoredKeys;
 using Journal = std::shared_ptr<std::vector<std::string>>;
 
@@ -180,6 +182,59 @@ TEST_F(PowerUpReferencesTest, FreshInstallResetsAndOffersGrenades) {
   EXPECT_TRUE(log->contains("PoweUp status updated"));
   EXPECT_EQ(game::Locator::Get<PowerUpReferences>().identity(), screenRefs.identity());
   EXPECT_TRUE(errors().empty());
+}
+
+// What a new day must wipe, read from the power-up table: every daily
+// item's flag, its lock and its free re-selection, each carried weapon's
+// variant and the day of the last reward. An item the reset leaves out, or
+// a group of stored keys that misses one, fails here.
+TEST_F(PowerUpReferencesTest, ANewDayWipesEveryItemTheTableSaysLastsADay) {
+  // Everything earned and the third variants equipped the day before.
+  StoredKeys::LastDayWatched.Write(day - 1);
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (row.key) row.key->Write(1);
+  }
+  for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) carried.key->Write(2);
+  openScreen();
+
+  std::size_t daily = 0;
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (row.reset != PowerUpTable::Reset::Daily) continue;
+    SCOPED_TRACE(engine::nameOf(row.item));
+    ++daily;
+    EXPECT_EQ(row.key->Read(), 0);
+    EXPECT_FALSE(screenRefs->ShouldWatchAdForThisPowerUp(row.item)) << "costs an ad again";
+    if (row.button) {
+      EXPECT_TRUE(lockShown(row.button));
+    }
+  }
+  EXPECT_EQ(daily, 8u) << "the four power-ups and the four unlocks last a day";
+  for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) {
+    EXPECT_EQ(carried.key->Read(), 0) << carried.key->name();
+    EXPECT_EQ((*screenRefs).*carried.current, 0) << carried.key->name();
+  }
+  EXPECT_EQ(pistolLabels(), "100");
+  EXPECT_EQ(rifleLabels(), "100");
+  EXPECT_EQ(StoredKeys::LastDayWatched.Read(), 0);
+  for (const game::StoredKey& key : StoredKeys::PowerUpGroup) {
+    EXPECT_EQ(key.Read(), 0) << key.name() << " is in the group a new day wipes";
+  }
+}
+
+// The screen's buttons are the table's: each button field belongs to the
+// row of the item it grants.
+TEST_F(PowerUpReferencesTest, EachButtonOfTheScreenIsItsItemsButtonInTheTable) {
+  for (const Button& button : kButtons) {
+    const PowerUpTable::Row* row = PowerUpTable::Find(button.item);
+    ASSERT_NE(row, nullptr) << engine::nameOf(button.item);
+    EXPECT_EQ(row->button, button.field) << engine::nameOf(button.item);
+  }
+  // Every value but None has its row: a new power-up without one would be
+  // free and never wiped.
+  for (const engine::EnumName<PowerUps>& entry : game::kPowerUpsNames) {
+    EXPECT_EQ(PowerUpTable::Find(entry.value) != nullptr, entry.value != PowerUps::None)
+        << entry.name;
+  }
 }
 
 TEST_F(PowerUpReferencesTest, WithoutARewardEveryOpeningResetsAgain) {
