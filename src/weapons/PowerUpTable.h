@@ -8,9 +8,10 @@
 // against it when the game compiles. A second, small table gives each
 // carried weapon its stored variant and the controller's field for it.
 //
-// Adding a power-up: its `PowerUps` value (and name), its stored key, the
-// controller's button and earned fields, and one row here. Constant data;
-// any thread.
+// Adding a power-up: its `PowerUps` value (and name), its stored key (and
+// its place in `StoredKeys::PowerUpGroup`: the game does not compile until
+// it is there), the controller's button and earned fields, one row here, and
+// the level hook that reads its flag. Constant data; any thread.
 #pragma once
 
 #include <algorithm>
@@ -47,26 +48,26 @@ class PowerUpTable {
 
   // How the item's button looks on the power-up panel.
   struct Look {
-    const char* name;     // the button's object name
-    const char* caption;  // the text under its picture
-    const char* sprite;   // its picture
+    const char* name = "";     // the button's object name
+    const char* caption = "";  // the text under its picture
+    const char* sprite = "";   // its picture
   };
 
   struct Row {
-    PowerUps item;
+    PowerUps item = PowerUps::None;
     // Its "earned" flag (1: earned); empty for an item that is never locked.
-    const StoredKey* key;
-    Reset reset;
+    const StoredKey* key = nullptr;
+    Reset reset = Reset::Never;
     // Its button among the controller's fields; empty for the grenades,
     // offered by their own pop-up.
-    engine::Ref<PowerUpElement> PowerUpReferences::*button;
+    engine::Ref<PowerUpElement> PowerUpReferences::*button = nullptr;
     // The controller's cache of its flag; empty where `key` is.
-    bool PowerUpReferences::*earned;
-    Effect effect;
-    WeaponType weapon;     // the weapon it equips (`Equips`)
-    std::int32_t variant;  // the variant it equips: 0 default, 1 second, 2 third
-    Report report;
-    Look look;  // unused where `button` is empty
+    bool PowerUpReferences::*earned = nullptr;
+    Effect effect = Effect::Equips;
+    WeaponType weapon = WeaponType::Pistol;  // the weapon it equips (`Equips`)
+    std::int32_t variant = 0;                // the variant it equips: 0 default, 1 second, 2 third
+    Report report = Report::Never;
+    Look look{};  // none where `button` is empty
   };
 
   // A weapon the player carries into levels: the stored variant and the
@@ -113,106 +114,85 @@ class PowerUpTable {
 };
 
 inline constexpr std::array<PowerUpTable::Row, 10> PowerUpTable::kRows = {{
-    {PowerUps::ExtraHealth,
-     &StoredKeys::ExtraHealthEnabled,
-     Reset::Daily,
-     &PowerUpReferences::extraHealthPowerUp,
-     &PowerUpReferences::extraHealthEarned,
-     Effect::ExtraHealth,
-     WeaponType::Pistol,
-     0,
-     Report::Never,
-     {"ExtraHealth", "Extra health", "Heart"}},
-    {PowerUps::Speed,
-     &StoredKeys::SpeedEnabled,
-     Reset::Daily,
-     &PowerUpReferences::speedPowerUp,
-     &PowerUpReferences::speedEarned,
-     Effect::Speed,
-     WeaponType::Pistol,
-     0,
-     Report::Never,
-     {"Speed", "Speed", "Speed"}},
-    {PowerUps::Grenade,
-     &StoredKeys::GrenadeEnabled,
-     Reset::Daily,
-     nullptr,
-     &PowerUpReferences::grenadeEarned,
-     Effect::Grenades,
-     WeaponType::Pistol,
-     0,
-     Report::AfterFlag,
-     {"", "", ""}},
-    {PowerUps::ExtraDamage,
-     &StoredKeys::ExtraDamageEnabled,
-     Reset::Daily,
-     &PowerUpReferences::extraDamagePowerUp,
-     &PowerUpReferences::extraDamageEarned,
-     Effect::ExtraDamage,
-     WeaponType::Pistol,
-     0,
-     Report::Never,
-     {"ExtraDamage", "Extra damage", "Damage"}},
-    {PowerUps::SecondPistol,
-     &StoredKeys::SecondPistolUnlocked,
-     Reset::Daily,
-     &PowerUpReferences::pistolOnePowerUp,
-     &PowerUpReferences::pistolOneEarned,
-     Effect::Equips,
-     WeaponType::Pistol,
-     1,
-     Report::AfterFlag,
-     {"PistolTwo", "Second pistol", "PistolTwo"}},
-    {PowerUps::ThirdPistol,
-     &StoredKeys::ThirdPistolUnlocked,
-     Reset::Daily,
-     &PowerUpReferences::pistolTwoPowerUp,
-     &PowerUpReferences::pistolTwtoEarned,
-     Effect::Equips,
-     WeaponType::Pistol,
-     2,
-     Report::BeforeFlag,
-     {"PistolThree", "Third pistol", "PistolThree"}},
-    {PowerUps::SecondRifle,
-     &StoredKeys::SecondRifleUnlocked,
-     Reset::Daily,
-     &PowerUpReferences::rifleOnePowerUp,
-     &PowerUpReferences::rifleOneEarned,
-     Effect::Equips,
-     WeaponType::Rifle,
-     1,
-     Report::BeforeFlag,
-     {"RifleTwo", "Second rifle", "RifleTwo"}},
-    {PowerUps::ThirdRifle,
-     &StoredKeys::ThirdRifleUnlocked,
-     Reset::Daily,
-     &PowerUpReferences::rifleTwoPowerUp,
-     &PowerUpReferences::rifleTwoEarned,
-     Effect::Equips,
-     WeaponType::Rifle,
-     2,
-     Report::BeforeFlag,
-     {"RifleThree", "Third rifle", "RifleThree"}},
-    {PowerUps::DefaultPistol,
-     nullptr,
-     Reset::Never,
-     &PowerUpReferences::pistolDefaultPowerUp,
-     nullptr,
-     Effect::Equips,
-     WeaponType::Pistol,
-     0,
-     Report::Never,
-     {"PistolDefault", "Pistol", "PistolDefault"}},
-    {PowerUps::DefaultRifle,
-     nullptr,
-     Reset::Never,
-     &PowerUpReferences::rifleDefaultPowerUp,
-     nullptr,
-     Effect::Equips,
-     WeaponType::Rifle,
-     0,
-     Report::Never,
-     {"RifleDefault", "Rifle", "RifleDefault"}},
+    {.item = PowerUps::ExtraHealth,
+     .key = &StoredKeys::ExtraHealthEnabled,
+     .reset = Reset::Daily,
+     .button = &PowerUpReferences::extraHealthPowerUp,
+     .earned = &PowerUpReferences::extraHealthEarned,
+     .effect = Effect::ExtraHealth,
+     .look = {"ExtraHealth", "Extra health", "Heart"}},
+    {.item = PowerUps::Speed,
+     .key = &StoredKeys::SpeedEnabled,
+     .reset = Reset::Daily,
+     .button = &PowerUpReferences::speedPowerUp,
+     .earned = &PowerUpReferences::speedEarned,
+     .effect = Effect::Speed,
+     .look = {"Speed", "Speed", "Speed"}},
+    {.item = PowerUps::Grenade,
+     .key = &StoredKeys::GrenadeEnabled,
+     .reset = Reset::Daily,
+     .earned = &PowerUpReferences::grenadeEarned,
+     .effect = Effect::Grenades,
+     .report = Report::AfterFlag},
+    {.item = PowerUps::ExtraDamage,
+     .key = &StoredKeys::ExtraDamageEnabled,
+     .reset = Reset::Daily,
+     .button = &PowerUpReferences::extraDamagePowerUp,
+     .earned = &PowerUpReferences::extraDamageEarned,
+     .effect = Effect::ExtraDamage,
+     .look = {"ExtraDamage", "Extra damage", "Damage"}},
+    {.item = PowerUps::SecondPistol,
+     .key = &StoredKeys::SecondPistolUnlocked,
+     .reset = Reset::Daily,
+     .button = &PowerUpReferences::pistolOnePowerUp,
+     .earned = &PowerUpReferences::pistolOneEarned,
+     .effect = Effect::Equips,
+     .weapon = WeaponType::Pistol,
+     .variant = 1,
+     .report = Report::AfterFlag,
+     .look = {"PistolTwo", "Second pistol", "PistolTwo"}},
+    {.item = PowerUps::ThirdPistol,
+     .key = &StoredKeys::ThirdPistolUnlocked,
+     .reset = Reset::Daily,
+     .button = &PowerUpReferences::pistolTwoPowerUp,
+     .earned = &PowerUpReferences::pistolTwtoEarned,
+     .effect = Effect::Equips,
+     .weapon = WeaponType::Pistol,
+     .variant = 2,
+     .report = Report::BeforeFlag,
+     .look = {"PistolThree", "Third pistol", "PistolThree"}},
+    {.item = PowerUps::SecondRifle,
+     .key = &StoredKeys::SecondRifleUnlocked,
+     .reset = Reset::Daily,
+     .button = &PowerUpReferences::rifleOnePowerUp,
+     .earned = &PowerUpReferences::rifleOneEarned,
+     .effect = Effect::Equips,
+     .weapon = WeaponType::Rifle,
+     .variant = 1,
+     .report = Report::BeforeFlag,
+     .look = {"RifleTwo", "Second rifle", "RifleTwo"}},
+    {.item = PowerUps::ThirdRifle,
+     .key = &StoredKeys::ThirdRifleUnlocked,
+     .reset = Reset::Daily,
+     .button = &PowerUpReferences::rifleTwoPowerUp,
+     .earned = &PowerUpReferences::rifleTwoEarned,
+     .effect = Effect::Equips,
+     .weapon = WeaponType::Rifle,
+     .variant = 2,
+     .report = Report::BeforeFlag,
+     .look = {"RifleThree", "Third rifle", "RifleThree"}},
+    {.item = PowerUps::DefaultPistol,
+     .button = &PowerUpReferences::pistolDefaultPowerUp,
+     .effect = Effect::Equips,
+     .weapon = WeaponType::Pistol,
+     .variant = 0,
+     .look = {"PistolDefault", "Pistol", "PistolDefault"}},
+    {.item = PowerUps::DefaultRifle,
+     .button = &PowerUpReferences::rifleDefaultPowerUp,
+     .effect = Effect::Equips,
+     .weapon = WeaponType::Rifle,
+     .variant = 0,
+     .look = {"RifleDefault", "Rifle", "RifleDefault"}},
 }};
 
 inline constexpr std::array<PowerUpTable::Carried, 2> PowerUpTable::kCarried = {{
