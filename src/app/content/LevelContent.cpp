@@ -117,14 +117,14 @@ constexpr std::array<PoolDesign, PoolingManager::kKindCount> kPoolDesigns = {{
     {Kind::VoidBullet, Shape::Projectile, "VoidOrb", 30.0f, "VoidOrbPool", &Amounts::voidBullet},
     {Kind::VoidBulletSFX, Shape::Sound, "VoidShot", 90.0f, "VoidSoundPool", nullptr},
 }};
-static_assert(
-    [] {
-      for (std::size_t k = 0; k < kPoolDesigns.size(); ++k) {
-        if (kPoolDesigns[k].kind != static_cast<Kind>(k)) return false;
-      }
-      return true;
-    }(),
-    "the pool designs list every kind once, in the order of PoolingManager::Kind");
+constexpr bool EveryKindOnceInOrder() {
+  for (std::size_t k = 0; k < kPoolDesigns.size(); ++k) {
+    if (kPoolDesigns[k].kind != static_cast<Kind>(k)) return false;
+  }
+  return true;
+}
+static_assert(EveryKindOnceInOrder(),
+              "the pool designs list every kind once, in the order of PoolingManager::Kind");
 
 Ref<GameObject> Template(engine::Engine& engine, GameObject& parent, const PoolDesign& design) {
   switch (design.shape) {
