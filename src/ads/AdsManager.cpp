@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 
+#include <array>
 #include <cstdint>
 
 #include "ads/ANRSupervisorManager.h"
@@ -28,9 +29,6 @@ namespace {
 
 // Shots an ammunition ad adds; the free refill gives a whole clip instead.
 constexpr std::int32_t kAdShots = 15;
-// Invincibility after a revive: longer when it was paid with an ad.
-constexpr float kAdReviveSeconds = 8.0f;
-constexpr float kFreeReviveSeconds = 3.0f;
 // The death pop-up's restart waits this long in game time.
 constexpr double kResetDelaySeconds = 2.0;
 
@@ -88,63 +86,52 @@ void AdsManager::RewardWithoutAds() {
   }
 }
 
-// ---- the two payout tables ----
+// ---- the payouts ----
+
+struct AdsManager::Road {
+  float reviveSeconds;  // invincibility after a revive
+  bool wholeClip;       // an ammunition refill gives a whole clip, not 15 shots
+  bool logInterface;    // a rental logs the interface root and its pop-ups
+};
+
+const AdsManager::Road AdsManager::kAfterAd{
+    .reviveSeconds = 8.0f, .wholeClip = false, .logInterface = true};
+const AdsManager::Road AdsManager::kWithoutAd{
+    .reviveSeconds = 3.0f, .wholeClip = true, .logInterface = false};
+
+bool AdsManager::Pay(AdType type, const Road& road) {
+  struct Payout {
+    AdType type;
+    void (AdsManager::*pay)(const Road&);
+  };
+  static constexpr std::array<Payout, 6> kPayouts = {{
+      {AdType::Death, &AdsManager::RevivePlayer},
+      {AdType::Ammo, &AdsManager::AddAmmo},
+      {AdType::Grenade, &AdsManager::GrantGrenade},
+      {AdType::PowerUp, &AdsManager::GrantPowerUp},
+      {AdType::Weapon, &AdsManager::GrantWeapon},
+      {AdType::PickupWeapon, &AdsManager::RentWeapon},
+  }};
+  for (const Payout& payout : kPayouts) {
+    if (payout.type != type) continue;
+    (this->*payout.pay)(road);
+    return true;
+  }
+  return false;
+}
 
 void AdsManager::RewardCases() {
-  switch (adType) {
-    case AdType::Ammo:
-      AddAmmo(false);
-      break;
-    case AdType::Death:
-      RevivePlayer(kAdReviveSeconds);
-      break;
-    case AdType::Grenade:
-      GrantGrenade();
-      break;
-    case AdType::PowerUp:
-      GrantPowerUp();
-      break;
-    case AdType::Weapon:
-      GrantWeapon();
-      break;
-    case AdType::PickupWeapon:
-      RentWeapon(true);
-      break;
-    default:
-      // A kind this button cannot pay: nothing, silently.
-      break;
-  }
+  // A kind this button cannot pay: nothing, silently.
+  Pay(adType, kAfterAd);
 }
 
 void AdsManager::RewardFunction(AdType type) {
-  switch (type) {
-    case AdType::Death:
-      RevivePlayer(kFreeReviveSeconds);
-      break;
-    case AdType::Ammo:
-      AddAmmo(true);
-      break;
-    case AdType::Grenade:
-      GrantGrenade();
-      break;
-    case AdType::PowerUp:
-      GrantPowerUp();
-      break;
-    case AdType::Weapon:
-      GrantWeapon();
-      break;
-    case AdType::PickupWeapon:
-      RentWeapon(false);
-      break;
-    default:
-      engine::Log::info("Incorrect ad type");
-      break;
-  }
+  if (!Pay(type, kWithoutAd)) engine::Log::info("Incorrect ad type");
 }
 
-// ---- payouts ----
+// ---- each kind's payout ----
 
-void AdsManager::RevivePlayer(float invincibleSeconds) {
+void AdsManager::RevivePlayer(const Road& road) {
   const engine::Ref<kit::CharacterDriver> driver = Player();
   const engine::Ref<kit::CharacterVitality> vitality =
       driver->getComponent<kit::CharacterVitality>();
@@ -154,21 +141,21 @@ void AdsManager::RevivePlayer(float invincibleSeconds) {
   vitality->takesDamage = false;
   vitality->health = vitality->maxHealth;
   // Damage intake comes back on by itself once the time has passed.
-  vitality->makeInvincible(invincibleSeconds);
+  vitality->makeInvincible(road.reviveSeconds);
   engine::Log::info("Death ad watched");
   UI->UIAdManager()->DisableDeathPopUp();  // also resumes the level
   AnalyticsManager::Instance->IncrementDeathWatches();
 }
 
-void AdsManager::AddAmmo(bool wholeClip) {
+void AdsManager::AddAmmo(const Road& road) {
   const engine::Ref<kit::Firearm> gun = Player()->gunInHand();
-  gun->ammoCount += wholeClip ? gun->clipSize : kAdShots;
+  gun->ammoCount += road.wholeClip ? gun->clipSize : kAdShots;
   engine::Log::info("Ammo ad watched");
   UI->UIAdManager()->DisableAmmoPopUp();
   AnalyticsManager::Instance->IncrementAmmoWatches();
 }
 
-void AdsManager::GrantGrenade() {
+void AdsManager::GrantGrenade(const Road&) {
   StoredKeys::GrenadeEnabled.Write(1);
   StoredKeys::LastDayWatched.Write(engine().time().localDayOfYear());
   PowerUpScreen()->RewardedScreen(*getComponent<PowerUpElement>());
@@ -177,21 +164,21 @@ void AdsManager::GrantGrenade() {
   AnalyticsManager::Instance->CustomEvent("Grenade ad Watched");
 }
 
-void AdsManager::GrantPowerUp() {
+void AdsManager::GrantPowerUp(const Road&) {
   engine::Log::info("PowerUp ad watched");
   PowerUpScreen()->RewardedScreen(*getComponent<PowerUpElement>());
   StoredKeys::LastDayWatched.Write(engine().time().localDayOfYear());
 }
 
-void AdsManager::GrantWeapon() {
+void AdsManager::GrantWeapon(const Road& road) {
   engine::Log::info("Weapon ad watched");
-  GrantPowerUp();
+  GrantPowerUp(road);
 }
 
-void AdsManager::RentWeapon(bool logInterface) {
+void AdsManager::RentWeapon(const Road& road) {
   engine::Log::info("Pickup Weapon ad watched");
   Player()->getComponent<WeaponManager>()->EquipSpecialWeapon(weaponPickup);
-  if (logInterface) {
+  if (road.logInterface) {
     engine::Log::info(engine::formatText("UI object: {0}, UIAdManager {1}", UI, UI->UIAdManager()));
   }
   UI->UIAdManager()->DisableWeaponPickupPopUp();

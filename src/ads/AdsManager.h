@@ -69,14 +69,23 @@ class AdsManager final : public engine::Component {
   // Waits 2 seconds of game time, then loads the active scene again by name.
   engine::TimedRoutine delayedReset();
 
-  // The payouts both reward paths share; the figures and the extra log line
-  // are where they differ.
-  void RevivePlayer(float invincibleSeconds);
-  void AddAmmo(bool wholeClip);
-  void GrantGrenade();
-  void GrantPowerUp();
-  void GrantWeapon();
-  void RentWeapon(bool logInterface);
+  // What the road after an ad (`RewardCases`) and the road without one
+  // (`RewardFunction`) pay differently.
+  struct Road;
+  static const Road kAfterAd;
+  static const Road kWithoutAd;
+  // Pays the reward of `type` by `road`, as the one table of payouts says;
+  // false for a kind no button pays.
+  bool Pay(AdType type, const Road& road);
+
+  // The payouts, one per reward kind; the road gives the figures and the
+  // extra log line where the two roads differ.
+  void RevivePlayer(const Road& road);
+  void AddAmmo(const Road& road);
+  void GrantGrenade(const Road& road);
+  void GrantPowerUp(const Road& road);
+  void GrantWeapon(const Road& road);
+  void RentWeapon(const Road& road);
 
   // The interface root, for its ad pop-ups; found at the first frame.
   engine::Ref<UIManager> UI;

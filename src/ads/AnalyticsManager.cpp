@@ -76,7 +76,7 @@ void AnalyticsManager::CustomEvent(std::string_view name) {
 }
 
 void AnalyticsManager::SendPowerUpVideoForWeapons(PowerUps item) {
-  std::string name(PowerUpsName(item));
+  std::string name(engine::nameOf(item));
   if (name.empty()) name = std::to_string(static_cast<std::int32_t>(item));
   analytics::AnalyticsService::current().customEvent(name + "AdWatched");
 }

@@ -47,6 +47,10 @@ struct StoredKeys {
   // With the caller-ID setup done: 0 pays rewards without ads, 1 shows ads.
   static constexpr StoredKey SyncMeShowAds{"SyncMeShowAds", 0};
 
+  // The power-up group in the order of the list above: what a new day
+  // wipes. The power-up table (weapons/PowerUpTable.h) says which item each
+  // flag belongs to, and the reset reads it; the game does not compile
+  // while this group and the table disagree.
   static constexpr std::array<StoredKey, 11> PowerUpGroup = {
       GrenadeEnabled,        ExtraHealthEnabled,   SpeedEnabled,        ExtraDamageEnabled,
       SecondPistolUnlocked,  ThirdPistolUnlocked,  SecondRifleUnlocked, ThirdRifleUnlocked,

@@ -1,8 +1,8 @@
 #include "level/PoolingManager.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 #include "core/Locator.h"
 #include "platform/engine/Engine.h"
@@ -15,83 +15,85 @@ void PoolingManager::onCreated() {
   FillPool();
 }
 
-template <typename Self>
-auto PoolingManager::PoolOf(Self& self, Kind kind) {
-  using List = std::conditional_t<std::is_const_v<Self>, const Copies, Copies>;
-  using Result = Pool<List>;
-  switch (kind) {
-    case Kind::Bullet:
-      return Result{&self.bullet, &self.bulletPoolAmount, &self.bulletPoolParent, &self.bulletList};
-    case Kind::BulletSFX:
-      return Result{&self.bulletSFX, &self.bulletPoolAmount, &self.bulletSFXPoolParent,
-                    &self.bulletSFXList};
-    case Kind::FootStep:
-      return Result{&self.footStep, &self.footStepsPoolAmount, &self.footStepsPoolParent,
-                    &self.footStepsList};
-    case Kind::Landing:
-      return Result{&self.landing, &self.landingPoolAmount, &self.landingPoolParent,
-                    &self.landingList};
-    case Kind::Hit:
-      return Result{&self.hit, &self.hitPoolAmount, &self.hitPoolParent, &self.hitList};
-    case Kind::Dead:
-      return Result{&self.dead, &self.deadPoolAmount, &self.deadPoolParent, &self.deadList};
-    case Kind::Jump:
-      return Result{&self.jump, &self.jumpPoolAmount, &self.jumpPoolParent, &self.jumpList};
-    case Kind::Shell:
-      return Result{&self.shell, &self.shellPoolAmount, &self.shellPoolParent, &self.shellList};
-    case Kind::Effect:
-      return Result{&self.effect, &self.effectPoolAmount, &self.effectPoolParent, &self.effectList};
-    case Kind::BloodEffect:
-      return Result{&self.bloodEffect, &self.bloodEffectPoolAmount, &self.bloodEffectPoolParent,
-                    &self.bloodEffectList};
-    case Kind::Arrow:
-      return Result{&self.arrowBullet, &self.arrowBulletPoolAmount, &self.arrowBulletPoolParent,
-                    &self.arrowBulletList};
-    case Kind::HeavyBullet:
-      return Result{&self.heavyBullet, &self.heavyBulletPoolAmount, &self.heavyBulletPoolParent,
-                    &self.heavyBulletList};
-    case Kind::ArrowSFX:
-      return Result{&self.arrowBulletSFX, &self.bulletPoolAmount, &self.arrowBulletSFXPoolParent,
-                    &self.arrowBulletSFXList};
-    case Kind::HeavyBulletSFX:
-      return Result{&self.heavyBulletSFX, &self.bulletPoolAmount, &self.heavyBulletSFXPoolParent,
-                    &self.heavyBulletSFXList};
-    case Kind::EnergyBullet:
-      return Result{&self.energyBullet, &self.energyBulletPoolAmount, &self.energyBulletPoolParent,
-                    &self.energyBulletList};
-    case Kind::EnergyBulletSFX:
-      return Result{&self.energyBulletSFX, &self.energyBulletPoolAmount,
-                    &self.energyBulletSFXPoolParent, &self.energyBulletSFXList};
-    case Kind::LaserBullet:
-      return Result{&self.laserBullet, &self.laserBulletPoolAmount, &self.laserBulletPoolParent,
-                    &self.laserBulletList};
-    case Kind::LaserBulletSFX:
-      return Result{&self.laserBulletSFX, &self.energyBulletPoolAmount,
-                    &self.laserBulletSFXPoolParent, &self.laserBulletSFXList};
-    case Kind::VoidBullet:
-      return Result{&self.voidBullet, &self.voidBulletPoolAmount, &self.voidBulletPoolParent,
-                    &self.voidBulletList};
-    case Kind::VoidBulletSFX:
-      return Result{&self.voidBulletSFX, &self.energyBulletPoolAmount,
-                    &self.voidBulletSFXPoolParent, &self.voidBulletSFXList};
+namespace {
+
+using P = PoolingManager;
+
+}  // namespace
+
+const PoolingManager::Pool& PoolingManager::PoolOf(Kind kind) {
+  // Every kind in the order of `Kind`: its template, the amount it fills to,
+  // whether that amount is its own, its parent and its list.
+  static constexpr std::array<Pool, kKindCount> kPools = {{
+      {Kind::Bullet, &P::bullet, &P::bulletPoolAmount, true, &P::bulletPoolParent, &P::bulletList},
+      {Kind::BulletSFX, &P::bulletSFX, &P::bulletPoolAmount, false, &P::bulletSFXPoolParent,
+       &P::bulletSFXList},
+      {Kind::FootStep, &P::footStep, &P::footStepsPoolAmount, true, &P::footStepsPoolParent,
+       &P::footStepsList},
+      {Kind::Landing, &P::landing, &P::landingPoolAmount, true, &P::landingPoolParent,
+       &P::landingList},
+      {Kind::Hit, &P::hit, &P::hitPoolAmount, true, &P::hitPoolParent, &P::hitList},
+      {Kind::Dead, &P::dead, &P::deadPoolAmount, true, &P::deadPoolParent, &P::deadList},
+      {Kind::Jump, &P::jump, &P::jumpPoolAmount, true, &P::jumpPoolParent, &P::jumpList},
+      {Kind::Shell, &P::shell, &P::shellPoolAmount, true, &P::shellPoolParent, &P::shellList},
+      {Kind::Effect, &P::effect, &P::effectPoolAmount, true, &P::effectPoolParent, &P::effectList},
+      {Kind::BloodEffect, &P::bloodEffect, &P::bloodEffectPoolAmount, true,
+       &P::bloodEffectPoolParent, &P::bloodEffectList},
+      {Kind::Arrow, &P::arrowBullet, &P::arrowBulletPoolAmount, true, &P::arrowBulletPoolParent,
+       &P::arrowBulletList},
+      {Kind::HeavyBullet, &P::heavyBullet, &P::heavyBulletPoolAmount, true,
+       &P::heavyBulletPoolParent, &P::heavyBulletList},
+      {Kind::ArrowSFX, &P::arrowBulletSFX, &P::bulletPoolAmount, false,
+       &P::arrowBulletSFXPoolParent, &P::arrowBulletSFXList},
+      {Kind::HeavyBulletSFX, &P::heavyBulletSFX, &P::bulletPoolAmount, false,
+       &P::heavyBulletSFXPoolParent, &P::heavyBulletSFXList},
+      {Kind::EnergyBullet, &P::energyBullet, &P::energyBulletPoolAmount, true,
+       &P::energyBulletPoolParent, &P::energyBulletList},
+      {Kind::EnergyBulletSFX, &P::energyBulletSFX, &P::energyBulletPoolAmount, false,
+       &P::energyBulletSFXPoolParent, &P::energyBulletSFXList},
+      {Kind::LaserBullet, &P::laserBullet, &P::laserBulletPoolAmount, true,
+       &P::laserBulletPoolParent, &P::laserBulletList},
+      {Kind::LaserBulletSFX, &P::laserBulletSFX, &P::energyBulletPoolAmount, false,
+       &P::laserBulletSFXPoolParent, &P::laserBulletSFXList},
+      {Kind::VoidBullet, &P::voidBullet, &P::voidBulletPoolAmount, true, &P::voidBulletPoolParent,
+       &P::voidBulletList},
+      {Kind::VoidBulletSFX, &P::voidBulletSFX, &P::energyBulletPoolAmount, false,
+       &P::voidBulletSFXPoolParent, &P::voidBulletSFXList},
+  }};
+  static_assert(
+      [] {
+        for (std::size_t k = 0; k < kKindCount; ++k) {
+          if (kPools[k].kind != static_cast<Kind>(k)) return false;
+        }
+        return true;
+      }(),
+      "the pools' table lists every kind once, in the order of Kind");
+  const auto index = static_cast<std::size_t>(kind);
+  if (index >= kPools.size()) {
+    throw std::out_of_range("no pool of kind " + std::to_string(static_cast<int>(kind)));
   }
-  throw std::out_of_range("no pool of kind " + std::to_string(static_cast<int>(kind)));
+  return kPools[index];
 }
 
-engine::Ref<engine::GameObject> PoolingManager::MakeCopy(const Pool<Copies>& pool) {
+PoolingManager::SceneFields PoolingManager::FieldsOf(Kind kind) {
+  const Pool& pool = PoolOf(kind);
+  return {pool.original, pool.ownAmount ? pool.amount : nullptr, pool.parent};
+}
+
+engine::Ref<engine::GameObject> PoolingManager::MakeCopy(const Pool& pool) {
   // The copy keeps the template's inactive state: it starts idle.
   engine::Ref<engine::GameObject> copy =
-      engine().instantiate(**pool.original, &(*pool.parent)->gameObject());
-  pool.list->push_back(copy);
+      engine().instantiate(*(this->*pool.original), &(this->*pool.parent)->gameObject());
+  (this->*pool.list).push_back(copy);
   return copy;
 }
 
 void PoolingManager::FillPool() {
   for (std::size_t k = 0; k < kKindCount; ++k) {
-    const Pool<Copies> pool = PoolOf(*this, static_cast<Kind>(k));
-    *pool.list = Copies();
+    const Pool& pool = PoolOf(static_cast<Kind>(k));
+    this->*pool.list = Copies();
     // The amount is read afresh before each copy.
-    for (std::int32_t made = 0; made < *pool.amount; ++made) MakeCopy(pool);
+    for (std::int32_t made = 0; made < this->*pool.amount; ++made) MakeCopy(pool);
   }
   filled = true;
 }
@@ -101,15 +103,15 @@ engine::Ref<engine::GameObject> PoolingManager::Get(Kind kind) {
     throw engine::MissingReferenceError(engine::MissingReferenceError::Reason::Unassigned,
                                         "List<GameObject>");
   }
-  const Pool<Copies> pool = PoolOf(*this, kind);
-  for (const engine::Ref<engine::GameObject>& copy : *pool.list) {
+  const Pool& pool = PoolOf(kind);
+  for (const engine::Ref<engine::GameObject>& copy : this->*pool.list) {
     if (!copy->activeInHierarchy()) return copy;
   }
   return MakeCopy(pool);
 }
 
 const std::vector<engine::Ref<engine::GameObject>>& PoolingManager::List(Kind kind) const {
-  return *PoolOf(*this, kind).list;
+  return this->*PoolOf(kind).list;
 }
 
 }  // namespace game

@@ -139,24 +139,34 @@ class PoolingManager final : public engine::Component {
   engine::Ref<engine::GameObject> GetVoidBullet() { return Get(Kind::VoidBullet); }
   engine::Ref<engine::GameObject> GetVoidBulletSFX() { return Get(Kind::VoidBulletSFX); }
 
+  // Where a kind's scene values are kept: its template, its fill amount
+  // (none for the sound kinds, which fill to their shot's) and the parent
+  // of its copies. The scene's builder sets them through these.
+  struct SceneFields {
+    engine::Ref<engine::GameObject> PoolingManager::*original;
+    std::int32_t PoolingManager::*ownAmount;  // nullptr for the sound kinds
+    engine::Ref<engine::Transform> PoolingManager::*parent;
+  };
+  static SceneFields FieldsOf(Kind kind);
+
  protected:
   void onCreated() override;
 
  private:
   using Copies = std::vector<engine::Ref<engine::GameObject>>;
 
-  // One kind's scene values and its list, as pointers into a manager
-  // (`List` is `Copies` or `const Copies`).
-  template <typename List>
+  // One kind's fields, in the table of every kind (`PoolingManager.cpp`),
+  // the one place that ties a kind to its fields.
   struct Pool {
-    const engine::Ref<engine::GameObject>* original;
-    const std::int32_t* amount;
-    const engine::Ref<engine::Transform>* parent;
-    List* list;
+    Kind kind;
+    engine::Ref<engine::GameObject> PoolingManager::*original;
+    std::int32_t PoolingManager::*amount;  // the amount it fills to
+    bool ownAmount;                        // false: another kind's amount
+    engine::Ref<engine::Transform> PoolingManager::*parent;
+    Copies PoolingManager::*list;
   };
-  template <typename Self>
-  static auto PoolOf(Self& self, Kind kind);
-  engine::Ref<engine::GameObject> MakeCopy(const Pool<Copies>& pool);
+  static const Pool& PoolOf(Kind kind);
+  engine::Ref<engine::GameObject> MakeCopy(const Pool& pool);
 
   Copies bulletList;
   Copies bulletSFXList;

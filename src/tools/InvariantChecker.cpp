@@ -24,6 +24,7 @@
 #include "tools/ReachableControls.h"
 #include "ui/GameplayReferences.h"
 #include "ui/UIManager.h"
+#include "weapons/PowerUpTable.h"
 
 namespace game {
 
@@ -47,15 +48,18 @@ const std::vector<Range>& Ranges() {
       list.push_back({std::string(StoredKeys::LevelStars(level).name()), 0, 3, true});
     for (const StoredKey& flag :
          {StoredKeys::FirstTimePlaying, StoredKeys::RateUs, StoredKeys::BackgroundMusic,
-          StoredKeys::NewBanner, StoredKeys::GrenadeEnabled, StoredKeys::ExtraHealthEnabled,
-          StoredKeys::SpeedEnabled, StoredKeys::ExtraDamageEnabled,
-          StoredKeys::SecondPistolUnlocked, StoredKeys::ThirdPistolUnlocked,
-          StoredKeys::SecondRifleUnlocked, StoredKeys::ThirdRifleUnlocked,
-          StoredKeys::SyncMeShowAds}) {
+          StoredKeys::NewBanner, StoredKeys::SyncMeShowAds}) {
       list.push_back({std::string(flag.name()), 0, 1});
     }
-    list.push_back({std::string(StoredKeys::CurrentEquippedPistol.name()), 0, 2});
-    list.push_back({std::string(StoredKeys::CurrentEquippedRifle.name()), 0, 2});
+    // Every item's earned flag and each carried weapon's variant, as the
+    // power-up table has them.
+    for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+      if (row.key) list.push_back({std::string(row.key->name()), 0, 1});
+    }
+    for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) {
+      list.push_back(
+          {std::string(carried.key->name()), 0, PowerUpTable::VariantCount(carried.weapon) - 1});
+    }
     list.push_back({std::string(StoredKeys::LastDayWatched.name()), 0, 366});
     for (const StoredKey& total : {StoredKeys::DeathReviveWatchTotal, StoredKeys::AmmoWatchTotal,
                                    StoredKeys::PowerUpWatchTotal}) {
@@ -116,8 +120,7 @@ class InvariantChecker::LogWatch final : public engine::LogSink {
   explicit LogWatch(bool android) : android_(android) {}
 
   void write(const engine::LogEntry& entry) override {
-    static constexpr const char* kLevels[] = {"info", "warning", "error"};
-    std::string line = std::string(kLevels[static_cast<int>(entry.level)]) + ": " + entry.message;
+    std::string line = std::string(engine::nameOf(entry.level)) + ": " + entry.message;
     if (!entry.context.empty()) line += " (" + entry.context + ")";
     std::lock_guard lock(mutex_);
     if (entry.level == engine::LogLevel::Error && !GameRunner::IsExpectedError(entry, android_) &&

@@ -90,18 +90,6 @@ void Assign(toml::table& table, std::string_view key, Value&& value) {
   at->insert_or_assign(std::string(key), std::forward<Value>(value));
 }
 
-const char* LevelWord(engine::LogLevel level) {
-  switch (level) {
-    case engine::LogLevel::Info:
-      return "info";
-    case engine::LogLevel::Warning:
-      return "warning";
-    case engine::LogLevel::Error:
-      return "error";
-  }
-  return "info";
-}
-
 // An invariant broken during a frame: unwinds the command that ran it.
 struct InvariantBroken : std::runtime_error {
   InvariantBroken(std::string name, const std::string& message)
@@ -110,7 +98,7 @@ struct InvariantBroken : std::runtime_error {
 };
 
 std::string Describe(const engine::LogEntry& entry) {
-  return std::string(LevelWord(entry.level)) + " " + Quoted(entry.message);
+  return std::string(engine::nameOf(entry.level)) + " " + Quoted(entry.message);
 }
 
 }  // namespace
@@ -700,7 +688,7 @@ std::string ScenarioRunner::ExpectLog(const Command& command) {
   const std::string& text = command.args.back().text;
   const std::vector<engine::LogEntry> entries = capture_->entries();
   for (std::size_t i = logCursor_; i < entries.size(); ++i) {
-    if (levelGiven && LevelWord(entries[i].level) != command.arg(0)) continue;
+    if (levelGiven && engine::nameOf(entries[i].level) != command.arg(0)) continue;
     if (entries[i].message.find(text) == std::string::npos) continue;
     logCursor_ = i + 1;
     return "";

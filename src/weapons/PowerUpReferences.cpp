@@ -4,10 +4,13 @@
 #include "core/Locator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "weapons/PowerUpTable.h"
 
 namespace game {
 
 namespace {
+
+using Row = PowerUpTable::Row;
 
 // Shows a lock image while its item is not earned, hides it once it is; a
 // button without a lock image is skipped.
@@ -15,15 +18,9 @@ void ShowLockUnlessEarned(const PowerUpElement& button, bool earned) {
   if (button.powerUpImage) button.powerUpImage->setActive(!earned);
 }
 
-// Shows the label of variant `variant` among three buttons and hides the
-// other two; a variant outside 0 … 2 leaves all three as they are.
-void LabelOneOf(std::int32_t variant, const engine::Ref<PowerUpElement>& first,
-                const engine::Ref<PowerUpElement>& second,
-                const engine::Ref<PowerUpElement>& third) {
-  if (variant < 0 || variant > 2) return;
-  first->equipedObject->setActive(variant == 0);
-  second->equipedObject->setActive(variant == 1);
-  third->equipedObject->setActive(variant == 2);
+// A row whose item is locked until earned and has its own button.
+bool HasLockedButton(const Row& row) {
+  return row.key != nullptr && row.button != nullptr;
 }
 
 }  // namespace
@@ -55,30 +52,24 @@ void PowerUpReferences::InitReward() {
 }
 
 void PowerUpReferences::ResetAllPowerUps() {
-  for (const StoredKey* key :
-       {&ExtraHealthKey, &SpeedKey, &grenadeKey, &ExtraDamageKey, &SecondPistolKey, &ThirdPistolKey,
-        &SecondRifleKey, &ThirdRifleKey, &CurrentPistol, &CurrentRifle}) {
-    key->Write(0);
+  // Every daily flag in the table's order, then the carried variants.
+  for (const Row& row : PowerUpTable::kRows) {
+    if (row.reset == PowerUpTable::Reset::Daily) row.key->Write(0);
   }
+  for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) carried.key->Write(0);
 
-  currentPistol = 0;
-  currentRifle = 0;
+  for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) this->*carried.current = 0;
   dayRewardEarned = false;
-  extraHealthEarned = false;
-  speedEarned = false;
-  grenadeEarned = false;
-  extraDamageEarned = false;
-  pistolOneEarned = false;
-  pistolTwtoEarned = false;
-  rifleOneEarned = false;
-  rifleTwoEarned = false;
+  for (const Row& row : PowerUpTable::kRows) {
+    if (row.reset == PowerUpTable::Reset::Daily) this->*row.earned = false;
+  }
 
   LastDayWatched.Write(0);
 
-  for (const engine::Ref<PowerUpElement>* button :
-       {&extraHealthPowerUp, &extraDamagePowerUp, &speedPowerUp, &pistolOnePowerUp,
-        &pistolTwoPowerUp, &rifleOnePowerUp, &rifleTwoPowerUp}) {
-    (*button)->powerUpImage->setActive(true);
+  for (const Row& row : PowerUpTable::kRows) {
+    if (row.reset == PowerUpTable::Reset::Daily && row.button) {
+      (this->*row.button)->powerUpImage->setActive(true);
+    }
   }
 
   CheckPowerUpStatus();
@@ -89,87 +80,33 @@ void PowerUpReferences::CheckPowerUpStatus() {
   // Kept as spelt: this log line is looked for as it stands (tests, log readers).
   engine::Log::info("PoweUp status updated");
 
-  extraHealthEarned = ExtraHealthKey.Read() == 1;
-  speedEarned = SpeedKey.Read() == 1;
-  grenadeEarned = grenadeKey.Read() == 1;
-  extraDamageEarned = ExtraDamageKey.Read() == 1;
-  pistolOneEarned = SecondPistolKey.Read() == 1;
-  pistolTwtoEarned = ThirdPistolKey.Read() == 1;
-  rifleOneEarned = SecondRifleKey.Read() == 1;
-  rifleTwoEarned = ThirdRifleKey.Read() == 1;
+  for (const Row& row : PowerUpTable::kRows) {
+    if (row.key) this->*row.earned = row.key->Read() == 1;
+  }
+  for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) {
+    this->*carried.current = carried.key->Read();
+  }
 
-  currentPistol = CurrentPistol.Read();
-  currentRifle = CurrentRifle.Read();
-
-  ShowLockUnlessEarned(*extraHealthPowerUp, extraHealthEarned);
-  ShowLockUnlessEarned(*speedPowerUp, speedEarned);
-  ShowLockUnlessEarned(*extraDamagePowerUp, extraDamageEarned);
-  ShowLockUnlessEarned(*pistolOnePowerUp, pistolOneEarned);
-  ShowLockUnlessEarned(*pistolTwoPowerUp, pistolTwtoEarned);
-  ShowLockUnlessEarned(*rifleOnePowerUp, rifleOneEarned);
-  ShowLockUnlessEarned(*rifleTwoPowerUp, rifleTwoEarned);
+  for (const Row& row : PowerUpTable::kRows) {
+    if (HasLockedButton(row)) ShowLockUnlessEarned(*(this->*row.button), this->*row.earned);
+  }
 
   SetEquipedLabelOnWeapons();
 }
 
 void PowerUpReferences::ActivteReward(PowerUps item) {
-  switch (item) {
-    case PowerUps::ExtraHealth:
-      extraHealthEarned = true;
-      extraHealthPowerUp->powerUpImage->setActive(false);
-      ExtraHealthKey.Write(1);
-      break;
-    case PowerUps::Speed:
-      speedEarned = true;
-      speedPowerUp->powerUpImage->setActive(false);
-      SpeedKey.Write(1);
-      break;
-    case PowerUps::Grenade:
-      grenadeEarned = true;
-      grenadeKey.Write(1);
-      AnalyticsManager::Instance->SendPowerUpVideoForWeapons(item);
-      break;
-    case PowerUps::ExtraDamage:
-      extraDamageEarned = true;
-      extraDamagePowerUp->powerUpImage->setActive(false);
-      ExtraDamageKey.Write(1);
-      break;
-    case PowerUps::SecondPistol:
-      pistolOneEarned = true;
-      pistolOnePowerUp->powerUpImage->setActive(false);
-      SecondPistolKey.Write(1);
-      AnalyticsManager::Instance->SendPowerUpVideoForWeapons(item);
-      SaveCurrentWeaponData(WeaponType::Pistol, 1);
-      break;
-    case PowerUps::ThirdPistol:
-      pistolTwtoEarned = true;
-      pistolTwoPowerUp->powerUpImage->setActive(false);
-      AnalyticsManager::Instance->SendPowerUpVideoForWeapons(item);
-      ThirdPistolKey.Write(1);
-      SaveCurrentWeaponData(WeaponType::Pistol, 2);
-      break;
-    case PowerUps::SecondRifle:
-      rifleOneEarned = true;
-      rifleOnePowerUp->powerUpImage->setActive(false);
-      AnalyticsManager::Instance->SendPowerUpVideoForWeapons(item);
-      SecondRifleKey.Write(1);
-      SaveCurrentWeaponData(WeaponType::Rifle, 1);
-      break;
-    case PowerUps::ThirdRifle:
-      rifleTwoEarned = true;
-      rifleTwoPowerUp->powerUpImage->setActive(false);
-      AnalyticsManager::Instance->SendPowerUpVideoForWeapons(item);
-      ThirdRifleKey.Write(1);
-      SaveCurrentWeaponData(WeaponType::Rifle, 2);
-      break;
-    case PowerUps::DefaultPistol:
-      SaveCurrentWeaponData(WeaponType::Pistol, 0);
-      break;
-    case PowerUps::DefaultRifle:
-      SaveCurrentWeaponData(WeaponType::Rifle, 0);
-      break;
-    case PowerUps::None:
-      break;
+  // `None` and a value outside the table grant nothing.
+  if (const Row* row = PowerUpTable::Find(item)) {
+    if (row->key) this->*row->earned = true;
+    // The lock goes before the flag is stored.
+    if (HasLockedButton(*row)) (this->*row->button)->powerUpImage->setActive(false);
+    const auto report = [&] { AnalyticsManager::Instance->SendPowerUpVideoForWeapons(item); };
+    if (row->report == PowerUpTable::Report::BeforeFlag) report();
+    if (row->key) row->key->Write(1);
+    if (row->report == PowerUpTable::Report::AfterFlag) report();
+    // Earning a weapon variant also equips it.
+    if (row->effect == PowerUpTable::Effect::Equips)
+      SaveCurrentWeaponData(row->weapon, row->variant);
   }
   // Every grant, nothing included, marks today as a reward day.
   dayRewardEarned = true;
@@ -177,22 +114,24 @@ void PowerUpReferences::ActivteReward(PowerUps item) {
 }
 
 void PowerUpReferences::SaveCurrentWeaponData(WeaponType type, std::int32_t variant) {
-  switch (type) {
-    case WeaponType::Rifle:
-      currentRifle = variant;
-      CurrentRifle.Write(variant);
-      break;
-    case WeaponType::Pistol:
-      currentPistol = variant;
-      CurrentPistol.Write(variant);
-      break;
-  }
+  const PowerUpTable::Carried& carried = PowerUpTable::CarriedOf(type);
+  this->*carried.current = variant;
+  carried.key->Write(variant);
   SetEquipedLabelOnWeapons();
 }
 
 void PowerUpReferences::SetEquipedLabelOnWeapons() {
-  LabelOneOf(currentPistol, pistolDefaultPowerUp, pistolOnePowerUp, pistolTwoPowerUp);
-  LabelOneOf(currentRifle, rifleDefaultPowerUp, rifleOnePowerUp, rifleTwoPowerUp);
+  // By each carried weapon's variant, the label of exactly one of its
+  // buttons; a variant the screen does not offer leaves them as they are.
+  for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) {
+    const std::int32_t current = this->*carried.current;
+    const std::int32_t count = PowerUpTable::VariantCount(carried.weapon);
+    if (current < 0 || current >= count) continue;
+    for (std::int32_t variant = 0; variant < count; ++variant) {
+      (this->*PowerUpTable::VariantButton(carried.weapon, variant))
+          ->equipedObject->setActive(variant == current);
+    }
+  }
 }
 
 void PowerUpReferences::RewardedScreen(const PowerUpElement& element) {
@@ -210,30 +149,9 @@ void PowerUpReferences::RewardedScreenWeapon(const WeaponElement& element) {
 }
 
 bool PowerUpReferences::ShouldWatchAdForThisPowerUp(PowerUps item) const {
-  switch (item) {
-    case PowerUps::ExtraHealth:
-      return extraHealthEarned;
-    case PowerUps::Speed:
-      return speedEarned;
-    case PowerUps::Grenade:
-      return grenadeEarned;
-    case PowerUps::ExtraDamage:
-      return extraDamageEarned;
-    case PowerUps::SecondPistol:
-      return pistolOneEarned;
-    case PowerUps::ThirdPistol:
-      return pistolTwtoEarned;
-    case PowerUps::SecondRifle:
-      return rifleOneEarned;
-    case PowerUps::ThirdRifle:
-      return rifleTwoEarned;
-    case PowerUps::None:
-    case PowerUps::DefaultPistol:
-    case PowerUps::DefaultRifle:
-      return true;
-  }
-  // Nothing to pay for: a value outside the list grants nothing.
-  return true;
+  // Nothing to pay for: a default weapon, `None` or a value outside the table.
+  const Row* row = PowerUpTable::Find(item);
+  return row == nullptr || row->key == nullptr || this->*row->earned;
 }
 
 void PowerUpReferences::EnablePowerPopUp() {

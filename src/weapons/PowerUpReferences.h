@@ -21,6 +21,9 @@
 namespace game {
 
 class PowerUpReferences final : public engine::Component {
+  // The table of every item names the buttons and earned fields below.
+  friend class PowerUpTable;
+
  public:
   PowerUpReferences() = default;
   PowerUpReferences(const PowerUpReferences&) = default;

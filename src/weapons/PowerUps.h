@@ -4,7 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "platform/engine/EnumNames.h"
 
 namespace game {
 
@@ -22,34 +23,23 @@ enum class PowerUps : std::int32_t {
   DefaultRifle = 10,
 };
 
-// The value's name as written above ("SecondRifle"), or an empty text for a
-// value outside the list.
-constexpr std::string_view PowerUpsName(PowerUps value) {
-  switch (value) {
-    case PowerUps::ExtraHealth:
-      return "ExtraHealth";
-    case PowerUps::Speed:
-      return "Speed";
-    case PowerUps::Grenade:
-      return "Grenade";
-    case PowerUps::ExtraDamage:
-      return "ExtraDamage";
-    case PowerUps::None:
-      return "None";
-    case PowerUps::SecondPistol:
-      return "SecondPistol";
-    case PowerUps::ThirdPistol:
-      return "ThirdPistol";
-    case PowerUps::SecondRifle:
-      return "SecondRifle";
-    case PowerUps::ThirdRifle:
-      return "ThirdRifle";
-    case PowerUps::DefaultPistol:
-      return "DefaultPistol";
-    case PowerUps::DefaultRifle:
-      return "DefaultRifle";
-  }
-  return {};
+// The values' names as written above ("SecondRifle"): the analytics events
+// and the log use them.
+inline constexpr engine::EnumNames<PowerUps, 11> kPowerUpsNames = {{
+    {PowerUps::ExtraHealth, "ExtraHealth"},
+    {PowerUps::Speed, "Speed"},
+    {PowerUps::Grenade, "Grenade"},
+    {PowerUps::ExtraDamage, "ExtraDamage"},
+    {PowerUps::None, "None"},
+    {PowerUps::SecondPistol, "SecondPistol"},
+    {PowerUps::ThirdPistol, "ThirdPistol"},
+    {PowerUps::SecondRifle, "SecondRifle"},
+    {PowerUps::ThirdRifle, "ThirdRifle"},
+    {PowerUps::DefaultPistol, "DefaultPistol"},
+    {PowerUps::DefaultRifle, "DefaultRifle"},
+}};
+constexpr const auto& NamesOf(PowerUps) {
+  return kPowerUpsNames;
 }
 
 }  // namespace game

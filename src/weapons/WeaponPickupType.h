@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/engine/EnumNames.h"
+
 namespace game {
 
 enum class WeaponPickupType : std::int32_t {
@@ -12,5 +14,16 @@ enum class WeaponPickupType : std::int32_t {
   None = 2,
   LaserSniper = 3
 };
+
+// The names a level file gives them.
+inline constexpr engine::EnumNames<WeaponPickupType, 4> kWeaponPickupTypeNames = {{
+    {WeaponPickupType::EnergyGun, "EnergyGun"},
+    {WeaponPickupType::VoidGun, "VoidGun"},
+    {WeaponPickupType::None, "None"},
+    {WeaponPickupType::LaserSniper, "LaserSniper"},
+}};
+constexpr const auto& NamesOf(WeaponPickupType) {
+  return kWeaponPickupTypeNames;
+}
 
 }  // namespace game

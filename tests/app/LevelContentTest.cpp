@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/content/LevelContent.h"
+#include "game/content/LevelFile.h"
 #include "level/NewRadarScript.h"
 #include "level/PoolingManager.h"
 #include "platform/engine/Transform.h"
@@ -87,6 +88,97 @@ TEST_F(LevelContentTest, TheLayoutsEnemyGunsBrainsPoolsAndRadarReachTheScene) {
   EXPECT_FLOAT_EQ(radar->arrowsSize, 1.5f);
   EXPECT_FLOAT_EQ(radar->radarBufferTime, 0.25f);
   EXPECT_EQ(host->findObject("Ground")->transform().localScale(), glm::vec3(40.0f, 1.0f, 40.0f));
+}
+
+// A level that says nothing of an enemy's brain or of its gun's spread and
+// reload leaves them as the kit's own brain and gun start: a default is
+// tuned in the kit alone.
+TEST_F(LevelContentTest, AnEnemyLeftAtItsDefaultsTunesLikeTheKitsOwnBrainAndGun) {
+  LevelLayout layout;
+  layout.enemies = {LevelLayout::Enemy{}};
+  game::LevelContent::Build(*host, layout);
+  engine::Ref<engine::GameObject> body = host->findObject("Enemy1");
+  ASSERT_TRUE(body.exists());
+  const kit::EnemyBrain& built = *body->getComponent<kit::EnemyBrain>();
+  const kit::Firearm& gun = *body->getComponent<kit::CharacterDriver>()->weapons.at(0).gun();
+
+  engine::Ref<engine::GameObject> bare = make("BareKitParts");
+  const kit::EnemyBrain& fresh = *bare->addComponent<kit::EnemyBrain>();
+  const kit::Firearm& freshGun = *bare->addComponent<kit::Firearm>();
+  struct Value {
+    const char* name;
+    float built;
+    float kit;
+  };
+  for (const Value& value : {
+           Value{"sightRange", built.sightRange, fresh.sightRange},
+           Value{"attackRange", built.attackRange, fresh.attackRange},
+           Value{"preferredDistance", built.preferredDistance, fresh.preferredDistance},
+           Value{"aimErrorDegrees", built.aimErrorDegrees, fresh.aimErrorDegrees},
+           Value{"burstSeconds", built.burstSeconds, fresh.burstSeconds},
+           Value{"pauseSeconds", built.pauseSeconds, fresh.pauseSeconds},
+           Value{"spreadDegrees", gun.spreadDegrees, freshGun.spreadDegrees},
+           Value{"reloadSeconds", gun.reloadSeconds, freshGun.reloadSeconds},
+       }) {
+    EXPECT_EQ(value.built, value.kit) << value.name;
+  }
+}
+
+// Every pool amount a level file may give fills its own kind's pool, and the
+// shot sounds follow their shots (the file's member names as the level
+// format documents them).
+TEST_F(LevelContentTest, EachPoolAmountOfALevelFileFillsItsOwnPool) {
+  using P = game::PoolingManager;
+  struct Case {
+    const char* member;
+    std::int32_t P::*field;
+    std::vector<P::Kind> filled;
+  };
+  const std::vector<Case> cases = {
+      {"bullet",
+       &P::bulletPoolAmount,
+       {P::Kind::Bullet, P::Kind::BulletSFX, P::Kind::ArrowSFX, P::Kind::HeavyBulletSFX}},
+      {"footSteps", &P::footStepsPoolAmount, {P::Kind::FootStep}},
+      {"landing", &P::landingPoolAmount, {P::Kind::Landing}},
+      {"hit", &P::hitPoolAmount, {P::Kind::Hit}},
+      {"dead", &P::deadPoolAmount, {P::Kind::Dead}},
+      {"jump", &P::jumpPoolAmount, {P::Kind::Jump}},
+      {"shell", &P::shellPoolAmount, {P::Kind::Shell}},
+      {"effect", &P::effectPoolAmount, {P::Kind::Effect}},
+      {"bloodEffect", &P::bloodEffectPoolAmount, {P::Kind::BloodEffect}},
+      {"arrowBullet", &P::arrowBulletPoolAmount, {P::Kind::Arrow}},
+      {"heavyBullet", &P::heavyBulletPoolAmount, {P::Kind::HeavyBullet}},
+      {"energyBullet",
+       &P::energyBulletPoolAmount,
+       {P::Kind::EnergyBullet, P::Kind::EnergyBulletSFX, P::Kind::LaserBulletSFX,
+        P::Kind::VoidBulletSFX}},
+      {"laserBullet", &P::laserBulletPoolAmount, {P::Kind::LaserBullet}},
+      {"voidBullet", &P::voidBulletPoolAmount, {P::Kind::VoidBullet}},
+  };
+  std::string pools;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    pools += (i ? ", \"" : "\"") + std::string(cases[i].member) + "\": " + std::to_string(i + 1);
+  }
+  const LevelLayout layout = game::LevelFile::Parse(
+      R"({"level": "Level2", "threeStarsTime": 20, "twoStarsTime": 40, "playerStart": [0, 0, -10],
+          "enemies": [{"position": [0, 0, 10]}], "pools": {)" +
+          pools + "}}",
+      "level02.json");
+  game::LevelContent::Build(*host, layout);
+
+  auto manager = host->findObject("Pools")->getComponent<P>();
+  manager->FillPool();  // as its creation does when the level comes as a scene
+  std::size_t kindsFilled = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ((*manager).*c.field, static_cast<std::int32_t>(i + 1)) << c.member;
+    for (P::Kind kind : c.filled) {
+      EXPECT_EQ(manager->List(kind).size(), i + 1)
+          << c.member << " fills kind " << static_cast<int>(kind);
+      ++kindsFilled;
+    }
+  }
+  EXPECT_EQ(kindsFilled, P::kKindCount);
 }
 
 TEST_F(LevelContentTest, WithoutARadarDistanceTheRadarReachesAcrossTheArena) {

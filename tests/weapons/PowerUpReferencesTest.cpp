@@ -18,6 +18,7 @@
 #include "support/JournalStore.h"
 #include "weapons/PowerUpElement.h"
 #include "weapons/PowerUpReferences.h"
+#include "weapons/PowerUpTable.h"
 #include "weapons/PowerUps.h"
 #include "weapons/WeaponElement.h"
 
@@ -28,6 +29,7 @@ using engine::Ref;
 using game::PowerUpElement;
 using game::PowerUpReferences;
 using game::PowerUps;
+using game::PowerUpTable;
 using game::StoredKeys;
 using Journal = std::shared_ptr<std::vector<std::string>>;
 
@@ -112,7 +114,7 @@ class PowerUpReferencesTest : public testing_support::EngineTest {
     Ref<GameObject> screen = make("PowerUpScreen");
     screenRefs = screen->addComponent<PowerUpReferences>();
     for (const Button& button : kButtons) {
-      Ref<GameObject> object = make(std::string(game::PowerUpsName(button.item)), &*screen);
+      Ref<GameObject> object = make(std::string(engine::nameOf(button.item)), &*screen);
       Ref<PowerUpElement> element = object->addComponent<PowerUpElement>();
       element->powerUpType = button.item;
       element->powerUpImage = make("Lock", &*object);
@@ -182,6 +184,59 @@ TEST_F(PowerUpReferencesTest, FreshInstallResetsAndOffersGrenades) {
   EXPECT_TRUE(errors().empty());
 }
 
+// What a new day must wipe, read from the power-up table: every daily
+// item's flag, its lock and its free re-selection, each carried weapon's
+// variant and the day of the last reward. An item the reset leaves out, or
+// a group of stored keys that misses one, fails here.
+TEST_F(PowerUpReferencesTest, ANewDayWipesEveryItemTheTableSaysLastsADay) {
+  // Everything earned and the third variants equipped the day before.
+  StoredKeys::LastDayWatched.Write(day - 1);
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (row.key) row.key->Write(1);
+  }
+  for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) carried.key->Write(2);
+  openScreen();
+
+  std::size_t daily = 0;
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (row.reset != PowerUpTable::Reset::Daily) continue;
+    SCOPED_TRACE(engine::nameOf(row.item));
+    ++daily;
+    EXPECT_EQ(row.key->Read(), 0);
+    EXPECT_FALSE(screenRefs->ShouldWatchAdForThisPowerUp(row.item)) << "costs an ad again";
+    if (row.button) {
+      EXPECT_TRUE(lockShown(row.button));
+    }
+  }
+  EXPECT_EQ(daily, 8u) << "the four power-ups and the four unlocks last a day";
+  for (const PowerUpTable::Carried& carried : PowerUpTable::kCarried) {
+    EXPECT_EQ(carried.key->Read(), 0) << carried.key->name();
+    EXPECT_EQ((*screenRefs).*carried.current, 0) << carried.key->name();
+  }
+  EXPECT_EQ(pistolLabels(), "100");
+  EXPECT_EQ(rifleLabels(), "100");
+  EXPECT_EQ(StoredKeys::LastDayWatched.Read(), 0);
+  for (const game::StoredKey& key : StoredKeys::PowerUpGroup) {
+    EXPECT_EQ(key.Read(), 0) << key.name() << " is in the group a new day wipes";
+  }
+}
+
+// The screen's buttons are the table's: each button field belongs to the
+// row of the item it grants.
+TEST_F(PowerUpReferencesTest, EachButtonOfTheScreenIsItsItemsButtonInTheTable) {
+  for (const Button& button : kButtons) {
+    const PowerUpTable::Row* row = PowerUpTable::Find(button.item);
+    ASSERT_NE(row, nullptr) << engine::nameOf(button.item);
+    EXPECT_EQ(row->button, button.field) << engine::nameOf(button.item);
+  }
+  // Every value but None has its row: a new power-up without one would be
+  // free and never wiped.
+  for (const engine::EnumName<PowerUps>& entry : game::kPowerUpsNames) {
+    EXPECT_EQ(PowerUpTable::Find(entry.value) != nullptr, entry.value != PowerUps::None)
+        << entry.name;
+  }
+}
+
 TEST_F(PowerUpReferencesTest, WithoutARewardEveryOpeningResetsAgain) {
   openScreen();
   journal->clear();
@@ -244,7 +299,7 @@ TEST_F(PowerUpReferencesTest, StoredFlagsDecideTheLocksOnOpening) {
     if (lockable.item == PowerUps::Speed) continue;
     const bool earned =
         lockable.item == PowerUps::ExtraDamage || lockable.item == PowerUps::ThirdRifle;
-    EXPECT_EQ(lockShown(lockable.button), !earned) << game::PowerUpsName(lockable.item);
+    EXPECT_EQ(lockShown(lockable.button), !earned) << engine::nameOf(lockable.item);
   }
   EXPECT_EQ(pistolLabels(), "100");
   EXPECT_EQ(rifleLabels(), "001");
@@ -320,7 +375,7 @@ TEST_F(PowerUpReferencesTest, EachGrantWritesItsKeysInOrder) {
     EXPECT_TRUE(screenRefs->ShouldWatchAdForThisPowerUp(c.item));
     for (const Lockable& lockable : kLockables) {
       EXPECT_EQ(lockShown(lockable.button), lockable.item != c.item)
-          << game::PowerUpsName(lockable.item);
+          << engine::nameOf(lockable.item);
     }
     EXPECT_EQ(pistolLabels(), c.pistols);
     EXPECT_EQ(rifleLabels(), c.rifles);
@@ -358,11 +413,11 @@ TEST_F(PowerUpReferencesTest, GrantingSecondRifleEquipsItAndReportsIt) {
 TEST_F(PowerUpReferencesTest, DefaultsAndNothingAreAlwaysFree) {
   openScreen();
   for (PowerUps item : {PowerUps::None, PowerUps::DefaultPistol, PowerUps::DefaultRifle}) {
-    EXPECT_TRUE(screenRefs->ShouldWatchAdForThisPowerUp(item)) << game::PowerUpsName(item);
+    EXPECT_TRUE(screenRefs->ShouldWatchAdForThisPowerUp(item)) << engine::nameOf(item);
   }
   for (const Lockable& lockable : kLockables) {
     EXPECT_FALSE(screenRefs->ShouldWatchAdForThisPowerUp(lockable.item))
-        << game::PowerUpsName(lockable.item);
+        << engine::nameOf(lockable.item);
   }
 }
 

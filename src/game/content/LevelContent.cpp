@@ -1,5 +1,7 @@
 #include "game/content/LevelContent.h"
 
+#include <array>
+#include <stdexcept>
 #include <string>
 
 #include "level/AmmoPickup.h"
@@ -74,6 +76,68 @@ Ref<GameObject> ProjectileTemplate(engine::Engine& engine, GameObject& parent,
   return object;
 }
 
+// How a level's pools look: for each kind its template, the object its
+// copies go under and where its fill amount comes from.
+struct PoolDesign {
+  enum class Shape { Projectile, Sound, Effect };
+  PoolingManager::Kind kind;
+  Shape shape;
+  const char* name;    // the template's name (a sound's clip too)
+  float value;         // a projectile's speed, a sound's tone, an effect's seconds
+  const char* parent;  // the name of the object the copies go under
+  // The layout's amount; none for the sound kinds, which fill to their shot's.
+  int LevelLayout::PoolAmounts::*amount;
+};
+
+using Kind = PoolingManager::Kind;
+using Shape = PoolDesign::Shape;
+using Amounts = LevelLayout::PoolAmounts;
+constexpr std::array<PoolDesign, PoolingManager::kKindCount> kPoolDesigns = {{
+    {Kind::Bullet, Shape::Projectile, "Bullet", 60.0f, "BulletPool", &Amounts::bullet},
+    {Kind::BulletSFX, Shape::Sound, "BulletShot", 620.0f, "BulletSoundPool", nullptr},
+    {Kind::FootStep, Shape::Effect, "FootStep", 0.3f, "FootStepPool", &Amounts::footSteps},
+    {Kind::Landing, Shape::Effect, "Landing", 0.5f, "LandingPool", &Amounts::landing},
+    {Kind::Hit, Shape::Effect, "Hit", 0.3f, "HitPool", &Amounts::hit},
+    {Kind::Dead, Shape::Effect, "Dead", 1.0f, "DeadPool", &Amounts::dead},
+    {Kind::Jump, Shape::Effect, "Jump", 0.4f, "JumpPool", &Amounts::jump},
+    {Kind::Shell, Shape::Effect, "Shell", 0.8f, "ShellPool", &Amounts::shell},
+    {Kind::Effect, Shape::Effect, "MuzzleFlash", 0.06f, "MuzzleFlashPool", &Amounts::effect},
+    {Kind::BloodEffect, Shape::Effect, "Blood", 0.5f, "BloodPool", &Amounts::bloodEffect},
+    {Kind::Arrow, Shape::Projectile, "Arrow", 35.0f, "ArrowPool", &Amounts::arrowBullet},
+    {Kind::HeavyBullet, Shape::Projectile, "HeavyBullet", 70.0f, "HeavyBulletPool",
+     &Amounts::heavyBullet},
+    {Kind::ArrowSFX, Shape::Sound, "ArrowShot", 300.0f, "ArrowSoundPool", nullptr},
+    {Kind::HeavyBulletSFX, Shape::Sound, "HeavyShot", 180.0f, "HeavySoundPool", nullptr},
+    {Kind::EnergyBullet, Shape::Projectile, "EnergyBullet", 45.0f, "EnergyBulletPool",
+     &Amounts::energyBullet},
+    {Kind::EnergyBulletSFX, Shape::Sound, "EnergyShot", 880.0f, "EnergySoundPool", nullptr},
+    {Kind::LaserBullet, Shape::Projectile, "LaserBolt", 120.0f, "LaserBoltPool",
+     &Amounts::laserBullet},
+    {Kind::LaserBulletSFX, Shape::Sound, "LaserShot", 1200.0f, "LaserSoundPool", nullptr},
+    {Kind::VoidBullet, Shape::Projectile, "VoidOrb", 30.0f, "VoidOrbPool", &Amounts::voidBullet},
+    {Kind::VoidBulletSFX, Shape::Sound, "VoidShot", 90.0f, "VoidSoundPool", nullptr},
+}};
+constexpr bool EveryKindOnceInOrder() {
+  for (std::size_t k = 0; k < kPoolDesigns.size(); ++k) {
+    if (kPoolDesigns[k].kind != static_cast<Kind>(k)) return false;
+  }
+  return true;
+}
+static_assert(EveryKindOnceInOrder(),
+              "the pool designs list every kind once, in the order of PoolingManager::Kind");
+
+Ref<GameObject> Template(engine::Engine& engine, GameObject& parent, const PoolDesign& design) {
+  switch (design.shape) {
+    case Shape::Projectile:
+      return ProjectileTemplate(engine, parent, design.name, design.value);
+    case Shape::Sound:
+      return SoundTemplate(engine, parent, design.name, design.value);
+    case Shape::Effect:
+      return EffectTemplate(engine, parent, design.name, design.value);
+  }
+  throw std::logic_error(std::string("pool template ") + design.name + " has no shape");
+}
+
 struct GunStats {
   const char* name;
   std::int32_t weaponType;
@@ -126,67 +190,22 @@ void Character(GameObject& body, float health, float radius) {
 Ref<GameObject> LevelContent::BuildPools(engine::Engine& engine,
                                          const LevelLayout::PoolAmounts& amounts) {
   Ref<GameObject> pools = engine.createObject("Pools");
-  auto parent = [&](const char* name) {
-    return Ref<engine::Transform>(&engine.createObject(name, pools.tryGet())->transform());
-  };
   Ref<GameObject> templates = engine.createObject("Templates", pools.tryGet());
-  GameObject& t = *templates;
   auto manager = pools->addComponent<PoolingManager>();
   PoolingManager& m = *manager;
-  m.bullet = ProjectileTemplate(engine, t, "Bullet", 60.0f);
-  m.bulletPoolAmount = amounts.bullet;
-  m.bulletPoolParent = parent("BulletPool");
-  m.bulletSFX = SoundTemplate(engine, t, "BulletShot", 620.0f);
-  m.bulletSFXPoolParent = parent("BulletSoundPool");
-  m.footStep = EffectTemplate(engine, t, "FootStep", 0.3f);
-  m.footStepsPoolAmount = amounts.footSteps;
-  m.footStepsPoolParent = parent("FootStepPool");
-  m.landing = EffectTemplate(engine, t, "Landing", 0.5f);
-  m.landingPoolAmount = amounts.landing;
-  m.landingPoolParent = parent("LandingPool");
-  m.hit = EffectTemplate(engine, t, "Hit", 0.3f);
-  m.hitPoolAmount = amounts.hit;
-  m.hitPoolParent = parent("HitPool");
-  m.dead = EffectTemplate(engine, t, "Dead", 1.0f);
-  m.deadPoolAmount = amounts.dead;
-  m.deadPoolParent = parent("DeadPool");
-  m.jump = EffectTemplate(engine, t, "Jump", 0.4f);
-  m.jumpPoolAmount = amounts.jump;
-  m.jumpPoolParent = parent("JumpPool");
-  m.shell = EffectTemplate(engine, t, "Shell", 0.8f);
-  m.shellPoolAmount = amounts.shell;
-  m.shellPoolParent = parent("ShellPool");
-  m.effect = EffectTemplate(engine, t, "MuzzleFlash", 0.06f);
-  m.effectPoolAmount = amounts.effect;
-  m.effectPoolParent = parent("MuzzleFlashPool");
-  m.bloodEffect = EffectTemplate(engine, t, "Blood", 0.5f);
-  m.bloodEffectPoolAmount = amounts.bloodEffect;
-  m.bloodEffectPoolParent = parent("BloodPool");
-  m.arrowBullet = ProjectileTemplate(engine, t, "Arrow", 35.0f);
-  m.arrowBulletPoolAmount = amounts.arrowBullet;
-  m.arrowBulletPoolParent = parent("ArrowPool");
-  m.heavyBullet = ProjectileTemplate(engine, t, "HeavyBullet", 70.0f);
-  m.heavyBulletPoolAmount = amounts.heavyBullet;
-  m.heavyBulletPoolParent = parent("HeavyBulletPool");
-  m.arrowBulletSFX = SoundTemplate(engine, t, "ArrowShot", 300.0f);
-  m.arrowBulletSFXPoolParent = parent("ArrowSoundPool");
-  m.heavyBulletSFX = SoundTemplate(engine, t, "HeavyShot", 180.0f);
-  m.heavyBulletSFXPoolParent = parent("HeavySoundPool");
-  m.energyBullet = ProjectileTemplate(engine, t, "EnergyBullet", 45.0f);
-  m.energyBulletPoolAmount = amounts.energyBullet;
-  m.energyBulletPoolParent = parent("EnergyBulletPool");
-  m.energyBulletSFX = SoundTemplate(engine, t, "EnergyShot", 880.0f);
-  m.energyBulletSFXPoolParent = parent("EnergySoundPool");
-  m.laserBullet = ProjectileTemplate(engine, t, "LaserBolt", 120.0f);
-  m.laserBulletPoolAmount = amounts.laserBullet;
-  m.laserBulletPoolParent = parent("LaserBoltPool");
-  m.laserBulletSFX = SoundTemplate(engine, t, "LaserShot", 1200.0f);
-  m.laserBulletSFXPoolParent = parent("LaserSoundPool");
-  m.voidBullet = ProjectileTemplate(engine, t, "VoidOrb", 30.0f);
-  m.voidBulletPoolAmount = amounts.voidBullet;
-  m.voidBulletPoolParent = parent("VoidOrbPool");
-  m.voidBulletSFX = SoundTemplate(engine, t, "VoidShot", 90.0f);
-  m.voidBulletSFXPoolParent = parent("VoidSoundPool");
+  for (const PoolDesign& design : kPoolDesigns) {
+    const PoolingManager::SceneFields fields = PoolingManager::FieldsOf(design.kind);
+    if ((design.amount == nullptr) != (fields.ownAmount == nullptr)) {
+      throw std::logic_error(std::string("pool template ") + design.name +
+                             (design.amount ? " has an amount of its own, but its kind fills to "
+                                              "another kind's"
+                                            : " has no amount, but its kind fills to its own"));
+    }
+    m.*fields.original = Template(engine, *templates, design);
+    if (design.amount) m.*fields.ownAmount = amounts.*design.amount;
+    m.*fields.parent =
+        Ref<engine::Transform>(&engine.createObject(design.parent, pools.tryGet())->transform());
+  }
   return pools;
 }
 

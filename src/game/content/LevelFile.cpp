@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/content/LevelContent.h"
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
 #include "platform/json/JsonValue.h"
@@ -91,6 +93,9 @@ class Reader {
 
   // Refuses any member of `object` not named in `allowed`.
   void Only(const JsonValue& object, std::initializer_list<std::string_view> allowed) const {
+    Only(object, std::span<const std::string_view>(allowed.begin(), allowed.size()));
+  }
+  void Only(const JsonValue& object, std::span<const std::string_view> allowed) const {
     for (const std::string& key : object.keys()) {
       bool known = false;
       for (std::string_view name : allowed) known = known || name == key;
@@ -162,15 +167,16 @@ class Reader {
     return static_cast<int>(value);
   }
 
-  // One of `names`, spelt exactly; its index.
-  std::size_t Choice(const JsonValue& value, std::initializer_list<std::string_view> names) const {
+  // The value of `E` whose name (from the enumeration's own table) `value`
+  // spells exactly; `refused` is no answer a level file may give.
+  template <typename E>
+  E Named(const JsonValue& value, std::optional<E> refused = std::nullopt) const {
     const std::string text = value.asString();
-    std::size_t index = 0;
     std::string list;
-    for (std::string_view name : names) {
-      if (name == text) return index;
-      list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-      ++index;
+    for (const engine::EnumName<E>& entry : engine::namesOf<E>()) {
+      if (entry.value == refused) continue;
+      if (entry.name == text) return entry.value;
+      list += (list.empty() ? "\"" : ", \"") + std::string(entry.name) + "\"";
     }
     Fail(value.path(), "\"" + engine::OutsideText::ForLog(text, JsonValue::kExcerptLength) +
                            "\" is none of " + list);
@@ -267,19 +273,18 @@ LevelLayout::Pickup ReadPickup(const Reader& reader, const JsonValue& object, fl
   using Kind = LevelLayout::PickupKind;
   reader.Only(object, {"kind", "position", "amount", "ammoFor", "weapon"});
   LevelLayout::Pickup pickup;
-  pickup.kind = static_cast<Kind>(
-      reader.Choice(reader.Required(object, "kind"), {"Health", "Ammo", "Weapon"}));
+  pickup.kind = reader.Named<Kind>(reader.Required(object, "kind"));
   const JsonValue position = reader.Required(object, "position");
   pickup.position = reader.Vec3(position);
   reader.Inside(position, pickup.position, half);
-  const auto only = [&](std::string_view key, Kind kind, const char* kindName) {
+  const auto only = [&](std::string_view key, Kind kind) {
     if (object.has(key) && pickup.kind != kind) {
       reader.Fail(Reader::PathOf(object, key),
-                  std::string("only \"") + kindName + "\" pickups have this member");
+                  "only \"" + std::string(engine::nameOf(kind)) + "\" pickups have this member");
     }
   };
-  only("ammoFor", Kind::Ammo, "Ammo");
-  only("weapon", Kind::Weapon, "Weapon");
+  only("ammoFor", Kind::Ammo);
+  only("weapon", Kind::Weapon);
   switch (pickup.kind) {
     case Kind::Health:
     case Kind::Ammo:
@@ -288,44 +293,32 @@ LevelLayout::Pickup ReadPickup(const Reader& reader, const JsonValue& object, fl
       break;
     case Kind::Weapon:
       if (object.has("amount")) {
-        reader.Fail(Reader::PathOf(object, "amount"), "a \"Weapon\" pickup has no amount");
+        reader.Fail(Reader::PathOf(object, "amount"),
+                    "a \"" + std::string(engine::nameOf(Kind::Weapon)) + "\" pickup has no amount");
       }
       break;
   }
   if (object.has("ammoFor")) {
-    pickup.ammoFor =
-        static_cast<WeaponType>(reader.Choice(object.member("ammoFor"), {"Pistol", "Rifle"}));
+    pickup.ammoFor = reader.Named<WeaponType>(object.member("ammoFor"));
   }
   if (pickup.kind == Kind::Weapon) {
-    static constexpr WeaponPickupType kWeapons[] = {
-        WeaponPickupType::EnergyGun, WeaponPickupType::VoidGun, WeaponPickupType::LaserSniper};
-    pickup.weapon = kWeapons[reader.Choice(reader.Required(object, "weapon"),
-                                           {"EnergyGun", "VoidGun", "LaserSniper"})];
+    // "None" is no weapon a pickup can hold.
+    pickup.weapon =
+        reader.Named<WeaponPickupType>(reader.Required(object, "weapon"), WeaponPickupType::None);
   }
   return pickup;
 }
 
 void ReadPools(const Reader& reader, const JsonValue& pools, LevelLayout::PoolAmounts& p) {
-  reader.Only(pools, {"bullet", "footSteps", "landing", "hit", "dead", "jump", "shell", "effect",
-                      "bloodEffect", "arrowBullet", "heavyBullet", "energyBullet", "laserBullet",
-                      "voidBullet"});
-  p.bullet = reader.Count(pools, "bullet", p.bullet, kPoolAmount);
-  p.footSteps = reader.Count(pools, "footSteps", p.footSteps, kPoolAmount);
-  p.landing = reader.Count(pools, "landing", p.landing, kPoolAmount);
-  p.hit = reader.Count(pools, "hit", p.hit, kPoolAmount);
-  p.dead = reader.Count(pools, "dead", p.dead, kPoolAmount);
-  p.jump = reader.Count(pools, "jump", p.jump, kPoolAmount);
-  p.shell = reader.Count(pools, "shell", p.shell, kPoolAmount);
-  p.effect = reader.Count(pools, "effect", p.effect, kPoolAmount);
-  p.bloodEffect = reader.Count(pools, "bloodEffect", p.bloodEffect, kPoolAmount);
-  p.arrowBullet = reader.Count(pools, "arrowBullet", p.arrowBullet, kPoolAmount);
-  p.heavyBullet = reader.Count(pools, "heavyBullet", p.heavyBullet, kPoolAmount);
-  p.energyBullet = reader.Count(pools, "energyBullet", p.energyBullet, kPoolAmount);
-  p.laserBullet = reader.Count(pools, "laserBullet", p.laserBullet, kPoolAmount);
-  p.voidBullet = reader.Count(pools, "voidBullet", p.voidBullet, kPoolAmount);
-  const int total = p.bullet + p.footSteps + p.landing + p.hit + p.dead + p.jump + p.shell +
-                    p.effect + p.bloodEffect + p.arrowBullet + p.heavyBullet + p.energyBullet +
-                    p.laserBullet + p.voidBullet;
+  using Amounts = LevelLayout::PoolAmounts;
+  std::vector<std::string_view> names;
+  for (const Amounts::Member& member : Amounts::kMembers) names.push_back(member.name);
+  reader.Only(pools, names);
+  int total = 0;
+  for (const Amounts::Member& member : Amounts::kMembers) {
+    p.*member.amount = reader.Count(pools, member.name, p.*member.amount, kPoolAmount);
+    total += p.*member.amount;
+  }
   if (total > kMostPoolObjects) {
     reader.Fail(pools.path(), "every pool together makes at most " +
                                   std::to_string(kMostPoolObjects) + " copies, got " +

@@ -4,12 +4,17 @@
 // Every default is what a level had before it said otherwise.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "core/Levels.h"
+#include "platform/engine/EnumNames.h"
+#include "platform/kit/EnemyBrain.h"
+#include "platform/kit/Firearm.h"
 #include "weapons/WeaponPickupType.h"
 #include "weapons/WeaponType.h"
 
@@ -32,24 +37,25 @@ struct LevelLayout {
   };
 
   // The gun an enemy carries: a rifle firing plain bullets, never out of
-  // ammunition.
+  // ammunition; its spread and reload as the kit's guns start.
   struct EnemyGun {
     float damage = 6.0f;
     float fireRate = 2.0f;  // shots per second
     float range = 30.0f;
     int clipSize = 10;
-    float spreadDegrees = 1.0f;
-    float reloadSeconds = 1.2f;
+    float spreadDegrees = kit::Firearm::kDefaultSpreadDegrees;
+    float reloadSeconds = kit::Firearm::kDefaultReloadSeconds;
   };
 
-  // How an enemy looks for the player, closes in and aims.
+  // How an enemy looks for the player, closes in and aims; unless a level
+  // says otherwise, as the kit's brain starts.
   struct EnemyBrain {
-    float sightRange = 25.0f;
-    float attackRange = 18.0f;
-    float preferredDistance = 8.0f;
-    float aimErrorDegrees = 6.0f;
-    float burstSeconds = 0.8f;
-    float pauseSeconds = 1.2f;
+    float sightRange = kit::EnemyBrain::kDefaultSightRange;
+    float attackRange = kit::EnemyBrain::kDefaultAttackRange;
+    float preferredDistance = kit::EnemyBrain::kDefaultPreferredDistance;
+    float aimErrorDegrees = kit::EnemyBrain::kDefaultAimErrorDegrees;
+    float burstSeconds = kit::EnemyBrain::kDefaultBurstSeconds;
+    float pauseSeconds = kit::EnemyBrain::kDefaultPauseSeconds;
   };
 
   struct Enemy {
@@ -77,6 +83,13 @@ struct LevelLayout {
     int energyBullet = 10;
     int laserBullet = 6;
     int voidBullet = 6;
+
+    // Each amount under its member name in a level file.
+    struct Member {
+      std::string_view name;
+      int PoolAmounts::*amount;
+    };
+    static const std::array<Member, 14> kMembers;
   };
 
   struct Radar {
@@ -103,5 +116,33 @@ struct LevelLayout {
   PoolAmounts pools{};
   Radar radar{};
 };
+
+inline constexpr std::array<LevelLayout::PoolAmounts::Member, 14>
+    LevelLayout::PoolAmounts::kMembers = {{
+        {"bullet", &PoolAmounts::bullet},
+        {"footSteps", &PoolAmounts::footSteps},
+        {"landing", &PoolAmounts::landing},
+        {"hit", &PoolAmounts::hit},
+        {"dead", &PoolAmounts::dead},
+        {"jump", &PoolAmounts::jump},
+        {"shell", &PoolAmounts::shell},
+        {"effect", &PoolAmounts::effect},
+        {"bloodEffect", &PoolAmounts::bloodEffect},
+        {"arrowBullet", &PoolAmounts::arrowBullet},
+        {"heavyBullet", &PoolAmounts::heavyBullet},
+        {"energyBullet", &PoolAmounts::energyBullet},
+        {"laserBullet", &PoolAmounts::laserBullet},
+        {"voidBullet", &PoolAmounts::voidBullet},
+    }};
+
+// The names a level file gives the pickup kinds.
+inline constexpr engine::EnumNames<LevelLayout::PickupKind, 3> kPickupKindNames = {{
+    {LevelLayout::PickupKind::Health, "Health"},
+    {LevelLayout::PickupKind::Ammo, "Ammo"},
+    {LevelLayout::PickupKind::Weapon, "Weapon"},
+}};
+constexpr const auto& NamesOf(LevelLayout::PickupKind) {
+  return kPickupKindNames;
+}
 
 }  // namespace game

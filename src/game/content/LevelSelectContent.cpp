@@ -29,7 +29,9 @@
 #include "weapons/NewButtonWeapons.h"
 #include "weapons/PowerUpElement.h"
 #include "weapons/PowerUpReferences.h"
+#include "weapons/PowerUpTable.h"
 #include "weapons/PowerUps.h"
+#include "weapons/WeaponType.h"
 
 namespace game {
 
@@ -109,29 +111,49 @@ struct TileDesign {
   bool weapon;    // a pistol or rifle variant, with its "equipped" label
 };
 
-constexpr std::array<TileDesign, 3> kPowerUpTiles = {{
-    {"ExtraHealth", "Extra health", "Heart", PowerUps::ExtraHealth, AdType::PowerUp, true, true,
-     false},
-    {"Speed", "Speed", "Speed", PowerUps::Speed, AdType::PowerUp, true, true, false},
-    {"ExtraDamage", "Extra damage", "Damage", PowerUps::ExtraDamage, AdType::PowerUp, true, true,
-     false},
-}};
-constexpr std::array<TileDesign, 3> kPistolTiles = {{
-    {"PistolDefault", "Pistol", "PistolDefault", PowerUps::DefaultPistol, AdType::Weapon, false,
-     false, true},
-    {"PistolTwo", "Second pistol", "PistolTwo", PowerUps::SecondPistol, AdType::Weapon, true, true,
-     true},
-    {"PistolThree", "Third pistol", "PistolThree", PowerUps::ThirdPistol, AdType::Weapon, true,
-     true, true},
-}};
-constexpr std::array<TileDesign, 3> kRifleTiles = {{
-    {"RifleDefault", "Rifle", "RifleDefault", PowerUps::DefaultRifle, AdType::Weapon, false, false,
-     true},
-    {"RifleTwo", "Second rifle", "RifleTwo", PowerUps::SecondRifle, AdType::Weapon, true, true,
-     true},
-    {"RifleThree", "Third rifle", "RifleThree", PowerUps::ThirdRifle, AdType::Weapon, true, true,
-     true},
-}};
+// A button of the power-up table as its tile: a power-up pays as a
+// power-up, a weapon variant as a weapon; what is locked until earned costs
+// an ad and says so.
+constexpr TileDesign TileOf(const PowerUpTable::Row& row) {
+  const bool weapon = row.effect == PowerUpTable::Effect::Equips;
+  const bool lockable = row.key != nullptr;
+  return {row.look.name,
+          row.look.caption,
+          row.look.sprite,
+          row.item,
+          weapon ? AdType::Weapon : AdType::PowerUp,
+          lockable,
+          lockable,
+          weapon};
+}
+
+// The power-ups with a button, in the table's order.
+constexpr std::array<TileDesign, 3> PowerUpTiles() {
+  std::array<TileDesign, 3> tiles{};
+  std::size_t count = 0;
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (row.button == nullptr || row.effect == PowerUpTable::Effect::Equips) continue;
+    if (count == tiles.size()) throw "the panel's first row holds three power-ups";
+    tiles[count++] = TileOf(row);
+  }
+  if (count != tiles.size()) throw "the panel's first row holds three power-ups";
+  return tiles;
+}
+
+// A carried weapon's variants, the default first.
+constexpr std::array<TileDesign, 3> VariantTiles(WeaponType weapon) {
+  if (PowerUpTable::VariantCount(weapon) != 3) throw "the panel shows three variants a weapon";
+  std::array<TileDesign, 3> tiles{};
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (row.effect != PowerUpTable::Effect::Equips || row.weapon != weapon) continue;
+    tiles.at(static_cast<std::size_t>(row.variant)) = TileOf(row);
+  }
+  return tiles;
+}
+
+constexpr std::array<TileDesign, 3> kPowerUpTiles = PowerUpTiles();
+constexpr std::array<TileDesign, 3> kPistolTiles = VariantTiles(WeaponType::Pistol);
+constexpr std::array<TileDesign, 3> kRifleTiles = VariantTiles(WeaponType::Rifle);
 constexpr TileDesign kGrenadeTile = {
     "GrenadeAdButton", "Get grenades", "Grenade", PowerUps::Grenade,
     AdType::Grenade,   false,          true,      false};
@@ -380,15 +402,13 @@ void LevelSelectContent::Build(engine::Engine& engine) {
   loads->arrow1 = ObjectOf(*pages.arrow1);
   loads->arrow2 = ObjectOf(*pages.arrow2);
 
-  powerUps->extraHealthPowerUp = weapons.boosts[0].element;
-  powerUps->speedPowerUp = weapons.boosts[1].element;
-  powerUps->extraDamagePowerUp = weapons.boosts[2].element;
-  powerUps->pistolDefaultPowerUp = weapons.pistols[0].element;
-  powerUps->pistolOnePowerUp = weapons.pistols[1].element;
-  powerUps->pistolTwoPowerUp = weapons.pistols[2].element;
-  powerUps->rifleDefaultPowerUp = weapons.rifles[0].element;
-  powerUps->rifleOnePowerUp = weapons.rifles[1].element;
-  powerUps->rifleTwoPowerUp = weapons.rifles[2].element;
+  // Each tile is its item's button on the controller, as the table says.
+  for (const std::array<RewardTileOut, 3>* group :
+       {&weapons.boosts, &weapons.pistols, &weapons.rifles}) {
+    for (const RewardTileOut& tile : *group) {
+      (*powerUps).*PowerUpTable::Find(tile.element->powerUpType)->button = tile.element;
+    }
+  }
   powerUps->grenadePopUp = grenade.popUp;
   powerUps->rewardRequestCanvas = grenade.request;
   powerUps->rewardRecievedCanvas = grenade.received;

@@ -22,18 +22,6 @@ LogState& state() {
 
 }  // namespace
 
-std::string_view levelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Info:
-      return "info";
-    case LogLevel::Warning:
-      return "warning";
-    case LogLevel::Error:
-      return "error";
-  }
-  return "info";
-}
-
 void Log::write(LogLevel level, std::string_view message, std::string_view context) {
   LogEntry entry{level, std::string(message), std::string(context)};
   LogState& s = state();
@@ -98,7 +86,7 @@ FileLogSink::~FileLogSink() {
 void FileLogSink::write(const LogEntry& entry) {
   // One record per line, whatever the message holds: a line break, a tab
   // (the field separator) or a NUL inside it is written as an escape.
-  const std::string line = std::string(levelName(entry.level)) + "\t" +
+  const std::string line = std::string(nameOf(entry.level)) + "\t" +
                            OutsideText::OneLine(entry.message) + "\t" +
                            OutsideText::OneLine(entry.context) + "\n";
   std::fwrite(line.data(), 1, line.size(), file_);

@@ -14,11 +14,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-std::string_view levelName(LogLevel level);
+// Each level's word in log files, scenario scripts and the monkey's reports.
+inline constexpr EnumNames<LogLevel, 3> kLogLevelNames = {{
+    {LogLevel::Info, "info"},
+    {LogLevel::Warning, "warning"},
+    {LogLevel::Error, "error"},
+}};
+constexpr const auto& NamesOf(LogLevel) {
+  return kLogLevelNames;
+}
 
 struct LogEntry {
   LogLevel level = LogLevel::Info;

@@ -6,24 +6,6 @@
 
 namespace java {
 
-std::string_view kindName(JavaKind kind) {
-  switch (kind) {
-    case JavaKind::Null:
-      return "null";
-    case JavaKind::Boolean:
-      return "boolean";
-    case JavaKind::Int:
-      return "int";
-    case JavaKind::String:
-      return "string";
-    case JavaKind::Object:
-      return "object";
-    case JavaKind::Proxy:
-      return "proxy";
-  }
-  return "unknown";
-}
-
 JavaValue::JavaValue(std::shared_ptr<JavaObject> object) {
   if (object) value_ = std::move(object);
 }
@@ -35,7 +17,7 @@ JavaValue::JavaValue(std::shared_ptr<JavaProxy> proxy) {
 void JavaValue::wrongKind(JavaKind wanted, std::string_view context) const {
   std::string message = "java.lang.ClassCastException: ";
   if (!context.empty()) message += std::string(context) + ": ";
-  message += "expected " + std::string(kindName(wanted)) + ", got " + describe();
+  message += "expected " + std::string(engine::nameOf(wanted)) + ", got " + describe();
   throw JavaError(message);
 }
 

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
+
 namespace java {
 
 class JavaObject;
@@ -18,7 +20,18 @@ class JavaProxy;
 
 enum class JavaKind { Null, Boolean, Int, String, Object, Proxy };
 
-std::string_view kindName(JavaKind kind);
+// Each kind's word in the bridge's error messages.
+inline constexpr engine::EnumNames<JavaKind, 6> kJavaKindNames = {{
+    {JavaKind::Null, "null"},
+    {JavaKind::Boolean, "boolean"},
+    {JavaKind::Int, "int"},
+    {JavaKind::String, "string"},
+    {JavaKind::Object, "object"},
+    {JavaKind::Proxy, "proxy"},
+}};
+constexpr const auto& NamesOf(JavaKind) {
+  return kJavaKindNames;
+}
 
 class JavaValue {
  public:

@@ -24,12 +24,21 @@ class EnemyBrain final : public engine::Component {
   EnemyBrain() = default;
   EnemyBrain(const EnemyBrain&) = default;
 
-  float sightRange = 25.0f;
-  float attackRange = 18.0f;
-  float preferredDistance = 8.0f;
-  float aimErrorDegrees = 6.0f;  // each aim is off by up to this much
-  float burstSeconds = 0.8f;
-  float pauseSeconds = 1.2f;
+  // What a new brain starts with. A game that keeps its own enemy data
+  // takes its defaults from here, so a brain is tuned in one place.
+  static constexpr float kDefaultSightRange = 25.0f;
+  static constexpr float kDefaultAttackRange = 18.0f;
+  static constexpr float kDefaultPreferredDistance = 8.0f;
+  static constexpr float kDefaultAimErrorDegrees = 6.0f;
+  static constexpr float kDefaultBurstSeconds = 0.8f;
+  static constexpr float kDefaultPauseSeconds = 1.2f;
+
+  float sightRange = kDefaultSightRange;
+  float attackRange = kDefaultAttackRange;
+  float preferredDistance = kDefaultPreferredDistance;
+  float aimErrorDegrees = kDefaultAimErrorDegrees;  // each aim is off by up to this much
+  float burstSeconds = kDefaultBurstSeconds;
+  float pauseSeconds = kDefaultPauseSeconds;
 
   State state() const { return state_; }
   engine::Ref<CombatActor> target() const { return target_; }

@@ -24,14 +24,19 @@ class Firearm final : public engine::Component {
   Firearm() = default;
   Firearm(const Firearm&) = default;
 
+  // A new gun's aim spread and reload time. A game that keeps its own gun
+  // data takes these defaults from here.
+  static constexpr float kDefaultSpreadDegrees = 1.0f;
+  static constexpr float kDefaultReloadSeconds = 1.2f;
+
   std::int32_t weaponType = 0;  // the game's weapon type value (pistol, rifle)
   std::int32_t bulletType = 1;  // the game's bullet type value
   float fireRate = 4.0f;        // shots per second; 0 never fires
   float damage = 20.0f;
   float range = 40.0f;
-  float spreadDegrees = 1.0f;  // aim spread of each shot
-  float recoilDegrees = 2.0f;  // kick added per shot, recovering over time
-  float reloadSeconds = 1.2f;
+  float spreadDegrees = kDefaultSpreadDegrees;  // aim spread of each shot
+  float recoilDegrees = 2.0f;                   // kick added per shot, recovering over time
+  float reloadSeconds = kDefaultReloadSeconds;
   std::int32_t clip = 12;
   std::int32_t clipSize = 12;
   std::int32_t ammoCount = 60;  // every shot carried, the clip included
