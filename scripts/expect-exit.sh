@@ -22,7 +22,7 @@ if ((status != code)); then
   echo "expect-exit.sh: exit code $status, expected $code (the output is above)"
   exit 1
 fi
-if ! printf '%s\n' "$out" | grep -E -q -e "$pattern"; then
+if ! grep -E -q -e "$pattern" <<<"$out"; then
   echo "expect-exit.sh: exit code $status as expected, but no line of the output above matches: $pattern"
   exit 1
 fi
