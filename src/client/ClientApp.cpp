@@ -65,7 +65,18 @@ int ClientApp::run(std::ostream& out) {
   out << "Stage Strike: W A S D move, mouse aims, left button fires, R reloads, 1 2 3 weapons, "
          "Esc back\n";
   host.start();
+  const long long frames = play(window, canvas, *view, *game);
 
+  const int errors = game->errorCount();
+  view.reset();  // answers setup screens still open while the SDK is there
+  game.reset();
+  out << "Stage Strike closed after " << frames << " frame(s); " << errors << " error(s) logged\n";
+  return errors == 0 ? 0 : 1;
+}
+
+long long ClientApp::play(GlContext& window, GlCanvas& canvas, GameView& view,
+                          game::GameRunner& game) {
+  engine::Engine& host = game.engine();
   DesktopControls controls;
   const double frame = host.config().frameSeconds;
   double owed = 0.0;
@@ -85,7 +96,7 @@ int ClientApp::run(std::ostream& out) {
     const ReferenceViewport viewport(pointsW, pointsH);
     const glm::vec2 output(static_cast<float>(pointsW), static_cast<float>(pointsH));
     const glm::vec2 pixelsPerPoint = glm::vec2(canvas.outputSize()) / glm::max(output, 1.0f);
-    const auto tap = [&](glm::vec2 at) { return view->tap(*game, at * pixelsPerPoint); };
+    const auto tap = [&](glm::vec2 at) { return view.tap(game, at * pixelsPerPoint); };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       switch (controls.handle(event, host, viewport, output, tap)) {
@@ -93,7 +104,7 @@ int ClientApp::run(std::ostream& out) {
           running = false;
           break;
         case DesktopControls::Request::Back:
-          if (!view->sdkScreens().back(*game)) host.input().pressBackKey();
+          if (!view.sdkScreens().back(game)) host.input().pressBackKey();
           break;
         case DesktopControls::Request::None:
           break;
@@ -101,35 +112,30 @@ int ClientApp::run(std::ostream& out) {
     }
 
     // While an SDK screen covers the game, the game gets no held controls.
-    const bool coveredNow = view->sdkScreens().covering(*game);
+    const bool coveredNow = view.sdkScreens().covering(game);
     if (coveredNow && !covered) controls.releaseAll(host.input());
     covered = coveredNow;
 
     // The 3D view takes the mouse while a level is played with nothing over
     // it, and gives it back for every panel, pop-up, SDK screen and menu.
-    controls.look(view->world(), host, covered);
+    controls.look(view.world(), host, covered);
 
     const Clock::time_point now = Clock::now();
     owed = std::min(owed + std::chrono::duration<double>(now - last).count(), kMostCatchUpSeconds);
     last = now;
     while (running && owed >= frame && framesLeft() && !host.application().quitRequested()) {
-      controls.apply(host.input(), view->world(), viewport, covered);
+      controls.apply(host.input(), view.world(), viewport, covered);
       host.tick();
       ++frames;
-      if (frameObserver_) frameObserver_(*game);
+      if (frameObserver_) frameObserver_(game);
       owed -= frame;
     }
 
-    view->draw(*game);
+    view.draw(game);
     window.present();
     if (!window.vsync()) SDL_Delay(static_cast<Uint32>(std::max(1.0, (frame - owed) * 1000.0)));
   }
-
-  const int errors = game->errorCount();
-  view.reset();  // answers setup screens still open while the SDK is there
-  game.reset();
-  out << "Stage Strike closed after " << frames << " frame(s); " << errors << " error(s) logged\n";
-  return errors == 0 ? 0 : 1;
+  return frames;
 }
 
 }  // namespace client

@@ -19,6 +19,10 @@ class GameRunner;
 
 namespace client {
 
+class GameView;
+class GlCanvas;
+class GlContext;
+
 class ClientApp {
  public:
   // With `frameLimit` above 0 the run also ends after that many frames.
@@ -38,6 +42,10 @@ class ClientApp {
   }
 
  private:
+  // The loop: events into the game's input, the frames the real time owes,
+  // the picture; returns the frames run.
+  long long play(GlContext& window, GlCanvas& canvas, GameView& view, game::GameRunner& game);
+
   std::function<void(game::GameRunner&)> frameObserver_;
   game::Settings settings_;
   int width_;

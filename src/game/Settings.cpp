@@ -250,8 +250,8 @@ bool IsHttpAddress(std::string_view text) {
   return IsWebAddress(text, "https://") || IsWebAddress(text, "http://");
 }
 
-Settings ReadAll(Reader& read, const std::filesystem::path& path) {
-  Settings settings;
+// The game's platform, its files, the logs and the feedback addresses.
+void ReadGame(Reader& read, const std::filesystem::path& path, Settings& settings) {
   const std::string platform = read.Text("game.platform", "desktop");
   if (platform == "desktop") {
     settings.engine.platform = engine::RuntimePlatform::Desktop;
@@ -277,16 +277,20 @@ Settings ReadAll(Reader& read, const std::filesystem::path& path) {
             "must be an https:// address with a host, no spaces or quotes; it is \"" +
                 settings.feedback.storePage + "\"");
   }
-  settings.engine.frameSeconds =
-      read.Number("engine.frame_seconds", settings.engine.frameSeconds, 0.001, 1.0);
-  settings.engine.physicsStepSeconds =
-      read.Number("engine.physics_step_seconds", settings.engine.physicsStepSeconds, 0.001, 1.0);
-  settings.engine.asyncLoadFrames = static_cast<int>(
-      read.Whole("engine.async_load_frames", settings.engine.asyncLoadFrames, 1, 600));
-  settings.engine.randomSeed = static_cast<std::uint32_t>(
-      read.Whole("engine.random_seed", settings.engine.randomSeed, 0, 4294967295LL));
+}
 
-  Settings::CallerId& callerId = settings.callerId;
+void ReadEngine(Reader& read, engine::EngineConfig& config) {
+  config.frameSeconds = read.Number("engine.frame_seconds", config.frameSeconds, 0.001, 1.0);
+  config.physicsStepSeconds =
+      read.Number("engine.physics_step_seconds", config.physicsStepSeconds, 0.001, 1.0);
+  config.asyncLoadFrames =
+      static_cast<int>(read.Whole("engine.async_load_frames", config.asyncLoadFrames, 1, 600));
+  config.randomSeed = static_cast<std::uint32_t>(
+      read.Whole("engine.random_seed", config.randomSeed, 0, 4294967295LL));
+}
+
+// The caller-ID SDK's simulated answers.
+void ReadCallerId(Reader& read, const std::filesystem::path& path, Settings::CallerId& callerId) {
   callerId.clientConfig = read.Text("callerid.client_config", "");
   const long long setupResult = read.Whole("callerid.setup_result", callerId.setupResult, -2, 0);
   if (setupResult != -1 && setupResult != 0 && setupResult != -2) {
@@ -300,7 +304,11 @@ Settings ReadAll(Reader& read, const std::filesystem::path& path) {
   callerId.consentSucceeds = read.Flag("callerid.consent_succeeds", callerId.consentSucceeds);
   callerId.gdprCountry = read.Flag("callerid.gdpr_country", callerId.gdprCountry);
   callerId.loggedInToGoogle = read.Flag("callerid.logged_in_to_google", callerId.loggedInToGoogle);
-  Settings::Ads& ads = settings.ads;
+}
+
+// The ad unit, the web services that place the device, and the simulated
+// ads SDK.
+void ReadAds(Reader& read, const std::filesystem::path& path, Settings::Ads& ads) {
   ads.adUnitId = read.Text("ads.ad_unit_id", ads.adUnitId);
   if (!GoogleMobAds::IsAdUnitId(ads.adUnitId)) {
     Invalid(path, "ads.ad_unit_id",
@@ -345,6 +353,14 @@ Settings ReadAll(Reader& read, const std::filesystem::path& path) {
   ads.consentFormSucceeds = read.Flag("ads.sdk.consent_form_succeeds", ads.consentFormSucceeds);
   ads.canRequestAds = read.Flag("ads.sdk.can_request_ads", ads.canRequestAds);
   ads.privacyFormSucceeds = read.Flag("ads.sdk.privacy_form_succeeds", ads.privacyFormSucceeds);
+}
+
+Settings ReadAll(Reader& read, const std::filesystem::path& path) {
+  Settings settings;
+  ReadGame(read, path, settings);
+  ReadEngine(read, settings.engine);
+  ReadCallerId(read, path, settings.callerId);
+  ReadAds(read, path, settings.ads);
   settings.anr.timeoutSeconds =
       read.Number("anr.timeout_seconds", settings.anr.timeoutSeconds, 0.05, 600.0);
   return settings;

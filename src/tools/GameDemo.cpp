@@ -14,13 +14,11 @@
 
 #include "ads/GoogleMobAds.h"
 #include "callerid/SyncMeController.h"
-#include "core/Locator.h"
 #include "core/StoredKeys.h"
 #include "game/GameRunner.h"
 #include "game/Settings.h"
 #include "game/content/LevelSelectContent.h"
 #include "level/GameManager.h"
-#include "level/WeaponPickup.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/Button.h"
@@ -31,6 +29,7 @@
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/Firearm.h"
+#include "tools/DemoFight.h"
 #include "tools/GameDriver.h"
 #include "tools/HeadlessRunner.h"
 
@@ -49,18 +48,6 @@ class DemoFailure : public std::runtime_error {
 // Game time the demo gives a scene load, an ad and its payout, a setup.
 constexpr double kSceneWait = 20.0;
 constexpr double kRewardWait = 20.0;
-// How long the bot looks at a pop-up before it taps it, and how long it
-// waits before it taps again when nothing came of a tap.
-constexpr double kLookSeconds = 0.6;
-constexpr double kRetrySeconds = 8.0;
-// Revive taps without a revive before the player restarts the level.
-constexpr int kReviveTries = 3;
-// The live line is rewritten at most this often (real seconds); without a
-// terminal a line is printed every this many seconds of level time.
-constexpr double kLiveLineSeconds = 0.1;
-constexpr double kProgressLineSeconds = 10.0;
-// The bot goes for a health pickup below this share of its health.
-constexpr float kFetchHealthBelow = 0.5f;
 
 // ---- the interface's paths (docs/objects.md) ----
 constexpr std::string_view kMainMenu = "Interface/GameplayCanvas/MainMenu";
@@ -73,11 +60,8 @@ constexpr std::string_view kCallerIdOn =
     "Interface/GameplayCanvas/MainMenu/SettingsPanel/CallerIdSettings/CallerIdOnButton";
 constexpr std::string_view kQuitPanel = "Interface/BackButtonCanvas/QuitPanel";
 constexpr std::string_view kQuitNo = "Interface/BackButtonCanvas/QuitPanel/ContinueButton";
-constexpr std::string_view kPause = "Interface/GameplayCanvas/HUD/PausePopUp";
-constexpr std::string_view kResume = "Interface/GameplayCanvas/HUD/PausePopUp/ResumeButton";
 constexpr std::string_view kPauseToLevelSelect =
     "Interface/GameplayCanvas/HUD/PausePopUp/LevelSelectButton";
-constexpr std::string_view kLevelComplete = "Interface/GameplayCanvas/LevelComplete";
 constexpr std::string_view kNextLevel = "Interface/GameplayCanvas/LevelComplete/NextLevelButton";
 constexpr std::string_view kCompleteToLevelSelect =
     "Interface/GameplayCanvas/LevelComplete/LevelSelectButton";
@@ -87,13 +71,6 @@ constexpr std::string_view kRateLater = "Interface/BackButtonCanvas/RateUs/Revie
 constexpr std::string_view kRateClose =
     "Interface/BackButtonCanvas/RateUs/GoodReviewPage/GoodReviewClose";
 constexpr std::string_view kRateFive = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateStar5";
-constexpr std::string_view kAmmoPopUp = "Interface/AdsCanvas/AdPopUps/AmmoPopUp";
-constexpr std::string_view kAmmoAd = "Interface/AdsCanvas/AdPopUps/AmmoPopUp/AmmoAdButton";
-constexpr std::string_view kDeathPopUp = "Interface/AdsCanvas/AdPopUps/DeathPopUp";
-constexpr std::string_view kRevive = "Interface/AdsCanvas/AdPopUps/DeathPopUp/ReviveButton";
-constexpr std::string_view kRestart = "Interface/AdsCanvas/AdPopUps/DeathPopUp/RestartButton";
-constexpr std::string_view kRentalPopUp = "Interface/AdsCanvas/AdPopUps/RentalPopUp";
-constexpr std::string_view kRent = "Interface/AdsCanvas/AdPopUps/RentalPopUp/RentButton";
 constexpr std::string_view kTutorialScene = "Tutorial";
 constexpr std::string_view kWeaponsButton = "LevelSelect/WeaponsButton";
 constexpr std::string_view kNewBanner = "LevelSelect/WeaponsButton/NewBanner";
@@ -112,32 +89,6 @@ int NumberOf(Levels level) {
 
 Levels LevelNumbered(int number) {
   return kAllLevels.at(static_cast<std::size_t>(number - 1));
-}
-
-std::string WeaponName(WeaponPickupType kind) {
-  switch (kind) {
-    case WeaponPickupType::EnergyGun:
-      return "energy gun";
-    case WeaponPickupType::VoidGun:
-      return "void gun";
-    case WeaponPickupType::LaserSniper:
-      return "laser sniper";
-    case WeaponPickupType::None:
-      break;
-  }
-  return "special weapon";
-}
-
-bool RewardsWithoutAds() {
-  return SyncMeController::IsSyncMeSetupDone() && !SyncMeController::AdsDisabled();
-}
-
-long long ShotsFired(const kit::CharacterDriver& player) {
-  long long shots = 0;
-  for (const kit::WeaponSlot& slot : player.weapons) {
-    if (auto gun = slot.gun()) shots += gun->shotsFired();
-  }
-  return shots;
 }
 
 }  // namespace
@@ -264,7 +215,7 @@ std::optional<std::pair<int, int>> GameDemo::ParseLevels(std::string_view text) 
 }
 
 GameDemo::GameDemo(DemoOptions options, std::ostream& out)
-    : options_(std::move(options)), out_(out) {}
+    : options_(std::move(options)), out_(out), progress_(out_, options_.liveLine) {}
 
 GameDemo::~GameDemo() {
   runner_.reset();
@@ -378,6 +329,10 @@ void GameDemo::Back() {
 
 void GameDemo::Expect(bool holds, const std::string& what) {
   if (!holds) throw DemoFailure(what);
+}
+
+bool GameDemo::RewardsWithoutAds() {
+  return SyncMeController::IsSyncMeSetupDone() && !SyncMeController::AdsDisabled();
 }
 
 // ---- the run ----
@@ -542,223 +497,26 @@ void GameDemo::StartFromLevelSelect(Levels level) {
 }
 
 GameDemo::LevelResult GameDemo::PlayLevel(Levels level) {
-  const std::string name = LevelName(level);
-  UntilScene(name);
-  engine::Ref<GameManager> manager = Locator::Get<GameManager>();
-  engine::Ref<kit::CharacterDriver> player = Locator::Get<kit::CharacterDriver>();
-  Expect(manager && player, "\"" + name + "\" has no level controller or player");
-  auto vitality = player->gameObject().getComponent<kit::CharacterVitality>();
-
-  LevelResult result;
-  result.level = level;
-  result.roads = std::exchange(roadsBeforeALevel_, {});
-  result.enemies = manager->enemyCount;
-  const int adsBefore = AdsShown();
   const InLevel road = PlanFor(level).in;
-  road_ = std::string(RoadName(road));
-  const bool sprayFirst = road == InLevel::AmmunitionAd || road == InLevel::AmmunitionWithoutAd;
-  const bool holdFire = road == InLevel::DeathAndRevive;
-  const bool rent = road == InLevel::Rental;
-  const double frame = Driver().frameSeconds();
-  fighting_ = manager;
-  fightingName_ = name;
-  lastProgressGameTime_ = -1.0;
-  Progress(true);
-
-  bot_ = HeadlessBot{};
-  bot_.fetchHealthBelow(kFetchHealthBelow);
-  if (holdFire) bot_.setStance(HeadlessBot::Stance::HoldFire);
-  if (sprayFirst) {
-    // The pistol in hand, then every shot into the ground.
-    if (player->currentWeapon() != 1) {
-      Host().input().setButton("Weapon1", true);
-      Frame();
-      Host().input().setButton("Weapon1", false);
-      RunUntil([&] { return player->currentWeapon() == 1; }, 2.0);
+  DemoFight::Road asks;
+  asks.name = RoadName(road);
+  asks.sprayFirst = road == InLevel::AmmunitionAd || road == InLevel::AmmunitionWithoutAd;
+  asks.holdFire = road == InLevel::DeathAndRevive;
+  asks.rent = road == InLevel::Rental;
+  asks.pause = road == InLevel::Pause;
+  // The attempts the player started over: their roads and revives count.
+  LevelResult earlier;
+  for (;;) {
+    DemoFight fight(*this, level, asks);
+    LevelResult result = fight.Play();
+    if (!fight.restarted()) {
+      result.roads.insert(result.roads.begin(), earlier.roads.begin(), earlier.roads.end());
+      result.revives += earlier.revives;
+      return result;
     }
-    bot_.setStance(HeadlessBot::Stance::Spray);
+    earlier.roads.insert(earlier.roads.end(), result.roads.begin(), result.roads.end());
+    earlier.revives += result.revives;
   }
-  std::string rented = "a special weapon";
-  if (rent) {
-    const auto pickups = Host().findObjectsOfType<WeaponPickup>();
-    Expect(!pickups.empty(), name + " has no special weapon to rent");
-    // Right into the pickup: its trigger offers the weapon.
-    bot_.walkTo(pickups.front()->transform().position(), 0.0f);
-    rented = WeaponName(pickups.front()->weapontToAdd);
-  }
-
-  bool paused = road != InLevel::Pause;
-  double elapsed = 0.0;  // frames run in this level, in seconds
-  double ammoSince = -1.0, deathSince = -1.0, rentalSince = -1.0;
-  double lastTap = -kRetrySeconds;
-  bool ammoTapped = false;
-  bool sprayed = false;  // the ammunition road of this level is done
-  int deathTaps = 0;
-  long long shotsAtRental = 0;
-  int adsBeforeTap = 0;  // ads shown before the last reward tap
-  const auto looked = [&](double since) {
-    return elapsed - since >= kLookSeconds && elapsed - lastTap >= kRetrySeconds;
-  };
-
-  // The panels the fight watches every frame, found once: they belong to the
-  // interface root, which outlives the level.
-  const engine::Ref<engine::GameObject> complete = Object(kLevelComplete);
-  const engine::Ref<engine::GameObject> deathPopUp = Object(kDeathPopUp);
-  const engine::Ref<engine::GameObject> rentalPopUp = Object(kRentalPopUp);
-  const engine::Ref<engine::GameObject> ammoPopUp = Object(kAmmoPopUp);
-
-  while (!Shown(complete) && manager->timer < options_.levelSecondsLimit) {
-    // ---- an ad on the screen: the player watches it ----
-    if (AdOnScreen()) {
-      Host().input().setButton("Fire", false);
-      Host().input().setAxis("MoveX", 0.0f);
-      Host().input().setAxis("MoveY", 0.0f);
-      Frame();
-      elapsed += frame;
-      continue;
-    }
-    // ---- the death pop-up: revive by ad, or start over when no ad comes ----
-    if (Shown(deathPopUp)) {
-      if (deathSince < 0.0) {
-        deathSince = elapsed;
-        Say(fmt::format("{}: the player fell at {:.1f} s; the death pop-up offers a revive", name,
-                        manager->timer));
-      }
-      if (looked(deathSince) && deathTaps >= kReviveTries) {
-        // No ad came for the revive: the level starts over, a new fight.
-        Say(name + ": no revive came; the player restarts the level");
-        Tap(kRestart);
-        fighting_ = engine::Ref<GameManager>();
-        LevelResult again = PlayLevel(level);
-        again.roads.insert(again.roads.begin(), result.roads.begin(), result.roads.end());
-        again.revives += result.revives;
-        return again;
-      }
-      if (looked(deathSince)) {
-        lastTap = elapsed;
-        ++deathTaps;
-        adsBeforeTap = AdsShown();
-        Tap(kRevive);
-      } else {
-        Frame();
-      }
-      elapsed += frame;
-      continue;
-    }
-    if (deathSince >= 0.0) {
-      deathSince = -1.0;
-      Expect(player && player->isAlive, name + ": the death pop-up closed on a dead player");
-      ++result.revives;
-      Road(result, "death and revive",
-           fmt::format("{}: revived {} with {:.0f} health, invincible for a while", name,
-                       PaidHow(adsBeforeTap), vitality ? vitality->health : 0.0f));
-      deathTaps = 0;
-      // Back to what the player was doing; holding fire was for the fall.
-      bot_.setStance(sprayed || !sprayFirst ? HeadlessBot::Stance::Fight
-                                            : HeadlessBot::Stance::Spray);
-    }
-
-    // ---- the rental pop-up: rent the weapon ----
-    if (Shown(rentalPopUp)) {
-      if (rentalSince < 0.0) rentalSince = elapsed;
-      if (looked(rentalSince)) {
-        lastTap = elapsed;
-        shotsAtRental = ShotsFired(*player);
-        adsBeforeTap = AdsShown();
-        Tap(kRent);
-      } else {
-        Frame();
-      }
-      elapsed += frame;
-      continue;
-    }
-    if (rentalSince >= 0.0) {
-      rentalSince = -1.0;
-      bot_.walkTo(std::nullopt);
-      // The rented weapon comes to hand over the weapon switch.
-      RunUntil([&] { return player->gunInHand() && player->gunInHand()->isRental; }, 2.0);
-      auto gun = player->gunInHand();
-      Expect(gun && gun->isRental, name + ": the rental pop-up closed without a rented weapon");
-      Road(result, "weapon rental",
-           fmt::format("{}: rented the {} {}: {} shots in hand", name, rented,
-                       PaidHow(adsBeforeTap), gun->ammoCount));
-    }
-
-    // ---- the ammunition pop-up: the ad for more shots ----
-    if (Shown(ammoPopUp)) {
-      if (ammoSince < 0.0) ammoSince = elapsed;
-      if (looked(ammoSince)) {
-        lastTap = elapsed;
-        ammoTapped = true;
-        adsBeforeTap = AdsShown();
-        Tap(kAmmoAd);
-        elapsed += frame;
-        continue;
-      }
-    } else if (ammoSince >= 0.0) {
-      ammoSince = -1.0;
-      if (ammoTapped) {
-        ammoTapped = false;
-        auto gun = player->gunInHand();
-        Road(result, RewardsWithoutAds() ? "ammunition without an ad" : "ammunition ad",
-             fmt::format("{}: out of ammunition; the pop-up brought {} shots {}", name,
-                         gun ? gun->ammoCount : 0, PaidHow(adsBeforeTap)));
-        sprayed = true;
-        if (bot_.stance() == HeadlessBot::Stance::Spray) {
-          bot_.setStance(HeadlessBot::Stance::Fight);
-        }
-      }
-    }
-
-    // ---- the back key in the level: the pause panel ----
-    if (!paused && manager->timer >= 2.0f) {
-      paused = true;
-      Back();
-      Expect(Active(kPause), name + ": the back key did not open the pause panel");
-      const float stoppedAt = manager->timer;
-      Seconds(1.0);
-      Expect(manager->timer == stoppedAt, name + ": the level clock ran on in the pause");
-      Tap(kResume);
-      Expect(!Active(kPause), name + ": the pause panel stayed after Resume");
-      Road(result, "back key and pause",
-           fmt::format("{}: the back key paused the level at {:.2f} s; the clock stood still "
-                       "until Resume",
-                       name, stoppedAt));
-      continue;
-    }
-
-    if (rent && !bot_.walking() && bot_.stance() == HeadlessBot::Stance::Fight &&
-        player->gunInHand() && !player->gunInHand()->isRental && shotsAtRental > 0) {
-      // The rental ran dry: the player's own guns are back.
-      Say(fmt::format("{}: the rented weapon ran dry after {} shots; the own guns are back", name,
-                      ShotsFired(*player) - shotsAtRental));
-      shotsAtRental = 0;
-    }
-    Driver().FightFrame(bot_);
-    elapsed += frame;
-    if (manager->enemyCount == 0 && result.clearSeconds == 0.0f) {
-      result.clearSeconds = manager->timer;
-    }
-  }
-  Host().input().setButton("Fire", false);
-
-  result.won = Shown(complete);
-  result.kills = result.enemies - manager->enemyCount;
-  result.shots = ShotsFired(*player);
-  result.adsWatched = AdsShown() - adsBefore;
-  if (result.won) {
-    result.stars = GameManager::StarsForTime(result.clearSeconds, manager->threeStarsTime,
-                                             manager->twoStarsTime);
-  }
-  fighting_ = engine::Ref<GameManager>();
-  ClearProgress();
-  out_ << fmt::format(
-      "{:<8} {} in {:.2f} s, {} star(s); {} of {} enemies, {} shots, {} reload(s), {} health "
-      "pickup(s), health {:.0f}\n",
-      name, result.won ? "won" : "NOT WON", result.clearSeconds, result.stars, result.kills,
-      result.enemies, result.shots, bot_.reloads(), bot_.pickupsSought(),
-      vitality ? vitality->health : 0.0f);
-  return result;
 }
 
 void GameDemo::AnswerRateUs(LevelResult& result) {
@@ -983,35 +741,11 @@ void GameDemo::Say(const std::string& line) {
 
 void GameDemo::Progress(bool force) {
   if (!fighting_ || options_.log) return;
-  const double gameTime = fighting_->timer;
-  const double realTime = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-  if (options_.liveLine) {
-    if (!force && realTime - lastProgressRealTime_ < kLiveLineSeconds) return;
-  } else if (!force && gameTime - lastProgressGameTime_ < kProgressLineSeconds) {
-    return;
-  }
-  lastProgressRealTime_ = realTime;
-  lastProgressGameTime_ = gameTime;
-  float health = 0.0f;
-  if (engine::Ref<kit::CharacterDriver> player = Locator::Get<kit::CharacterDriver>()) {
-    if (auto vitality = player->gameObject().getComponent<kit::CharacterVitality>()) {
-      health = vitality->health;
-    }
-  }
-  const std::string line = fmt::format("{:<8} {:6.1f} s   enemies left {:2}   health {:3.0f}",
-                                       fightingName_, gameTime, fighting_->enemyCount, health);
-  if (options_.liveLine) {
-    out_ << "\r\033[K" << line << std::flush;
-    progressShown_ = true;
-  } else {
-    out_ << "  .. " << line << "\n";
-  }
+  progress_.Update(*fighting_, fightingName_, force);
 }
 
 void GameDemo::ClearProgress() {
-  if (!progressShown_) return;
-  out_ << "\r\033[K" << std::flush;
-  progressShown_ = false;
+  progress_.Clear();
 }
 
 void GameDemo::PrintTable() {

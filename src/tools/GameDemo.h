@@ -38,6 +38,7 @@
 
 #include "core/Levels.h"
 #include "platform/engine/Ref.h"
+#include "tools/DemoProgressLine.h"
 #include "tools/HeadlessBot.h"
 
 namespace engine {
@@ -104,6 +105,13 @@ class GameDemo {
   static std::optional<std::pair<int, int>> ParseLevels(std::string_view text);
 
  private:
+  // One attempt at a level's fight, played through the demo's own hands.
+  friend class DemoFight;
+
+  // How long the bot looks at a pop-up before it taps it.
+  static constexpr double kLookSeconds = 0.6;
+  static constexpr std::string_view kLevelComplete = "Interface/GameplayCanvas/LevelComplete";
+
   enum class InLevel;
   enum class After;
   struct Step;
@@ -142,6 +150,8 @@ class GameDemo {
   void Back();
   // Fails the demo with `what` unless `holds`.
   static void Expect(bool holds, const std::string& what);
+  // Whether the caller-ID service pays the rewards instead of ads.
+  static bool RewardsWithoutAds();
 
   // ---- the run ----
   void Boot();
@@ -154,6 +164,7 @@ class GameDemo {
   // what it needs done.
   bool NeedsMet(Levels level);
   void MeetNeedsInMenu(Levels level, LevelResult& result);
+  // Fights the level (starting it over as often as the player does).
   LevelResult PlayLevel(Levels level);
   // The rate-us panel, when the level's end shows it.
   void AnswerRateUs(LevelResult& result);
@@ -180,6 +191,7 @@ class GameDemo {
 
   DemoOptions options_;
   std::ostream& out_;
+  DemoProgressLine progress_;
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;
   bool failed_ = false;
@@ -201,12 +213,9 @@ class GameDemo {
   std::vector<std::string> roadsTaken_;
   std::vector<std::string> roadsBeforeALevel_;  // taken before the first level
   int rateUsAnswers_ = 0;
-  // The live line's level and when it was last written.
+  // The live line's level.
   engine::Ref<GameManager> fighting_;
   std::string fightingName_;
-  double lastProgressGameTime_ = -1.0;
-  double lastProgressRealTime_ = 0.0;
-  bool progressShown_ = false;
 };
 
 }  // namespace game

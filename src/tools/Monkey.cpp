@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <glm/geometric.hpp>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -162,6 +163,36 @@ std::string Join(const std::map<std::string, int>& counts) {
   return text.empty() ? "none" : text;
 }
 
+// Where a run ended: the scene, the time, the panels shown, the stored
+// values that matter and where the player stands.
+std::string FinalState(engine::Engine& engine) {
+  std::ostringstream state;
+  state << "scene " << engine.scenes().activeScene().name << "; time "
+        << Fixed(engine.time().time(), 4) << "; shown";
+  for (const InvariantChecker::Panel& panel : InvariantChecker::Panels()) {
+    engine::GameObject* object = ObjectPaths::Find(engine, panel.path);
+    if (object && object->activeInHierarchy()) state << " " << panel.name;
+  }
+  state << "; stored";
+  std::vector<std::string> keys;
+  for (const Levels level : kAllLevels) keys.emplace_back(StoredKeys::LevelStars(level).name());
+  for (const StoredKey& key : StoredKeys::PowerUpGroup) keys.emplace_back(key.name());
+  for (const StoredKey& key :
+       {StoredKeys::FirstTimePlaying, StoredKeys::RateUs, StoredKeys::BackgroundMusic,
+        StoredKeys::NewBanner, StoredKeys::DeathReviveWatchTotal, StoredKeys::AmmoWatchTotal,
+        StoredKeys::PowerUpWatchTotal, StoredKeys::SyncMeShowAds}) {
+    keys.emplace_back(key.name());
+  }
+  for (const std::string& key : keys) {
+    if (engine.store().hasKey(key)) state << " " << key << "=" << engine.store().getInt(key);
+  }
+  if (kit::CharacterDriver* player = Player(engine)) {
+    const glm::vec3 at = player->transform().position();
+    state << "; player at " << Fixed(at.x, 3) << "," << Fixed(at.z, 3);
+  }
+  return state.str();
+}
+
 }  // namespace
 
 // Where the runs keep their save files. Every stored value is written
@@ -204,58 +235,53 @@ void Monkey::Prepare(ScenarioRunner& runner) const {
   for (const auto& [name, check] : extras_) runner.addInvariant(name, check);
 }
 
-std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::string& again) const {
-  HeadlessRunner& game = *runner.game();
-  engine::Engine& engine = game.engine();
-  const std::string repeat = std::exchange(again, std::string());
-  const int roll = random.Between(1, 1000);
+// One step's choice: the game as it stands, the roll that picks the kind
+// of step, and the generator the details come from, drawn in a fixed order.
+struct Monkey::Turn {
+  engine::Engine& engine;
+  Generator& random;
+  std::string& again;  // set: the tap to repeat before the next frame
+  int roll = 0;
+  std::vector<ReachableControls::Control> controls;
+  kit::CharacterDriver* player = nullptr;
+
   // A short, middling or long wait: from one frame to five seconds.
-  const auto wait = [&] {
+  std::string Wait() {
     const int kind = random.Between(1, 100);
     const int frames = kind <= 40   ? random.Between(1, 10)
                        : kind <= 75 ? random.Between(11, 60)
                                     : random.Between(61, 300);
     return "frames " + std::to_string(frames);
-  };
-  // Nothing can be tapped through an ad on the screen, nor before the first
-  // frame has shown the game.
-  if (game.driver().AdOnScreen() || game.engine().time().frameCount() == 0) return wait();
-
-  std::vector<ReachableControls::Control> controls = ReachableControls::Find(engine);
-  std::erase_if(controls,
-                [](const ReachableControls::Control& c) { return c.path == kExitButton; });
-  // The second tap of a double tap, while the control still takes it.
-  const auto reachable = [&](std::string_view path) {
-    return std::any_of(controls.begin(), controls.end(),
-                       [&](const ReachableControls::Control& c) { return c.path == path; });
-  };
-  if (repeat.starts_with(kOnTheSpot)) {
-    const std::string path = repeat.substr(kOnTheSpot.size());
-    if (engine::GameObject* object = ObjectPaths::Find(engine, path);
-        object && object->activeInHierarchy()) {
-      return "tap-at " + Quote(path);
-    }
-  } else if (!repeat.empty() && reachable(repeat)) {
-    return TapLine(repeat);
   }
-
-  kit::CharacterDriver* player = Player(engine);
-  const bool inLevel = player && engine.scenes().activeScene().name.starts_with("Level");
-
   // A tap on one of `among`; now and then the same control is tapped again
   // before the next frame.
-  const auto tapOf = [&](const std::vector<ReachableControls::Control>& among) {
+  std::string TapOf(const std::vector<ReachableControls::Control>& among) {
     const ReachableControls::Control& control =
         among[static_cast<std::size_t>(random.Between(0, static_cast<int>(among.size()) - 1))];
     if (random.Chance(10)) again = control.path;
     return TapLine(control.path);
-  };
-  const auto tap = [&] { return tapOf(controls); };
+  }
+  std::string Tap() { return TapOf(controls); }
+
+  // The second tap of a double tap, while the control still takes it.
+  std::optional<std::string> SecondTap(const std::string& repeat) const {
+    if (repeat.starts_with(kOnTheSpot)) {
+      const std::string path = repeat.substr(kOnTheSpot.size());
+      if (engine::GameObject* object = ObjectPaths::Find(engine, path);
+          object && object->activeInHierarchy()) {
+        return "tap-at " + Quote(path);
+      }
+    } else if (!repeat.empty() &&
+               std::any_of(controls.begin(), controls.end(),
+                           [&](const ReachableControls::Control& c) { return c.path == repeat; })) {
+      return TapLine(repeat);
+    }
+    return std::nullopt;
+  }
 
   // The second before a load starts: a player taps where the controls of
   // the scene going were, under the loading panel, and now and then twice.
-  if (engine::GameObject* loading = ObjectPaths::Find(engine, kLoadingPanel);
-      loading && loading->activeInHierarchy()) {
+  std::string UnderTheLoadingPanel() {
     if (const std::vector<std::string> under = ShownButtons(engine);
         roll <= 600 && !under.empty()) {
       const std::string& path =
@@ -263,36 +289,49 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::str
       if (random.Chance(10)) again = std::string(kOnTheSpot) + path;
       return "tap-at " + Quote(path);
     }
-    if (roll <= 600 && !controls.empty()) return tap();
+    if (roll <= 600 && !controls.empty()) return Tap();
     if (roll <= 700) return "back";
     return "frames " + std::to_string(random.Between(1, 10));
   }
 
-  if (!inLevel) {
-    // Menus: mostly taps, some backs and waits.
-    if (roll <= 620 && !controls.empty()) return tap();
+  // Menus: mostly taps, some backs and waits.
+  std::string InMenus() {
+    if (roll <= 620 && !controls.empty()) return Tap();
     if (roll <= 720) return "back";
-    return wait();
+    return Wait();
   }
 
-  const std::vector<std::pair<engine::GameObject*, std::string>> enemies = Enemies(engine);
-  const std::vector<std::string> pickups = Pickups(engine);
-  if (roll <= 160 && !controls.empty()) return tap();
-  if (roll <= 200) {
-    std::vector<ReachableControls::Control> bars;
-    for (const ReachableControls::Control& control : controls) {
-      if (std::find(kWeaponBars.begin(), kWeaponBars.end(), control.path) != kWeaponBars.end()) {
-        bars.push_back(control);
+  std::string InLevel() {
+    const std::vector<std::pair<engine::GameObject*, std::string>> enemies = Enemies(engine);
+    const std::vector<std::string> pickups = Pickups(engine);
+    if (roll <= 160 && !controls.empty()) return Tap();
+    if (roll <= 200) {
+      std::vector<ReachableControls::Control> bars;
+      for (const ReachableControls::Control& control : controls) {
+        if (std::find(kWeaponBars.begin(), kWeaponBars.end(), control.path) != kWeaponBars.end()) {
+          bars.push_back(control);
+        }
       }
+      if (!bars.empty()) return TapOf(bars);
+      if (!controls.empty()) return Tap();
     }
-    if (!bars.empty()) return tapOf(bars);
-    if (!controls.empty()) return tap();
+    if (roll <= 250) return "back";
+    if (roll <= 290) return "weapon-key " + std::to_string(random.Between(1, 3));
+    if (roll <= 370) return Wait();
+    if (roll <= 690 && !enemies.empty()) return Fight(enemies);
+    if (roll <= 850) return Walk(enemies);
+    if (roll <= 930 && !pickups.empty()) {
+      return "touch " + pickups[static_cast<std::size_t>(
+                            random.Between(0, static_cast<int>(pickups.size()) - 1))];
+    }
+    if (roll <= 960) {
+      if (std::optional<std::string> shortcut = Shortcut(enemies)) return *shortcut;
+    }
+    return Wait();
   }
-  if (roll <= 250) return "back";
-  if (roll <= 290) return "weapon-key " + std::to_string(random.Between(1, 3));
-  if (roll <= 370) return wait();
-  if (roll <= 690 && !enemies.empty()) {
-    // Fight the nearest enemy, or now and then another one.
+
+  // Fight the nearest enemy, or now and then another one.
+  std::string Fight(const std::vector<std::pair<engine::GameObject*, std::string>>& enemies) {
     const glm::vec3 at = player->transform().position();
     std::size_t chosen = 0;
     if (random.Chance(75)) {
@@ -309,8 +348,9 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::str
     }
     return "aim-fire " + enemies[chosen].second + " " + Fixed(0.25 * random.Between(1, 12), 2);
   }
-  if (roll <= 850) {
-    // Walk towards the nearest enemy, or anywhere.
+
+  // Walk towards the nearest enemy, or anywhere.
+  std::string Walk(const std::vector<std::pair<engine::GameObject*, std::string>>& enemies) {
     double x = random.Between(-100, 100) / 100.0;
     double z = random.Between(-100, 100) / 100.0;
     if (!enemies.empty() && random.Chance(60)) {
@@ -325,12 +365,10 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::str
     }
     return "move " + Fixed(x, 2) + " " + Fixed(z, 2) + " " + Fixed(0.25 * random.Between(1, 8), 2);
   }
-  if (roll <= 930 && !pickups.empty()) {
-    return "touch " + pickups[static_cast<std::size_t>(
-                          random.Between(0, static_cast<int>(pickups.size()) - 1))];
-  }
-  if (roll <= 960) {
-    // The test shortcuts, now and then.
+
+  // The test shortcuts, now and then; none when the one drawn does not apply.
+  std::optional<std::string> Shortcut(
+      const std::vector<std::pair<engine::GameObject*, std::string>>& enemies) {
     const int which = random.Between(1, 100);
     if (which <= 35 && !enemies.empty()) {
       return random.Chance(40)
@@ -340,8 +378,32 @@ std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::str
     }
     if (which <= 70) return "damage-player " + std::to_string(random.Between(5, 60));
     if (player->gunInHand()) return "empty-gun";
+    return std::nullopt;
   }
-  return wait();
+};
+
+std::string Monkey::NextStep(ScenarioRunner& runner, Generator& random, std::string& again) const {
+  HeadlessRunner& game = *runner.game();
+  engine::Engine& engine = game.engine();
+  const std::string repeat = std::exchange(again, std::string());
+  const int roll = random.Between(1, 1000);
+  Turn turn{engine, random, again, roll, {}, nullptr};
+  // Nothing can be tapped through an ad on the screen, nor before the first
+  // frame has shown the game.
+  if (game.driver().AdOnScreen() || game.engine().time().frameCount() == 0) return turn.Wait();
+
+  turn.controls = ReachableControls::Find(engine);
+  std::erase_if(turn.controls,
+                [](const ReachableControls::Control& c) { return c.path == kExitButton; });
+  if (std::optional<std::string> second = turn.SecondTap(repeat)) return *second;
+
+  turn.player = Player(engine);
+  const bool inLevel = turn.player && engine.scenes().activeScene().name.starts_with("Level");
+  if (engine::GameObject* loading = ObjectPaths::Find(engine, kLoadingPanel);
+      loading && loading->activeInHierarchy()) {
+    return turn.UnderTheLoadingPanel();
+  }
+  return inLevel ? turn.InLevel() : turn.InMenus();
 }
 
 Monkey::Result Monkey::Play(std::ostream* progress) {
@@ -404,32 +466,7 @@ Monkey::Result Monkey::Play(std::ostream* progress) {
   result.scenes = checker.scenesByName();
   result.panels = checker.panelsByName();
 
-  engine::Engine& engine = runner.game()->engine();
-  std::ostringstream state;
-  state << "scene " << engine.scenes().activeScene().name << "; time "
-        << Fixed(engine.time().time(), 4) << "; shown";
-  for (const InvariantChecker::Panel& panel : InvariantChecker::Panels()) {
-    engine::GameObject* object = ObjectPaths::Find(engine, panel.path);
-    if (object && object->activeInHierarchy()) state << " " << panel.name;
-  }
-  state << "; stored";
-  std::vector<std::string> keys;
-  for (const Levels level : kAllLevels) keys.emplace_back(StoredKeys::LevelStars(level).name());
-  for (const StoredKey& key : StoredKeys::PowerUpGroup) keys.emplace_back(key.name());
-  for (const StoredKey& key :
-       {StoredKeys::FirstTimePlaying, StoredKeys::RateUs, StoredKeys::BackgroundMusic,
-        StoredKeys::NewBanner, StoredKeys::DeathReviveWatchTotal, StoredKeys::AmmoWatchTotal,
-        StoredKeys::PowerUpWatchTotal, StoredKeys::SyncMeShowAds}) {
-    keys.emplace_back(key.name());
-  }
-  for (const std::string& key : keys) {
-    if (engine.store().hasKey(key)) state << " " << key << "=" << engine.store().getInt(key);
-  }
-  if (kit::CharacterDriver* player = Player(engine)) {
-    const glm::vec3 at = player->transform().position();
-    state << "; player at " << Fixed(at.x, 3) << "," << Fixed(at.z, 3);
-  }
-  result.finalState = state.str();
+  result.finalState = FinalState(runner.game()->engine());
   return result;
 }
 

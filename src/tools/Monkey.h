@@ -80,6 +80,7 @@ class Monkey {
 
  private:
   class Generator;
+  struct Turn;
   std::vector<std::string> SetUpLines() const;
   // Picks the next step from the game as it stands. `again` holds a tap to
   // repeat before any frame runs (a double tap), or "".

@@ -3,7 +3,6 @@
 #include "tools/HeadlessBot.h"
 
 #include <stdlib.h>
-#include <toml++/toml.h>
 
 #include <algorithm>
 #include <charconv>
@@ -41,10 +40,6 @@ namespace {
 // `until-scene` without a time limit.
 constexpr double kDefaultSceneWaitSeconds = 10.0;
 
-std::filesystem::path ShippedSettings() {
-  return std::filesystem::path(STAGESTRIKE_ASSETS_DIR) / "settings.toml";
-}
-
 double Number(const std::string& text) {
   double value = 0.0;
   std::from_chars(text.data(), text.data() + text.size(), value);
@@ -64,30 +59,6 @@ std::string Quoted(std::string_view text) {
     out += c;
   }
   return out + "\"";
-}
-
-const toml::table& ShippedTable() {
-  static const toml::table table = toml::parse_file(ShippedSettings().string());
-  return table;
-}
-
-// Puts `value` at the dotted `key` of `table`, making the tables on the way.
-template <typename Value>
-void Assign(toml::table& table, std::string_view key, Value&& value) {
-  toml::table* at = &table;
-  while (true) {
-    const std::size_t dot = key.find('.');
-    if (dot == std::string_view::npos) break;
-    const std::string part(key.substr(0, dot));
-    toml::table* inner = at->get_as<toml::table>(part);
-    if (!inner) {
-      at->insert_or_assign(part, toml::table{});
-      inner = at->get_as<toml::table>(part);
-    }
-    at = inner;
-    key.remove_prefix(dot + 1);
-  }
-  at->insert_or_assign(std::string(key), std::forward<Value>(value));
 }
 
 // An invariant broken during a frame: unwinds the command that ran it.
@@ -143,7 +114,7 @@ const std::vector<ScenarioRunner::HandlerEntry>& ScenarioRunner::Handlers() {
 
 ScenarioRunner::ScenarioRunner(std::filesystem::path settingsFile,
                                const std::filesystem::path& workParent)
-    : settingsFile_(std::move(settingsFile)), capture_(std::make_shared<engine::CaptureLogSink>()) {
+    : settings_(std::move(settingsFile)), capture_(std::make_shared<engine::CaptureLogSink>()) {
   const std::filesystem::path parent =
       workParent.empty() ? std::filesystem::temp_directory_path() : workParent;
   std::string pattern = (parent / "stagestrike-run-XXXXXX").string();
@@ -248,7 +219,7 @@ void ScenarioRunner::addInvariant(std::string name, InvariantChecker::ExtraCheck
 // ---- set-up ----
 
 std::string ScenarioRunner::Fresh(const Command&) {
-  std::erase_if(overrides_, [](const Override& o) { return o.key == "game.save_file"; });
+  settings_.Forget("game.save_file");
   storeWrites_.clear();
   return "";
 }
@@ -288,72 +259,16 @@ std::string ScenarioRunner::CallerId(const Command& command) {
 }
 
 std::string ScenarioRunner::Set(int line, std::string key, ScenarioScript::Word value) {
-  const toml::node_view<const toml::node> shipped = ShippedTable().at_path(key);
-  if (!shipped || shipped.is_table()) {
-    return "'" + key + "' is not a settings key; did you mean " + Settings::NearestKey(key) + "?";
-  }
-  const std::string& text = value.text;
-  if (shipped.is_boolean() && text != "true" && text != "false") {
-    return "'" + key + "' takes true or false, not '" + text + "'";
-  }
-  if (shipped.is_number()) {
-    double number = 0.0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (value.quoted || ec != std::errc() || ptr != text.data() + text.size() ||
-        !std::isfinite(number)) {
-      return "'" + key + "' takes a number, not '" + text + "'";
-    }
-  }
-  overrides_.push_back({line, std::move(key), std::move(value)});
-  // The settings must still load: the value is checked here, on its own line.
-  const std::filesystem::path probe = folder_ / "settings-check.toml";
-  WriteSettings(probe);
-  try {
-    Settings::Load(probe);
-  } catch (const std::exception& error) {
-    overrides_.pop_back();
-    std::string message = error.what();
-    const std::size_t quote = message.find('\'');
-    return quote == std::string::npos ? message : message.substr(quote);
-  }
-  return "";
-}
-
-void ScenarioRunner::WriteSettings(const std::filesystem::path& path) const {
-  toml::table table;
-  if (!settingsFile_.empty()) {
-    // Read the way the game reads it, so a missing file or a bad key stops here.
-    Settings::Load(settingsFile_);
-    table = toml::parse_file(settingsFile_.string());
-  }
-  for (const Override& o : overrides_) {
-    const toml::node_view<const toml::node> shipped = ShippedTable().at_path(o.key);
-    if (shipped.is_boolean()) {
-      Assign(table, o.key, o.value.text == "true");
-    } else if (shipped.is_integer() && o.value.text.find_first_of(".eE") == std::string::npos) {
-      Assign(table, o.key, static_cast<std::int64_t>(Number(o.value.text)));
-    } else if (shipped.is_number()) {
-      Assign(table, o.key, Number(o.value.text));
-    } else {
-      Assign(table, o.key, o.value.text);
-    }
-  }
-  std::ofstream out(path, std::ios::trunc);
-  out << table << "\n";
-  if (!out) throw std::runtime_error("cannot write the run's settings to " + path.string());
+  return settings_.Set(line, std::move(key), std::move(value), folder_ / "settings-check.toml");
 }
 
 std::string ScenarioRunner::Boot(const Command&) {
   const std::filesystem::path file = folder_ / "settings.toml";
-  WriteSettings(file);
+  settings_.Write(file);
   Settings settings = Settings::Load(file);
-  const auto chosen = [&](std::string_view key) {
-    return std::any_of(overrides_.begin(), overrides_.end(),
-                       [&](const Override& o) { return o.key == key; });
-  };
   // A fresh install unless the script names a save file of its own.
-  if (!chosen("game.save_file")) settings.saveFile = folder_ / "player.db";
-  if (!chosen("log.analytics_events")) settings.eventLog = folder_ / "events.jsonl";
+  if (!settings_.Chosen("game.save_file")) settings.saveFile = folder_ / "player.db";
+  if (!settings_.Chosen("log.analytics_events")) settings.eventLog = folder_ / "events.jsonl";
   if (!levelsDir_.empty()) settings.levelsDir = levelsDir_;
   if (!storeWrites_.empty()) {
     engine::SqliteIntStore store(settings.ResolvedSaveFile());

@@ -28,6 +28,7 @@
 
 #include "tools/InvariantChecker.h"
 #include "tools/ScenarioScript.h"
+#include "tools/ScenarioSettings.h"
 
 namespace engine {
 class CaptureLogSink;
@@ -114,11 +115,6 @@ class ScenarioRunner {
     std::string_view name;
     Handler handler;
   };
-  struct Override {
-    int line = 0;
-    std::string key;
-    ScenarioScript::Word value;
-  };
   struct Event {
     std::string name;
     std::vector<std::pair<std::string, std::int64_t>> parameters;
@@ -167,8 +163,6 @@ class ScenarioRunner {
 
   // Records a settings value and checks the settings still load.
   std::string Set(int line, std::string key, ScenarioScript::Word value);
-  // Writes the base settings with every override to `path`.
-  void WriteSettings(const std::filesystem::path& path) const;
 
   engine::Engine& Host();
   // One frame, then the wait for the SDKs' and web services' answers.
@@ -192,10 +186,9 @@ class ScenarioRunner {
   // The analytics events sent since boot, read from the event log.
   std::vector<Event> ReadEvents() const;
 
-  std::filesystem::path settingsFile_;
+  ScenarioSettings settings_;
   std::filesystem::path levelsDir_;  // set: over the settings' level folder
   std::filesystem::path folder_;     // the run's temporary folder
-  std::vector<Override> overrides_;
   std::vector<std::pair<std::string, std::int32_t>> storeWrites_;
   std::optional<int> day_;
 

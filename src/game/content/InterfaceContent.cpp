@@ -251,13 +251,9 @@ void BuildLoading(engine::Engine& engine, GameObject* layer, Built& built) {
 
 // ---- HUD ----
 
-void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
-  using C = InterfaceContent;
-  Ref<GameObject> hud =
-      ContentKit::Panel(engine, "HUD", layer, 0, 0, C::kScreenWidth, C::kScreenHeight, false);
-  hud->getComponent<engine::UiRect>()->raycastTarget = false;
-  GameObject* hudObject = hud.tryGet();
-  Ref<GameObject> health = ContentKit::Panel(engine, "HealthBar", hudObject, 30, 30, 450, 45);
+// The health bar in the top left corner, with the extra health's strip.
+Ref<kit::HealthGauge> BuildHealthBar(engine::Engine& engine, GameObject* hud) {
+  Ref<GameObject> health = ContentKit::Panel(engine, "HealthBar", hud, 30, 30, 450, 45);
   auto healthFill = health->addComponent<engine::Image>();
   healthFill->type = engine::Image::Type::Filled;
   healthFill->color = {0.8f, 0.15f, 0.15f, 1.0f};
@@ -266,110 +262,111 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
   extraHealth->addComponent<engine::Image>()->color = {0.2f, 0.9f, 0.3f, 1.0f};
   auto healthGauge = health->addComponent<kit::HealthGauge>();
   healthGauge->extraHealthFill = extraHealth;
+  return healthGauge;
+}
 
-  // The weapon slots along the bottom edge, between the sticks and clear of
-  // the panels and pop-ups that open over a stage: the grenades, then the
-  // pistol, the rifle and a rented weapon, each gun's ammunition written
-  // under its slot.
+// The weapon slots along the bottom edge.
+struct WeaponSlots {
+  Ref<GameObject> grenades;
+  Ref<kit::AmmoGauge> pistolBar, rifleBar, specialBar;
+  Ref<kit::AmmoCounter> pistolAmmo, rifleAmmo;
+};
+
+// The weapon slots along the bottom edge, between the sticks and clear of
+// the panels and pop-ups that open over a stage: the grenades, then the
+// pistol, the rifle and a rented weapon, each gun's ammunition written under
+// its slot.
+WeaponSlots BuildWeaponSlots(engine::Engine& engine, GameObject* hud, Built& built) {
   constexpr float kSlotY = 920;
   constexpr float kSlotStep = 290;
   const auto slotX = [](int slot) { return 390.0f + kSlotStep * static_cast<float>(slot); };
   auto counter = [&](const char* name, int slot, int gun) {
-    Ref<engine::Text> caption = ContentKit::Label(engine, std::string(name) + "Label", hudObject,
+    Ref<engine::Text> caption = ContentKit::Label(engine, std::string(name) + "Label", hud,
                                                   slotX(slot), kSlotY + 94, 120, 44, "Ammo", 26);
     caption->alignment = engine::Text::Alignment::Left;
     caption->color = {0.75f, 0.78f, 0.85f, 1.0f};
     Ref<engine::Text> text =
-        ContentKit::Label(engine, name, hudObject, slotX(slot) + 120, kSlotY + 94, 150, 44, "", 34);
+        ContentKit::Label(engine, name, hud, slotX(slot) + 120, kSlotY + 94, 150, 44, "", 34);
     text->alignment = engine::Text::Alignment::Right;
     auto c = text->gameObject().addComponent<kit::AmmoCounter>();
     c->slotIndex = gun;
     return c;
   };
-  Ref<GameObject> grenades =
-      ContentKit::Panel(engine, "GrenadeBar", hudObject, slotX(0), kSlotY, 270, 90);
-  grenades->addComponent<engine::Image>()->sprite = SpriteNamed(engine, "Grenade");
-  Ref<kit::AmmoGauge> pistolBar =
-      AmmoBar(engine, "PistolBar", hudObject, slotX(1), kSlotY, "PistolDefault");
-  pistolBar->gameObject().addComponent<engine::Button>();
-  Ref<kit::AmmoCounter> pistolAmmo = counter("PistolAmmo", 1, 0);
-  Ref<kit::AmmoGauge> rifleBar =
-      AmmoBar(engine, "RifleBar", hudObject, slotX(2), kSlotY, "RifleDefault");
-  rifleBar->gameObject().addComponent<engine::Button>();
-  Ref<kit::AmmoCounter> rifleAmmo = counter("RifleAmmo", 2, 1);
-  Ref<kit::AmmoGauge> specialBar =
-      AmmoBar(engine, "SpecialBar", hudObject, slotX(3), kSlotY, "EnergyGun");
-  specialBar->gameObject().addComponent<engine::Button>();
-  specialBar->gameObject().setActive(false);
+  WeaponSlots slots;
+  slots.grenades = ContentKit::Panel(engine, "GrenadeBar", hud, slotX(0), kSlotY, 270, 90);
+  slots.grenades->addComponent<engine::Image>()->sprite = SpriteNamed(engine, "Grenade");
+  slots.pistolBar = AmmoBar(engine, "PistolBar", hud, slotX(1), kSlotY, "PistolDefault");
+  slots.pistolBar->gameObject().addComponent<engine::Button>();
+  slots.pistolAmmo = counter("PistolAmmo", 1, 0);
+  slots.rifleBar = AmmoBar(engine, "RifleBar", hud, slotX(2), kSlotY, "RifleDefault");
+  slots.rifleBar->gameObject().addComponent<engine::Button>();
+  slots.rifleAmmo = counter("RifleAmmo", 2, 1);
+  slots.specialBar = AmmoBar(engine, "SpecialBar", hud, slotX(3), kSlotY, "EnergyGun");
+  slots.specialBar->gameObject().addComponent<engine::Button>();
+  slots.specialBar->gameObject().setActive(false);
   for (const char* slotPart : {"GrenadeBar", "PistolBar", "PistolAmmoLabel", "PistolAmmo",
                                "RifleBar", "RifleAmmoLabel", "RifleAmmo", "SpecialBar"}) {
     built.centredAcross.push_back(hud->findChild(slotPart));
   }
+  return slots;
+}
 
-  // The sticks in the bottom corners, under the thumbs; the client draws
-  // them faint, so what lies under them in the stage stays in sight.
-  Ref<GameObject> moveStick = ContentKit::Panel(engine, "MoveStick", hudObject, 40, 740, 320, 320);
-  Ref<GameObject> aimStick = ContentKit::Panel(engine, "AimStick", hudObject, 1560, 740, 320, 320);
-  Ref<GameObject> markers =
-      ContentKit::Panel(engine, "EnemyMarkers", hudObject, 0, 0, C::kScreenWidth, C::kScreenHeight);
-  markers->getComponent<engine::UiRect>()->raycastTarget = false;
-
-  auto gameplay = hud->addComponent<GameplayReferences>();
-  gameplay->healthBar = healthGauge;
-  gameplay->pistolAmmo = pistolAmmo;
-  gameplay->rifleAmmo = rifleAmmo;
-  gameplay->mobileController = moveStick->addComponent<kit::MoveStick>();
-  gameplay->touchAiming = aimStick->addComponent<kit::AimStick>();
-  gameplay->revolverAmmoBar = pistolBar;
-  gameplay->rifleAmmoBar = rifleBar;
-  // A touch player switches guns with the bars: each asks the player's
-  // driver for its weapon number (pistol 1, rifle 2, the rented special
-  // weapon 3), as the weapon keys do.
+// A touch player switches guns with the bars: each asks the player's driver
+// for its weapon number (pistol 1, rifle 2, the rented special weapon 3), as
+// the weapon keys do.
+void SelectWeaponsByTheBars(const WeaponSlots& slots, const Ref<GameplayReferences>& gameplay) {
   auto selects = [&](const Ref<kit::AmmoGauge>& bar, const char* tag, int weaponNumber) {
     bar->getComponent<engine::Button>()->onClick.add(
         ContentKit::On(gameplay, tag, [weaponNumber](GameplayReferences&) {
           Locator::Get<kit::CharacterDriver>()->selectWeapon(weaponNumber);
         }));
   };
-  selects(pistolBar, "selectPistol", 1);
-  selects(rifleBar, "selectRifle", 2);
-  selects(specialBar, "selectSpecial", 3);
-  gameplay->specialWeaponAmmoBar = specialBar;
-  gameplay->enemyDisplayManager = markers->addComponent<kit::EnemyMarkerOverlay>();
-  gameplay->grenadeBar = grenades->addComponent<kit::GrenadeGauge>();
-  // The top bar: the stage's name, the time, and the enemies still alive.
-  gameplay->SetLevelName(
-      ContentKit::Label(engine, "LevelName", hudObject, 560, 30, 300, 60, "", 48));
-  gameplay->SetTimer(ContentKit::Label(engine, "Timer", hudObject, 880, 30, 160, 60, "0:00", 48));
+  selects(slots.pistolBar, "selectPistol", 1);
+  selects(slots.rifleBar, "selectRifle", 2);
+  selects(slots.specialBar, "selectSpecial", 3);
+}
+
+// The top bar: the stage's name, the time, and the enemies still alive.
+void BuildTopBar(engine::Engine& engine, GameObject* hud, GameplayReferences& gameplay,
+                 Built& built) {
+  gameplay.SetLevelName(ContentKit::Label(engine, "LevelName", hud, 560, 30, 300, 60, "", 48));
+  gameplay.SetTimer(ContentKit::Label(engine, "Timer", hud, 880, 30, 160, 60, "0:00", 48));
   Ref<engine::Text> enemiesCaption =
-      ContentKit::Label(engine, "EnemiesLeftLabel", hudObject, 1060, 30, 170, 60, "Enemies", 32);
+      ContentKit::Label(engine, "EnemiesLeftLabel", hud, 1060, 30, 170, 60, "Enemies", 32);
   enemiesCaption->alignment = engine::Text::Alignment::Right;
   enemiesCaption->color = {0.75f, 0.78f, 0.85f, 1.0f};
   Ref<engine::Text> enemiesLeft =
-      ContentKit::Label(engine, "EnemiesLeft", hudObject, 1245, 30, 100, 60, "0", 48);
+      ContentKit::Label(engine, "EnemiesLeft", hud, 1245, 30, 100, 60, "0", 48);
   enemiesLeft->alignment = engine::Text::Alignment::Left;
-  gameplay->SetEnemiesLeft(enemiesLeft);
+  gameplay.SetEnemiesLeft(enemiesLeft);
   for (const char* barPart : {"LevelName", "Timer", "EnemiesLeftLabel", "EnemiesLeft"}) {
     built.centredAcross.push_back(hud->findChild(barPart));
   }
-  gameplay->defaultPistolSprite = SpriteNamed(engine, "PistolDefault");
-  gameplay->pistolOneSprite = SpriteNamed(engine, "PistolTwo");
-  gameplay->pistolTwoSprite = SpriteNamed(engine, "PistolThree");
-  gameplay->defaultRifleSprite = SpriteNamed(engine, "RifleDefault");
-  gameplay->rifleOneSprite = SpriteNamed(engine, "RifleTwo");
-  gameplay->rifleTwoSprite = SpriteNamed(engine, "RifleThree");
-  gameplay->energyGun = SpriteNamed(engine, "EnergyGun");
-  gameplay->voidGun = SpriteNamed(engine, "VoidGun");
-  gameplay->laserSniper = SpriteNamed(engine, "LaserSniper");
+}
 
-  // The pause control and its panel. The control's component also answers
-  // the back key, only while the HUD (and so a level) is shown.
-  Ref<GameObject> pausePopUp = ContentKit::Backdrop(engine, "PausePopUp", hudObject, 585, 240, 750,
-                                                    600, ContentKit::kPanel, false);
+// The pictures of the guns' bars, one for each pistol, rifle and rented weapon.
+void SetWeaponSprites(engine::Engine& engine, GameplayReferences& gameplay) {
+  gameplay.defaultPistolSprite = SpriteNamed(engine, "PistolDefault");
+  gameplay.pistolOneSprite = SpriteNamed(engine, "PistolTwo");
+  gameplay.pistolTwoSprite = SpriteNamed(engine, "PistolThree");
+  gameplay.defaultRifleSprite = SpriteNamed(engine, "RifleDefault");
+  gameplay.rifleOneSprite = SpriteNamed(engine, "RifleTwo");
+  gameplay.rifleTwoSprite = SpriteNamed(engine, "RifleThree");
+  gameplay.energyGun = SpriteNamed(engine, "EnergyGun");
+  gameplay.voidGun = SpriteNamed(engine, "VoidGun");
+  gameplay.laserSniper = SpriteNamed(engine, "LaserSniper");
+}
+
+// The pause control and its panel. The control's component also answers
+// the back key, only while the HUD (and so a level) is shown.
+void BuildPause(engine::Engine& engine, GameObject* hud, GameplayReferences& gameplay,
+                Built& built) {
+  Ref<GameObject> pausePopUp = ContentKit::Backdrop(engine, "PausePopUp", hud, 585, 240, 750, 600,
+                                                    ContentKit::kPanel, false);
   ContentKit::Label(engine, "PauseTitle", pausePopUp.tryGet(), 0, 30, 750, 90, "Paused", 60);
-  gameplay->pausePopUp = pausePopUp;
+  gameplay.pausePopUp = pausePopUp;
   Ref<engine::Button> pauseButton =
-      ContentKit::ButtonWithLabel(engine, "PauseButton", hudObject, 1770, 30, 120, 120, "II");
+      ContentKit::ButtonWithLabel(engine, "PauseButton", hud, 1770, 30, 120, 120, "II");
   auto pause = pauseButton->gameObject().addComponent<PauseButton>();
   pause->pausePanel = pausePopUp;
   pauseButton->onClick.add(engine::Callback<>::bind<&PauseButton::Pause>(pause.tryGet()));
@@ -382,9 +379,42 @@ void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
       engine, "LevelSelectButton", pausePopUp.tryGet(), 195, 360, 360, 105, "Stage select");
   built.pauseToLevelSelect->onClick.add(
       engine::Callback<>::bind<&PauseButton::Unpause>(pause.tryGet()));
-
-  built.gameplay = gameplay;
   built.pause = pause;
+}
+
+void BuildHud(engine::Engine& engine, GameObject* layer, Built& built) {
+  using C = InterfaceContent;
+  Ref<GameObject> hud =
+      ContentKit::Panel(engine, "HUD", layer, 0, 0, C::kScreenWidth, C::kScreenHeight, false);
+  hud->getComponent<engine::UiRect>()->raycastTarget = false;
+  GameObject* hudObject = hud.tryGet();
+  Ref<kit::HealthGauge> healthGauge = BuildHealthBar(engine, hudObject);
+  const WeaponSlots slots = BuildWeaponSlots(engine, hudObject, built);
+
+  // The sticks in the bottom corners, under the thumbs; the client draws
+  // them faint, so what lies under them in the stage stays in sight.
+  Ref<GameObject> moveStick = ContentKit::Panel(engine, "MoveStick", hudObject, 40, 740, 320, 320);
+  Ref<GameObject> aimStick = ContentKit::Panel(engine, "AimStick", hudObject, 1560, 740, 320, 320);
+  Ref<GameObject> markers =
+      ContentKit::Panel(engine, "EnemyMarkers", hudObject, 0, 0, C::kScreenWidth, C::kScreenHeight);
+  markers->getComponent<engine::UiRect>()->raycastTarget = false;
+
+  auto gameplay = hud->addComponent<GameplayReferences>();
+  gameplay->healthBar = healthGauge;
+  gameplay->pistolAmmo = slots.pistolAmmo;
+  gameplay->rifleAmmo = slots.rifleAmmo;
+  gameplay->mobileController = moveStick->addComponent<kit::MoveStick>();
+  gameplay->touchAiming = aimStick->addComponent<kit::AimStick>();
+  gameplay->revolverAmmoBar = slots.pistolBar;
+  gameplay->rifleAmmoBar = slots.rifleBar;
+  SelectWeaponsByTheBars(slots, gameplay);
+  gameplay->specialWeaponAmmoBar = slots.specialBar;
+  gameplay->enemyDisplayManager = markers->addComponent<kit::EnemyMarkerOverlay>();
+  gameplay->grenadeBar = slots.grenades->addComponent<kit::GrenadeGauge>();
+  BuildTopBar(engine, hudObject, *gameplay, built);
+  SetWeaponSprites(engine, *gameplay);
+  BuildPause(engine, hudObject, *gameplay, built);
+  built.gameplay = gameplay;
 }
 
 // ---- rate-us, complete ----

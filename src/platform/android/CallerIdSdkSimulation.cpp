@@ -122,31 +122,51 @@ void CallerIdSdkSimulation::change(const std::function<void(CallerIdSdkState&)>&
   state_.save(*store_, before);
 }
 
-void CallerIdSdkSimulation::defineClasses(java::JavaVm& vm) {
-  const auto live = live_;
-  // A method body that answers through the simulation while it lives.
-  const auto on = [live](auto body) {
-    return [live, body](JavaObject&, const JavaArgs& args) {
+// The bodies of the simulated classes' methods: each answers through the
+// simulation while it lives.
+struct CallerIdSdkSimulation::Bodies {
+  std::shared_ptr<LiveTarget<Sim>> live;
+
+  // A method's body: `body(sim, args)`.
+  template <typename Body>
+  auto on(Body body) const {
+    return [live = live, body](JavaObject&, const JavaArgs& args) {
       return live->with([&](Sim& sim) -> JavaValue { return body(sim, args); });
     };
-  };
-  const auto onStatic = [live](auto body) {
-    return [live, body]() {
+  }
+  // A static field's value: `body(sim, no arguments)`.
+  template <typename Body>
+  auto onStatic(Body body) const {
+    return [live = live, body]() {
       return live->with([&](Sim& sim) -> JavaValue { return body(sim, JavaArgs{}); });
     };
-  };
-  const auto query = [on](Flag which) {
+  }
+  // A getter and a setter of one of the state's flags.
+  auto query(Flag which) const {
     return on([which](Sim& sim, const JavaArgs&) { return JavaValue(sim.flag(which)); });
-  };
-  const auto setter = [on](Flag which, std::string_view method) {
+  }
+  auto setter(Flag which, std::string_view method) const {
     return on([which, method = str(method)](Sim& sim, const JavaArgs& args) {
       sim.setFlag(which, args[0].asBoolean(method));
       return JavaValue();
     });
-  };
-  const auto object = [on](std::shared_ptr<JavaObject> Sim::*which) {
+  }
+  // A getter of one of the objects the SDK hands out.
+  auto object(std::shared_ptr<JavaObject> Sim::*which) const {
     return on([which](Sim& sim, const JavaArgs&) { return JavaValue(sim.*which); });
-  };
+  }
+};
+
+void CallerIdSdkSimulation::defineClasses(java::JavaVm& vm) {
+  const Bodies bodies{live_};
+  defineSdk(vm, bodies);
+  defineSetup(vm, bodies);
+  defineSettings(vm, bodies);
+  defineGameSide(vm, bodies);
+}
+
+// The SDK and its companion.
+void CallerIdSdkSimulation::defineSdk(java::JavaVm& vm, const Bodies& b) {
   const std::vector<JavaType> none;
   const std::vector<JavaType> aBoolean{JavaType::boolean()};
   const JavaType boolean = JavaType::boolean();
@@ -156,50 +176,57 @@ void CallerIdSdkSimulation::defineClasses(java::JavaVm& vm) {
                 .addConstructor({})
                 .addStaticField(
                     "Companion", objectOf(names::kCallerIdSdkCompanion),
-                    onStatic([](Sim& sim, const JavaArgs&) { return JavaValue(sim.companion_); }))
-                .addMethod("isSetupDone", none, boolean, query(&CallerIdSdkState::setupDone))
-                .addMethod("isGdprCountry", none, boolean, query(&CallerIdSdkState::gdprCountry))
+                    b.onStatic([](Sim& sim, const JavaArgs&) { return JavaValue(sim.companion_); }))
+                .addMethod("isSetupDone", none, boolean, b.query(&CallerIdSdkState::setupDone))
+                .addMethod("isGdprCountry", none, boolean, b.query(&CallerIdSdkState::gdprCountry))
                 .addMethod("isAdsConsentGranted", none, boolean,
-                           query(&CallerIdSdkState::adsConsentGranted))
+                           b.query(&CallerIdSdkState::adsConsentGranted))
                 .addMethod("isLoggedInToGoogle", none, boolean,
-                           query(&CallerIdSdkState::loggedInToGoogle))
-                .addMethod("isRegistered", none, boolean, query(&CallerIdSdkState::registered))
+                           b.query(&CallerIdSdkState::loggedInToGoogle))
+                .addMethod("isRegistered", none, boolean, b.query(&CallerIdSdkState::registered))
                 .addMethod("setShowAds", aBoolean, nothing,
-                           setter(&CallerIdSdkState::showAds, "CallerIdSdk.setShowAds"))
+                           b.setter(&CallerIdSdkState::showAds, "CallerIdSdk.setShowAds"))
                 .addMethod("getConsentDialog", none, objectOf(names::kConsentDialog),
-                           object(&Sim::consentDialog_))
+                           b.object(&Sim::consentDialog_))
                 .addMethod("unregister", {interfaceOf(names::kUnregisterCallback)}, nothing,
-                           on([](Sim& sim, const JavaArgs& args) {
+                           b.on([](Sim& sim, const JavaArgs& args) {
                              sim.unregister(args[0]);
                              return JavaValue();
                            }))
                 .addMethod("getPermissionState", none, objectOf(names::kPermissionState),
-                           object(&Sim::permissionState_))
+                           b.object(&Sim::permissionState_))
                 .addMethod("getUserSettingsRepository", none,
-                           objectOf(names::kUserSettingsRepository), object(&Sim::userSettings_))
+                           objectOf(names::kUserSettingsRepository), b.object(&Sim::userSettings_))
                 .addMethod("getSpamBlockerSettings", none, objectOf(names::kSpamBlockerSettings),
-                           object(&Sim::spamBlocker_))
+                           b.object(&Sim::spamBlocker_))
                 .addMethod("setGameSetupConfig", {objectOf(names::kGameSetupConfig)}, nothing,
-                           on([](Sim& sim, const JavaArgs& args) {
+                           b.on([](Sim& sim, const JavaArgs& args) {
                              sim.takeSetupConfig(args[0]);
                              return JavaValue();
                            })));
 
-  vm.define(JavaClass(str(names::kCallerIdSdkCompanion))
-                .addConstructor({})
-                .addMethod("getInstance", none, objectOf(names::kCallerIdSdk), object(&Sim::sdk_))
-                .addMethod("isInitialized", none, boolean, query(&CallerIdSdkState::initialized)));
+  vm.define(
+      JavaClass(str(names::kCallerIdSdkCompanion))
+          .addConstructor({})
+          .addMethod("getInstance", none, objectOf(names::kCallerIdSdk), b.object(&Sim::sdk_))
+          .addMethod("isInitialized", none, boolean, b.query(&CallerIdSdkState::initialized)));
+}
+
+// The setup launcher, the consent dialog and the callbacks they answer.
+void CallerIdSdkSimulation::defineSetup(java::JavaVm& vm, const Bodies& b) {
+  const std::vector<JavaType> none;
+  const JavaType nothing = JavaType::voidType();
 
   vm.define(JavaClass(str(names::kSetupLauncher))
                 .addStaticField("Companion", objectOf(names::kSetupLauncherCompanion),
-                                onStatic([](Sim& sim, const JavaArgs&) {
+                                b.onStatic([](Sim& sim, const JavaArgs&) {
                                   return JavaValue(sim.launcherCompanion_);
                                 })));
   vm.define(JavaClass(str(names::kSetupLauncherCompanion))
                 .addConstructor({})
                 .addMethod("launchSetupForResult",
                            {objectOf(names::kActivity), JavaType::object(), JavaType::integer()},
-                           nothing, on([](Sim& sim, const JavaArgs& args) {
+                           nothing, b.on([](Sim& sim, const JavaArgs& args) {
                              if (args[0].isNull()) {
                                throw java::JavaError("java.lang.NullPointerException: " +
                                                      str(names::kSetupLauncherCompanion) +
@@ -222,7 +249,7 @@ void CallerIdSdkSimulation::defineClasses(java::JavaVm& vm) {
                 .addConstructor({})
                 .addMethod("showPrivacyOptionsForm",
                            {objectOf(names::kActivity), interfaceOf(names::kConsentResultCallback)},
-                           nothing, on([](Sim& sim, const JavaArgs& args) {
+                           nothing, b.on([](Sim& sim, const JavaArgs& args) {
                              if (args[0].isNull()) {
                                throw java::JavaError(
                                    "java.lang.NullPointerException: " + str(names::kConsentDialog) +
@@ -232,41 +259,51 @@ void CallerIdSdkSimulation::defineClasses(java::JavaVm& vm) {
                              sim.showPrivacyOptions(args[1]);
                              return JavaValue();
                            })));
+}
 
-  vm.define(JavaClass(str(names::kPermissionState))
-                .addConstructor({})
-                .addMethod("isPhoneGranted", none, boolean, query(&CallerIdSdkState::phoneGranted))
-                .addMethod("isDrawOnTopGranted", none, boolean,
-                           query(&CallerIdSdkState::drawOnTopGranted))
-                .addMethod("isNotificationAccessGranted", none, boolean,
-                           query(&CallerIdSdkState::notificationAccessGranted)));
+// The permission state, the user settings and the spam blocker.
+void CallerIdSdkSimulation::defineSettings(java::JavaVm& vm, const Bodies& b) {
+  const std::vector<JavaType> none;
+  const std::vector<JavaType> aBoolean{JavaType::boolean()};
+  const JavaType boolean = JavaType::boolean();
+  const JavaType nothing = JavaType::voidType();
+
+  vm.define(
+      JavaClass(str(names::kPermissionState))
+          .addConstructor({})
+          .addMethod("isPhoneGranted", none, boolean, b.query(&CallerIdSdkState::phoneGranted))
+          .addMethod("isDrawOnTopGranted", none, boolean,
+                     b.query(&CallerIdSdkState::drawOnTopGranted))
+          .addMethod("isNotificationAccessGranted", none, boolean,
+                     b.query(&CallerIdSdkState::notificationAccessGranted)));
 
   vm.define(JavaClass(str(names::kUserSettingsRepository))
                 .addConstructor({})
                 .addMethod("setIncomingCallEnabled", aBoolean, nothing,
-                           setter(&CallerIdSdkState::incomingCallEnabled,
-                                  "CidUserSettingsRepository.setIncomingCallEnabled"))
+                           b.setter(&CallerIdSdkState::incomingCallEnabled,
+                                    "CidUserSettingsRepository.setIncomingCallEnabled"))
                 .addMethod("setOutgoingCallEnabled", aBoolean, nothing,
-                           setter(&CallerIdSdkState::outgoingCallEnabled,
-                                  "CidUserSettingsRepository.setOutgoingCallEnabled"))
+                           b.setter(&CallerIdSdkState::outgoingCallEnabled,
+                                    "CidUserSettingsRepository.setOutgoingCallEnabled"))
                 .addMethod("setAfterCallEnabled", aBoolean, nothing,
-                           setter(&CallerIdSdkState::afterCallEnabled,
-                                  "CidUserSettingsRepository.setAfterCallEnabled")));
+                           b.setter(&CallerIdSdkState::afterCallEnabled,
+                                    "CidUserSettingsRepository.setAfterCallEnabled")));
 
-  vm.define(JavaClass(str(names::kSpamBlockerSettings))
-                .addConstructor({})
-                .addMethod("getSettingsSync", none, objectOf(names::kSpamBlockerSnapshot),
-                           on([](Sim& sim, const JavaArgs&) { return sim.spamBlockerSnapshot(); }))
-                .addMethod("setBlockUnknownSpammersSync", aBoolean, nothing,
-                           setter(&CallerIdSdkState::blockUnknownSpammers,
-                                  "CidSpamBlockerSettings.setBlockUnknownSpammersSync"))
-                .addMethod("setBlockForeignNumbersSync", aBoolean, nothing,
-                           setter(&CallerIdSdkState::blockForeignNumbers,
-                                  "CidSpamBlockerSettings.setBlockForeignNumbersSync"))
-                .addMethod("getBlockUnknownSpammersSync", none, boolean,
-                           query(&CallerIdSdkState::blockUnknownSpammers))
-                .addMethod("getBlockForeignNumbersSync", none, boolean,
-                           query(&CallerIdSdkState::blockForeignNumbers)));
+  vm.define(
+      JavaClass(str(names::kSpamBlockerSettings))
+          .addConstructor({})
+          .addMethod("getSettingsSync", none, objectOf(names::kSpamBlockerSnapshot),
+                     b.on([](Sim& sim, const JavaArgs&) { return sim.spamBlockerSnapshot(); }))
+          .addMethod("setBlockUnknownSpammersSync", aBoolean, nothing,
+                     b.setter(&CallerIdSdkState::blockUnknownSpammers,
+                              "CidSpamBlockerSettings.setBlockUnknownSpammersSync"))
+          .addMethod("setBlockForeignNumbersSync", aBoolean, nothing,
+                     b.setter(&CallerIdSdkState::blockForeignNumbers,
+                              "CidSpamBlockerSettings.setBlockForeignNumbersSync"))
+          .addMethod("getBlockUnknownSpammersSync", none, boolean,
+                     b.query(&CallerIdSdkState::blockUnknownSpammers))
+          .addMethod("getBlockForeignNumbersSync", none, boolean,
+                     b.query(&CallerIdSdkState::blockForeignNumbers)));
 
   // A snapshot answers from its own fields, fixed when it was taken.
   const auto snapshotField = [](std::string_view field) {
@@ -278,6 +315,13 @@ void CallerIdSdkSimulation::defineClasses(java::JavaVm& vm) {
                 .addConstructor({})
                 .addMethod(str(kSnapshotUnknown), none, boolean, snapshotField(kSnapshotUnknown))
                 .addMethod(str(kSnapshotForeign), none, boolean, snapshotField(kSnapshotForeign)));
+}
+
+// What the game hands the SDK: its bridge, its setup configuration; and the SDK's error.
+void CallerIdSdkSimulation::defineGameSide(java::JavaVm& vm, const Bodies& b) {
+  const std::vector<JavaType> none;
+  const JavaType boolean = JavaType::boolean();
+  const JavaType nothing = JavaType::voidType();
 
   vm.define(JavaClass(str(names::kSdkError))
                 .addField("message", JavaType::string(), JavaValue())
@@ -290,16 +334,16 @@ void CallerIdSdkSimulation::defineClasses(java::JavaVm& vm) {
           .addConstructor({})
           .addStaticField(
               "INSTANCE", objectOf(names::kGameBridge),
-              onStatic([](Sim& sim, const JavaArgs&) { return JavaValue(sim.gameBridge_); }))
+              b.onStatic([](Sim& sim, const JavaArgs&) { return JavaValue(sim.gameBridge_); }))
           .addMethod("registerMessageHandler", {interfaceOf(names::kSetupResultHandler)}, nothing,
-                     on([](Sim& sim, const JavaArgs& args) {
+                     b.on([](Sim& sim, const JavaArgs& args) {
                        sim.registerHandler(args[0]);
                        return JavaValue();
                      }))
-          .addMethod("unregisterMessageHandler", none, nothing, on([](Sim& sim, const JavaArgs&) {
-                       sim.registerHandler(JavaValue());
-                       return JavaValue();
-                     })));
+          .addMethod("unregisterMessageHandler", none, nothing, b.on([](Sim& sim, const JavaArgs&) {
+            sim.registerHandler(JavaValue());
+            return JavaValue();
+          })));
 
   JavaClass config(str(names::kGameSetupConfig));
   const GameSetupConfig defaults;

@@ -108,7 +108,14 @@ class CallerIdSdkSimulation {
   std::thread::id sdkThreadId() const;
 
  private:
+  // Defines the SDK's Java classes, whose bodies answer through this
+  // simulation while it lives, group by group.
+  struct Bodies;
   void defineClasses(java::JavaVm& vm);
+  void defineSdk(java::JavaVm& vm, const Bodies& b);
+  void defineSetup(java::JavaVm& vm, const Bodies& b);
+  void defineSettings(java::JavaVm& vm, const Bodies& b);
+  void defineGameSide(java::JavaVm& vm, const Bodies& b);
   void makeObjects();
   std::chrono::steady_clock::duration delay() const;
 

@@ -140,96 +140,133 @@ struct UnusableNumber {
 // every member name, in order, for the message about a member given twice.
 // Text that is not JSON passes on unchanged otherwise, for the library to
 // describe.
-std::string prepare(std::string_view text, const std::string& source,
-                    std::vector<UnusableNumber>& unusable, std::vector<std::size_t>& keyLines) {
-  std::string prepared;
-  std::size_t copied = 0;  // text before this is in `prepared`
-  std::size_t ordinal = 0;
-  int depth = 0;
+class Preparation {
+ public:
+  Preparation(std::string_view text, const std::string& source,
+              std::vector<UnusableNumber>& unusable, std::vector<std::size_t>& keyLines)
+      : text_(text), source_(source), unusable_(unusable), keyLines_(keyLines) {}
+
+  // The text with the unusable numbers written as null; empty when there
+  // were none.
+  std::string Run() {
+    while (i_ < text_.size()) {
+      const char c = text_[i_];
+      if (c == '\0') RefuseNul();
+      if (!IsSpace(c) && c != '"') last_ = c;
+      if (c == '\n') {
+        ++line_;
+        lineStart_ = i_ + 1;
+        ++i_;
+      } else if (c == '{' || c == '[') {
+        Open(c);
+      } else if (c == '}' || c == ']') {
+        if (depth_ > 0) --depth_;
+        if (!open_.empty()) open_.pop_back();
+        ++i_;
+      } else if (c == '"') {
+        String();
+      } else if (c == '-' || (c >= '0' && c <= '9')) {
+        Number();
+      } else if (c >= 'a' && c <= 'z') {
+        while (i_ < text_.size() && text_[i_] >= 'a' && text_[i_] <= 'z') ++i_;
+        ++ordinal_;
+      } else {
+        ++i_;
+      }
+    }
+    if (unusable_.empty()) return {};
+    prepared_.append(text_.substr(copied_));
+    return prepared_;
+  }
+
+ private:
+  static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+  std::string Where() const {
+    return "line " + std::to_string(line_) + ", column " + std::to_string(i_ - lineStart_ + 1);
+  }
+
+  [[noreturn]] void RefuseNul() const {
+    if (depth_ == 0 && last_ != 0) {
+      throw JsonError(source_ + ": not valid JSON: trailing content after the document at " +
+                      Where() + ": a NUL byte, then " + std::to_string(text_.size() - i_ - 1) +
+                      " more byte(s)");
+    }
+    throw JsonError(source_ + ": not valid JSON: a NUL byte at " + Where() +
+                    " (JSON text holds none)");
+  }
+
+  void Open(char c) {
+    if (++depth_ > JsonValue::kMaxDepth) {
+      throw JsonError(source_ + ": nested deeper than " + std::to_string(JsonValue::kMaxDepth) +
+                      " levels at " + Where());
+    }
+    open_ += c;
+    ++i_;
+  }
+
+  // A string: a member name (its line noted) or a value.
+  void String() {
+    if (!open_.empty() && open_.back() == '{' && (last_ == '{' || last_ == ',')) {
+      keyLines_.push_back(line_);
+    }
+    last_ = '"';
+    ++i_;
+    while (i_ < text_.size() && text_[i_] != '"') {
+      if (text_[i_] == '\\') ++i_;
+      if (i_ < text_.size() && text_[i_] == '\n') {  // not JSON; keep the lines right all the same
+        ++line_;
+        lineStart_ = i_ + 1;
+      }
+      ++i_;
+    }
+    ++i_;
+    std::size_t next = i_;
+    while (next < text_.size() && IsSpace(text_[next])) ++next;
+    if (next >= text_.size() || text_[next] != ':') ++ordinal_;  // a value, not a key
+  }
+
+  // A number; one beyond the range of a double is written as null.
+  void Number() {
+    std::size_t end = i_;
+    while (end < text_.size() &&
+           std::string_view("0123456789+-.eE").find(text_[end]) != std::string_view::npos) {
+      ++end;
+    }
+    const std::string_view token = text_.substr(i_, end - i_);
+    if (overflowsDouble(token)) {
+      prepared_.append(text_.substr(copied_, i_ - copied_));
+      // Padded to the number's length: the library's line and column stay right.
+      prepared_ += "null";
+      prepared_.append(token.size() - 4, ' ');
+      copied_ = end;
+      unusable_.push_back({ordinal_, std::string(token)});
+    }
+    ++ordinal_;
+    i_ = end;
+  }
+
+  std::string_view text_;
+  const std::string& source_;
+  std::vector<UnusableNumber>& unusable_;
+  std::vector<std::size_t>& keyLines_;
+  std::string prepared_;
+  std::size_t copied_ = 0;  // text before this is in `prepared_`
+  std::size_t ordinal_ = 0;
+  int depth_ = 0;
   // '{' or '[' for each open container, at most `kMaxDepth` of them.
-  std::string open;
+  std::string open_;
   // The last character outside strings and white space: a string right
   // after "{" or "," in an object is a member name.
-  char last = 0;
-  std::size_t line = 1;
-  std::size_t lineStart = 0;
-  std::size_t i = 0;
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  const auto where = [&] {
-    return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
-  };
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '\0') {
-      if (depth == 0 && last != 0) {
-        throw JsonError(source + ": not valid JSON: trailing content after the document at " +
-                        where() + ": a NUL byte, then " + std::to_string(text.size() - i - 1) +
-                        " more byte(s)");
-      }
-      throw JsonError(source + ": not valid JSON: a NUL byte at " + where() +
-                      " (JSON text holds none)");
-    }
-    if (!isSpace(c) && c != '"') last = c;
-    if (c == '\n') {
-      ++line;
-      lineStart = i + 1;
-      ++i;
-    } else if (c == '{' || c == '[') {
-      if (++depth > JsonValue::kMaxDepth) {
-        throw JsonError(source + ": nested deeper than " + std::to_string(JsonValue::kMaxDepth) +
-                        " levels at " + where());
-      }
-      open += c;
-      ++i;
-    } else if (c == '}' || c == ']') {
-      if (depth > 0) --depth;
-      if (!open.empty()) open.pop_back();
-      ++i;
-    } else if (c == '"') {
-      if (!open.empty() && open.back() == '{' && (last == '{' || last == ',')) {
-        keyLines.push_back(line);
-      }
-      last = c;
-      ++i;
-      while (i < text.size() && text[i] != '"') {
-        if (text[i] == '\\') ++i;
-        if (i < text.size() && text[i] == '\n') {  // not JSON; keep the lines right all the same
-          ++line;
-          lineStart = i + 1;
-        }
-        ++i;
-      }
-      ++i;
-      std::size_t next = i;
-      while (next < text.size() && isSpace(text[next])) ++next;
-      if (next >= text.size() || text[next] != ':') ++ordinal;  // a value, not a key
-    } else if (c == '-' || (c >= '0' && c <= '9')) {
-      std::size_t end = i;
-      while (end < text.size() &&
-             std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) {
-        ++end;
-      }
-      const std::string_view token = text.substr(i, end - i);
-      if (overflowsDouble(token)) {
-        prepared.append(text.substr(copied, i - copied));
-        // Padded to the number's length: the library's line and column stay right.
-        prepared += "null";
-        prepared.append(token.size() - 4, ' ');
-        copied = end;
-        unusable.push_back({ordinal, std::string(token)});
-      }
-      ++ordinal;
-      i = end;
-    } else if (c >= 'a' && c <= 'z') {
-      while (i < text.size() && text[i] >= 'a' && text[i] <= 'z') ++i;
-      ++ordinal;
-    } else {
-      ++i;
-    }
-  }
-  if (unusable.empty()) return {};
-  prepared.append(text.substr(copied));
-  return prepared;
+  char last_ = 0;
+  std::size_t line_ = 1;
+  std::size_t lineStart_ = 0;
+  std::size_t i_ = 0;
+};
+
+std::string prepare(std::string_view text, const std::string& source,
+                    std::vector<UnusableNumber>& unusable, std::vector<std::size_t>& keyLines) {
+  return Preparation(text, source, unusable, keyLines).Run();
 }
 
 // Builds the document from the library's events, without recursion, puts

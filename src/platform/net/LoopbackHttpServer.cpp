@@ -215,30 +215,7 @@ void LoopbackHttpServer::serve() {
   std::vector<pollfd> watched;
 
   while (!stopping_.load()) {
-    const auto now = Clock::now();
-    auto wait = kPollSlice;
-    for (Connection& connection : connections) {
-      if (connection.state == Connection::State::Holding) {
-        // A release is noticed within one poll slice.
-        if (connection.held && releases_.load() == connection.releasesBefore) continue;
-        if (now >= connection.due) {
-          if (connection.closeWithoutAnswer) {
-            connection.close();
-          } else {
-            connection.state = Connection::State::Writing;
-          }
-        } else {
-          wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(connection.due - now));
-        }
-      } else if (connection.state == Connection::State::Reading &&
-                 now - connection.opened > kReadingTimeout) {
-        connection.close();
-      }
-    }
-    std::erase_if(connections, [](const Connection& connection) {
-      return connection.state == Connection::State::Closed;
-    });
-
+    const std::chrono::milliseconds wait = tend(connections);
     watched.clear();
     watched.push_back({listener_, POLLIN, 0});
     for (const Connection& connection : connections) {
@@ -255,68 +232,104 @@ void LoopbackHttpServer::serve() {
       const short revents = watched[i + 1].revents;
       if (revents == 0) continue;
       if (connection.state == Connection::State::Reading) {
-        char buffer[4096];
-        const ssize_t got = ::recv(connection.fd, buffer, sizeof buffer, 0);
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
-          connection.close();  // the client went before asking anything
-          continue;
-        }
-        if (got < 0) continue;
-        connection.in.append(buffer, static_cast<std::size_t>(got));
-        const std::size_t headEnd = connection.in.find("\r\n\r\n");
-        if (headEnd == std::string::npos && connection.in.size() <= kMaxHeadBytes) continue;
-
-        // Read before the request is counted: a release made once the count
-        // shows it lets this reply go.
-        connection.releasesBefore = releases_.load();
-        const Reply reply = headEnd == std::string::npos || headEnd + 4 > kMaxHeadBytes
-                                ? plainReply(400, "the request head is too large\n")
-                                : answer(std::string_view(connection.in).substr(0, headEnd));
-        connection.closeWithoutAnswer = reply.closeWithoutAnswer;
-        connection.held = reply.held;
-        if (!reply.closeWithoutAnswer) connection.out = serialise(reply);
-        if (reply.delay > std::chrono::milliseconds::zero() || reply.held) {
-          connection.due = Clock::now() + reply.delay;
-          connection.state = Connection::State::Holding;
-        } else if (reply.closeWithoutAnswer) {
-          connection.close();
-        } else {
-          connection.state = Connection::State::Writing;
-        }
+        readRequest(connection);
       } else if (connection.state == Connection::State::Writing) {
-        const ssize_t sent = ::send(connection.fd, connection.out.data() + connection.sent,
-                                    connection.out.size() - connection.sent, MSG_NOSIGNAL);
-        if (sent < 0) {
-          if (errno != EAGAIN && errno != EINTR) connection.close();
-          continue;
-        }
-        connection.sent += static_cast<std::size_t>(sent);
-        if (connection.sent == connection.out.size()) {
-          ::shutdown(connection.fd, SHUT_WR);
-          connection.close();
-        }
+        writeReply(connection);
       } else if (revents & (POLLHUP | POLLERR)) {
         connection.close();
       }
     }
-
-    if (watched[0].revents & POLLIN) {
-      for (;;) {
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) break;
-        if (connections.size() >= kMaxOpenConnections) {
-          ::close(fd);
-          continue;
-        }
-        Connection connection;
-        connection.fd = fd;
-        connection.opened = Clock::now();
-        connections.push_back(std::move(connection));
-      }
-    }
+    if (watched[0].revents & POLLIN) acceptConnections(connections);
   }
 
   for (Connection& connection : connections) connection.close();
+}
+
+std::chrono::milliseconds LoopbackHttpServer::tend(std::vector<Connection>& connections) const {
+  const auto now = Clock::now();
+  auto wait = kPollSlice;
+  for (Connection& connection : connections) {
+    if (connection.state == Connection::State::Holding) {
+      // A release is noticed within one poll slice.
+      if (connection.held && releases_.load() == connection.releasesBefore) continue;
+      if (now >= connection.due) {
+        if (connection.closeWithoutAnswer) {
+          connection.close();
+        } else {
+          connection.state = Connection::State::Writing;
+        }
+      } else {
+        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(connection.due - now));
+      }
+    } else if (connection.state == Connection::State::Reading &&
+               now - connection.opened > kReadingTimeout) {
+      connection.close();
+    }
+  }
+  std::erase_if(connections, [](const Connection& connection) {
+    return connection.state == Connection::State::Closed;
+  });
+  return wait;
+}
+
+void LoopbackHttpServer::readRequest(Connection& connection) {
+  char buffer[4096];
+  const ssize_t got = ::recv(connection.fd, buffer, sizeof buffer, 0);
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+    connection.close();  // the client went before asking anything
+    return;
+  }
+  if (got < 0) return;
+  connection.in.append(buffer, static_cast<std::size_t>(got));
+  const std::size_t headEnd = connection.in.find("\r\n\r\n");
+  if (headEnd == std::string::npos && connection.in.size() <= kMaxHeadBytes) return;
+
+  // Read before the request is counted: a release made once the count
+  // shows it lets this reply go.
+  connection.releasesBefore = releases_.load();
+  const Reply reply = headEnd == std::string::npos || headEnd + 4 > kMaxHeadBytes
+                          ? plainReply(400, "the request head is too large\n")
+                          : answer(std::string_view(connection.in).substr(0, headEnd));
+  connection.closeWithoutAnswer = reply.closeWithoutAnswer;
+  connection.held = reply.held;
+  if (!reply.closeWithoutAnswer) connection.out = serialise(reply);
+  if (reply.delay > std::chrono::milliseconds::zero() || reply.held) {
+    connection.due = Clock::now() + reply.delay;
+    connection.state = Connection::State::Holding;
+  } else if (reply.closeWithoutAnswer) {
+    connection.close();
+  } else {
+    connection.state = Connection::State::Writing;
+  }
+}
+
+void LoopbackHttpServer::writeReply(Connection& connection) {
+  const ssize_t sent = ::send(connection.fd, connection.out.data() + connection.sent,
+                              connection.out.size() - connection.sent, MSG_NOSIGNAL);
+  if (sent < 0) {
+    if (errno != EAGAIN && errno != EINTR) connection.close();
+    return;
+  }
+  connection.sent += static_cast<std::size_t>(sent);
+  if (connection.sent == connection.out.size()) {
+    ::shutdown(connection.fd, SHUT_WR);
+    connection.close();
+  }
+}
+
+void LoopbackHttpServer::acceptConnections(std::vector<Connection>& connections) const {
+  for (;;) {
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) break;
+    if (connections.size() >= kMaxOpenConnections) {
+      ::close(fd);
+      continue;
+    }
+    Connection connection;
+    connection.fd = fd;
+    connection.opened = Clock::now();
+    connections.push_back(std::move(connection));
+  }
 }
 
 LoopbackHttpServer::Reply LoopbackHttpServer::answer(std::string_view head) {

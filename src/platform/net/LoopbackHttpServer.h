@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace net {
 
@@ -75,7 +76,20 @@ class LoopbackHttpServer {
  private:
   struct Connection;
 
+  // The server's thread: polls the listener and the open connections
+  // until `stop`.
   void serve();
+  // Lets the replies that are due go (or their connections close), closes
+  // connections that took too long to ask, and drops the closed ones;
+  // returns how long the next poll may wait.
+  std::chrono::milliseconds tend(std::vector<Connection>& connections) const;
+  // Reads what came on `connection` and, once its request head is whole,
+  // answers it: at once, after a delay or when released.
+  void readRequest(Connection& connection);
+  // Sends what the socket takes of the reply; closes once it is all sent.
+  static void writeReply(Connection& connection);
+  // Takes the connections waiting on the listener, up to the most it keeps.
+  void acceptConnections(std::vector<Connection>& connections) const;
   // The reply for a complete request head (the status, headers and body).
   Reply answer(std::string_view head);
   Reply lookUp(const std::string& path);

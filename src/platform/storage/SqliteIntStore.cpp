@@ -2,12 +2,8 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -16,11 +12,17 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/SaveFileSystem.h"
 #include "platform/storage/WalCheckpointer.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+using savefile::accessError;
+using savefile::fileUri;
+using savefile::folderIsReadOnly;
+using savefile::pathTaken;
+using savefile::tableStamp;
 
 namespace {
 
@@ -76,9 +78,6 @@ std::string checkedTable(std::string table) {
   return table;
 }
 
-// Files SQLite keeps next to a database; they belong to it and move with it.
-constexpr std::array<std::string_view, 3> kCompanions{"-wal", "-shm", "-journal"};
-
 // The only failures that mean the file itself is broken. Everything else
 // (no room, no permission, read-only, busy, ...) leaves it where it is.
 bool isDamage(int resultCode) {
@@ -96,20 +95,6 @@ constexpr std::string_view kDamagedRow =
 // How many damaged rows the log describes one by one.
 constexpr std::size_t kDescribedRows = 3;
 
-// `path` as a SQLite URI ("file:..."), every byte outside the plain ones
-// escaped.
-std::string fileUri(const fs::path& path) {
-  std::string uri = "file:";
-  for (const char c : path.string()) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                       (byte >= '0' && byte <= '9') || c == '/' || c == '.' || c == '_' ||
-                       c == '-' || c == '~';
-    uri += plain ? std::string(1, c) : fmt::format("%{:02X}", byte);
-  }
-  return uri;
-}
-
 // How often a write is tried at once while the disk is full.
 constexpr int kFullDiskAttempts = 3;
 
@@ -124,61 +109,6 @@ std::string upperCase(std::string text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
-}
-
-std::string utcStamp(std::chrono::system_clock::time_point when) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
-// A stamp that may be part of a table name.
-std::string tableStamp(std::chrono::system_clock::time_point when) {
-  std::string stamp = utcStamp(when);
-  for (char& c : stamp) {
-    if (c == '-') c = '_';
-  }
-  return stamp;
-}
-
-// Whether this process may not create files beside `path` (SQLite's
-// journals live there).
-bool folderIsReadOnly(const fs::path& path) {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  return ::access(folder.c_str(), W_OK) != 0;
-}
-
-// Why this process may not read and write `path` or, when it does not
-// exist, create it: an errno value, or 0 when nothing stands in the way.
-int accessError(const fs::path& path) {
-  std::error_code ec;
-  if (fs::exists(path, ec)) return ::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  return ::access(folder.c_str(), W_OK) == 0 ? 0 : errno;
-}
-
-bool pathTaken(const std::string& name) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(name, ec));
-}
-
-// Moves `from` to `to` unless `to` exists; returns 0 or an errno value.
-// A hard link fails atomically when the name is taken; where links are not
-// supported (some file systems, folders) a checked rename is used instead.
-int moveWithoutReplacing(const std::string& from, const std::string& to) {
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    if (::unlink(from.c_str()) == 0) return 0;
-    const int error = errno;
-    ::unlink(to.c_str());
-    return error;
-  }
-  const int linkError = errno;
-  if (linkError == EEXIST) return EEXIST;
-  if (pathTaken(to)) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -233,7 +163,8 @@ SqliteIntStore::SqliteIntStore(std::filesystem::path path, std::string table, Cl
       Log::error(fmt::format("Save file '{}' is damaged ({}); starting again from an empty store.",
                              name, problem),
                  name);
-      const fs::path moved = moveAside(problem);
+      const fs::path moved =
+          savefile::moveAside(path_, clock_ ? clock_() : std::chrono::system_clock::now(), problem);
       if (moved.empty()) {
         problem_ = fmt::format("it is damaged and could not be moved aside: {}", problem);
         Log::error(fmt::format("Damaged save file '{}' could not be moved aside ({}); values are "
@@ -487,6 +418,16 @@ std::string SqliteIntStore::TableContents::summary(std::string_view table) const
 
 SqliteIntStore::Reading SqliteIntStore::readContents(sqlite3* db, TableContents& contents, int& rc,
                                                      std::string& problem) const {
+  Reading reading = checkIntegrity(db, rc, problem);
+  if (reading == Reading::Done) reading = findTable(db, contents, rc, problem);
+  // Only a table of the right shape has rows to read.
+  if (reading == Reading::Done && contents.exists && contents.shapeProblem.empty()) {
+    reading = readRows(db, contents, rc, problem);
+  }
+  return reading;
+}
+
+SqliteIntStore::Reading SqliteIntStore::checkIntegrity(sqlite3* db, int& rc, std::string& problem) {
   std::string verdict;
   rc = forEachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
     verdict = columnText(row, 0);
@@ -500,7 +441,11 @@ SqliteIntStore::Reading SqliteIntStore::readContents(sqlite3* db, TableContents&
     problem = fmt::format("it is corrupt: it fails the integrity check: {}", verdict);
     return Reading::Damaged;
   }
+  return Reading::Done;
+}
 
+SqliteIntStore::Reading SqliteIntStore::findTable(sqlite3* db, TableContents& contents, int& rc,
+                                                  std::string& problem) const {
   // Every table with its columns: ours, a sibling store's of the same
   // shape, or something else.
   std::map<std::string, std::string> shapes;
@@ -534,12 +479,14 @@ SqliteIntStore::Reading SqliteIntStore::readContents(sqlite3* db, TableContents&
       return Reading::Foreign;
     }
   }
-  if (!contents.exists) return Reading::Done;
-  if (own->second != kExpectedShape) {
+  if (contents.exists && own->second != kExpectedShape) {
     contents.shapeProblem = fmt::format("it has the wrong shape: {}({})", table_, own->second);
-    return Reading::Done;
   }
+  return Reading::Done;
+}
 
+SqliteIntStore::Reading SqliteIntStore::readRows(sqlite3* db, TableContents& contents, int& rc,
+                                                 std::string& problem) const {
   // Every sound row is read; each damaged one is counted, and the first few
   // are told.
   const std::string select = fmt::format("SELECT key, value FROM \"{}\"", table_);
@@ -595,17 +542,7 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
   if (db) sqlite3_extended_result_codes(db.get(), 1);
   bool read = false;
   const auto failed = [&](int rc, std::string_view doing) {
-    int systemError = db ? sqlite3_system_errno(db.get()) : 0;
-    // A failed open reports the last of SQLite's attempts (often "no such
-    // file" after a refused create); the file system knows the first reason.
-    if ((rc & 0xff) == SQLITE_CANTOPEN) {
-      if (const int refused = accessError(path_); refused != 0) systemError = refused;
-    }
-    std::string reason = describeFailure(rc, systemError);
-    if (reason == "permission denied" && folderIsReadOnly(path_))
-      reason = "its folder is read-only";
-    problem = fmt::format("{} ({}: {})", reason, doing,
-                          db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+    problem = openFailure(db.get(), rc, doing);
     if (fileExisted && isDamage(rc)) return Opening::Damaged;
     return read ? Opening::Unusable : Opening::Unreadable;
   };
@@ -647,55 +584,86 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
     return Opening::Unusable;
   }
   std::string journal;
-  rc = forEachRow(db.get(), "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* row) {
-    journal = columnText(row, 0);
-    return false;
-  });
+  rc = useTheWalJournal(db.get(), journal);
   if (rc != SQLITE_OK) return failed(rc, "switching it to the WAL journal failed");
-  if (journal != "wal") {
-    Log::warning(fmt::format("Save file '{}' keeps the '{}' journal: WAL is not available here.",
-                             path_.string(), journal),
-                 path_.string());
-  }
   // A commit appends to the log without syncing it; the checkpoints, on
   // their own thread, do the syncing (see the opening comment).
   if (sqlite3_exec(db.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
     return failed(sqlite3_extended_errcode(db.get()), "preparing it failed");
   }
-  if (!damage.empty()) {
-    const bool wholeTable = !contents.shapeProblem.empty();
-    const std::string side = setAside(db.get(), wholeTable, problem);
-    if (side.empty()) return Opening::Unusable;
-    if (wholeTable) {
-      Log::error(fmt::format("The {} table of save file '{}' is damaged ({}); it is kept in the "
-                             "file as '{}' and {} starts again empty. The file and its other "
-                             "tables are left as they are.",
-                             table_, path_.string(), contents.shapeProblem, side, table_),
-                 path_.string());
-    } else {
-      Log::error(fmt::format("The {} table of save file '{}' holds {} damaged row(s) ({}); they "
-                             "are kept in the file as '{}', and its {} sound value(s) are read "
-                             "and kept where they are.",
-                             table_, path_.string(), contents.damagedRows, contents.rows(), side,
-                             values_.size()),
-                 path_.string());
-    }
-  }
-  if (sqlite3_exec(db.get(), createTableSql(table_).c_str(), nullptr, nullptr, nullptr) !=
-      SQLITE_OK) {
-    return failed(sqlite3_extended_errcode(db.get()), "preparing it failed");
-  }
-  sqlite3_stmt* upsert = nullptr;
-  const std::string upsertText = upsertSql(table_);
-  if (sqlite3_prepare_v3(db.get(), upsertText.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &upsert,
-                         nullptr) != SQLITE_OK) {
-    sqlite3_finalize(upsert);
-    return failed(sqlite3_extended_errcode(db.get()), "preparing its write failed");
+  if (!damage.empty() && !setDamageAside(db.get(), contents, problem)) return Opening::Unusable;
+  Statement upsert;
+  if (const char* doing = prepareTheWrite(db.get(), upsert)) {
+    return failed(sqlite3_extended_errcode(db.get()), doing);
   }
   db_ = std::move(db);
-  upsert_.reset(upsert);
-  if (journal == "wal") {
+  upsert_ = std::move(upsert);
+  startCheckpoints(journal == "wal");
+  return Opening::Ready;
+}
+
+const char* SqliteIntStore::prepareTheWrite(sqlite3* db, Statement& upsert) const {
+  if (sqlite3_exec(db, createTableSql(table_).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return "preparing it failed";
+  }
+  sqlite3_stmt* raw = nullptr;
+  const std::string text = upsertSql(table_);
+  const int rc = sqlite3_prepare_v3(db, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  upsert.reset(raw);
+  return rc == SQLITE_OK ? nullptr : "preparing its write failed";
+}
+
+std::string SqliteIntStore::openFailure(sqlite3* db, int rc, std::string_view doing) const {
+  int systemError = db ? sqlite3_system_errno(db) : 0;
+  // A failed open reports the last of SQLite's attempts (often "no such
+  // file" after a refused create); the file system knows the first reason.
+  if ((rc & 0xff) == SQLITE_CANTOPEN) {
+    if (const int refused = accessError(path_); refused != 0) systemError = refused;
+  }
+  std::string reason = describeFailure(rc, systemError);
+  if (reason == "permission denied" && folderIsReadOnly(path_)) reason = "its folder is read-only";
+  return fmt::format("{} ({}: {})", reason, doing, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+int SqliteIntStore::useTheWalJournal(sqlite3* db, std::string& journal) const {
+  const int rc = forEachRow(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* row) {
+    journal = columnText(row, 0);
+    return false;
+  });
+  if (rc != SQLITE_OK) return rc;
+  if (journal != "wal") {
+    Log::warning(fmt::format("Save file '{}' keeps the '{}' journal: WAL is not available here.",
+                             path_.string(), journal),
+                 path_.string());
+  }
+  return SQLITE_OK;
+}
+
+bool SqliteIntStore::setDamageAside(sqlite3* db, const TableContents& contents,
+                                    std::string& problem) const {
+  const bool wholeTable = !contents.shapeProblem.empty();
+  const std::string side = setAside(db, wholeTable, problem);
+  if (side.empty()) return false;
+  if (wholeTable) {
+    Log::error(fmt::format("The {} table of save file '{}' is damaged ({}); it is kept in the "
+                           "file as '{}' and {} starts again empty. The file and its other "
+                           "tables are left as they are.",
+                           table_, path_.string(), contents.shapeProblem, side, table_),
+               path_.string());
+  } else {
+    Log::error(fmt::format("The {} table of save file '{}' holds {} damaged row(s) ({}); they "
+                           "are kept in the file as '{}', and its {} sound value(s) are read "
+                           "and kept where they are.",
+                           table_, path_.string(), contents.damagedRows, contents.rows(), side,
+                           values_.size()),
+               path_.string());
+  }
+  return true;
+}
+
+void SqliteIntStore::startCheckpoints(bool wal) {
+  if (wal) {
     // The connection's own checkpoints would run on the writing thread;
     // the hook replaces them with the checkpointer's.
     sqlite3_vfs* vfs = nullptr;
@@ -712,7 +680,6 @@ SqliteIntStore::Opening SqliteIntStore::open(bool fileExisted, std::string& prob
   } else {
     sqlite3_exec(db_.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   }
-  return Opening::Ready;
 }
 
 bool SqliteIntStore::readWithoutWriting(std::string& problem) {
@@ -803,41 +770,6 @@ std::string SqliteIntStore::setAside(sqlite3* db, bool wholeTable, std::string& 
     return failed("committing");
   }
   return side;
-}
-
-std::filesystem::path SqliteIntStore::moveAside(std::string& problem) const {
-  const std::string from = path_.string();
-  const std::string stem =
-      from + ".corrupt-" + utcStamp(clock_ ? clock_() : std::chrono::system_clock::now());
-  for (int n = 0; n < 10000; ++n) {
-    const std::string to = n == 0 ? stem : fmt::format("{}-{}", stem, n);
-    bool taken = pathTaken(to);
-    for (const std::string_view companion : kCompanions) {
-      taken = taken || pathTaken(to + std::string(companion));
-    }
-    if (taken) continue;
-
-    const int error = moveWithoutReplacing(from, to);
-    if (error == EEXIST) continue;  // taken between the check and the move
-    if (error != 0) {
-      problem =
-          fmt::format("moving it to '{}' failed: {}", to, std::generic_category().message(error));
-      return {};
-    }
-    for (const std::string_view suffix : kCompanions) {
-      const std::string companion = from + std::string(suffix);
-      if (!pathTaken(companion)) continue;
-      const int companionError = moveWithoutReplacing(companion, to + std::string(suffix));
-      if (companionError != 0) {
-        problem = fmt::format("moving '{}' failed: {}", companion,
-                              std::generic_category().message(companionError));
-        return {};
-      }
-    }
-    return to;
-  }
-  problem = "every name for it is taken";
-  return {};
 }
 
 }  // namespace engine

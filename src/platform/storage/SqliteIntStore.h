@@ -195,6 +195,20 @@ class SqliteIntStore final : public IntStore {
   // Opens, checks and loads the file; on Ready the store is durable. On any
   // other outcome `problem` says what went wrong and no connection is kept.
   Opening open(bool fileExisted, std::string& problem);
+  // What SQLite's `rc` while `doing` something means, for `problem`.
+  std::string openFailure(sqlite3* db, int rc, std::string_view doing) const;
+  // Switches `db` to the WAL journal, warning when the file keeps another;
+  // `journal` names the one it keeps. Returns SQLite's result code.
+  int useTheWalJournal(sqlite3* db, std::string& journal) const;
+  // Sets the damage of a sound file's table aside and says so in the log;
+  // false (with `problem` set) when it could not.
+  bool setDamageAside(sqlite3* db, const TableContents& contents, std::string& problem) const;
+  // Makes the table when it is new and prepares the write into `upsert`;
+  // returns what failed (SQLite's error code says why), or null.
+  const char* prepareTheWrite(sqlite3* db, Statement& upsert) const;
+  // With the WAL journal, the checkpointer folds the log into the file on
+  // its thread; without it, every write syncs.
+  void startCheckpoints(bool wal);
   // Reads the sound rows of this store's table through a connection that
   // never writes, when the file cannot be written; adds to `problem` what
   // keeps it from being read. Returns whether it read the table.
@@ -203,9 +217,13 @@ class SqliteIntStore final : public IntStore {
   // `rc` is SQLite's code and `problem` what was being done, on Damaged and
   // Foreign `problem` says what is wrong.
   Reading readContents(sqlite3* db, TableContents& contents, int& rc, std::string& problem) const;
-  // Moves the file and its companions aside; returns the new name of the
-  // file, or an empty path (with `problem` set) when it could not.
-  std::filesystem::path moveAside(std::string& problem) const;
+  // Its steps: SQLite's integrity check of the file; this store's table
+  // among the file's tables, and its columns (Foreign when the file holds
+  // only tables of other shapes); the sound rows of a table of the right
+  // shape, the damaged ones counted and the first few told.
+  static Reading checkIntegrity(sqlite3* db, int& rc, std::string& problem);
+  Reading findTable(sqlite3* db, TableContents& contents, int& rc, std::string& problem) const;
+  Reading readRows(sqlite3* db, TableContents& contents, int& rc, std::string& problem) const;
   // Sets this store's damage aside in `db`, in one transaction: the whole
   // table (renamed to a free side name, an empty one taking its place) or
   // only its damaged rows (moved to a new table of that name). Returns the
