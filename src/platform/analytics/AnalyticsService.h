@@ -22,7 +22,8 @@ class AnalyticsService {
 
   // The installed service, or the game's default recorder.
   static AnalyticsService& current();
-  // Installs `service` for the whole process; null puts the default recorder back.
+  // Installs `service` for the game running on this thread; null puts the
+  // default recorder back.
   static void install(std::shared_ptr<AnalyticsService> service);
 
   virtual void customEvent(std::string_view name) = 0;

@@ -34,7 +34,8 @@ class CombatHooks {
 
   // The installed hooks, or the kit's plain ones when none are installed.
   static CombatHooks& current();
-  // Installs `hooks` for the whole process; null puts the kit's plain ones back.
+  // Installs `hooks` for the game running on this thread; null puts the kit's
+  // plain ones back.
   static void install(std::shared_ptr<CombatHooks> hooks);
 
   // A character's driver was created (its onCreated).
