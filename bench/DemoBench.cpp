@@ -12,7 +12,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/ANRSupervisorManagerTestPeer.h"
 #include "tools/GameDemo.h"
 
 namespace {
@@ -27,10 +26,9 @@ void BM_DemoWholeGame(benchmark::State& state) {
   double gameSeconds = 0.0;
   for (auto _ : state) {
     state.PauseTiming();
+    // Each run is a new start of the app: a game of its own, in a world of
+    // its own.
     std::filesystem::remove_all(folder / "data");
-    // Each run is a new start of the app, as the process-wide supervisor
-    // switch sees it.
-    game::ANRSupervisorManagerTestPeer::Reset();
     state.ResumeTiming();
     game::DemoOptions options;
     options.settings = settings;

@@ -12,9 +12,9 @@
 namespace {
 
 void MenuIdleFrame(benchmark::State& state) {
-  analytics::AnalyticsService::install(std::make_shared<analytics::RecordingAnalytics>());
   {
     engine::Engine host;
+    analytics::AnalyticsService::install(std::make_shared<analytics::RecordingAnalytics>());
     bench_support::AdsHost ads(host);
     host.scenes().addToBuild("menu", [](engine::Engine& e) {
       game::InterfaceContent::BuildServices(e);
@@ -28,7 +28,6 @@ void MenuIdleFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bench_support::AllocationCounter::total() - before) /
                            static_cast<double>(state.iterations()));
   }
-  analytics::AnalyticsService::install(nullptr);
 }
 BENCHMARK(MenuIdleFrame)->Unit(benchmark::kMicrosecond);
 

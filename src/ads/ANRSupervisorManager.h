@@ -2,11 +2,13 @@
 // creates it once, and resumes and stops its watching around each rewarded ad
 // showing. The Java class is looked up afresh on every call and its handle
 // released before the call returns, also when the Java call fails; failures
-// are passed on. Process-wide static state: whether the supervisor was
-// created. Main thread only.
+// are passed on. Static state, one per game (`engine::WorldLocal`): whether
+// the supervisor was created. Main thread only.
 #pragma once
 
 #include <string_view>
+
+#include "platform/engine/WorldLocal.h"
 
 namespace game {
 
@@ -23,17 +25,13 @@ class ANRSupervisorManager {
   // "ANR Supervisor is not initialized" (error).
   static void Start();
   static void Stop();
-  // The Java side the supervisor was created on is gone: a headless run made
-  // a simulated one of its own and has ended. The next `Initialize` creates
-  // the supervisor on the next run's Java side.
-  static void JavaSideGone() { initialized = false; }
 
  private:
-  friend class ANRSupervisorManagerTestPeer;  // resets the process state between tests
+  friend class ANRSupervisorManagerTestPeer;  // resets the game's state within a test
 
   static void CallSupervisor(const char* method);
 
-  static inline bool initialized = false;
+  static inline engine::WorldLocal<bool> initialized{false};
 };
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // installed analytics service.
 //
 // Lives with its scene object (kept across loads with the interface root);
-// `Instance` is set at its first frame and never cleared. Main thread only.
+// `Instance` (the game's, one per engine) is set at its first frame and never
+// cleared. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/WorldLocal.h"
 #include "weapons/PowerUps.h"
 
 namespace game {
@@ -21,7 +23,7 @@ class AnalyticsManager final : public engine::Component {
   AnalyticsManager() = default;
   AnalyticsManager(const AnalyticsManager&) = default;
 
-  static inline engine::Ref<AnalyticsManager> Instance;
+  static inline engine::WorldLocal<engine::Ref<AnalyticsManager>> Instance;
 
   std::int32_t m_DeathVideosWatchedTotal = 0;
   std::int32_t m_DeathVideosWatchedSession = 0;

@@ -18,8 +18,8 @@ namespace game {
 namespace {
 
 GoogleMobAds::Endpoints& endpoints() {
-  static GoogleMobAds::Endpoints value;
-  return value;
+  static engine::WorldLocal<GoogleMobAds::Endpoints> value;
+  return value.get();
 }
 
 adsdk::MobileAds& Sdk() {

@@ -6,8 +6,9 @@
 // loads. It keeps one rewarded ad loaded, shows it on request and loads the
 // next one after each showing; it also opens the privacy options form.
 //
-// One per process: nothing guards against a second copy, so the scene
-// content makes it once. Main thread only.
+// One per game (its statics are the game's, one per engine): nothing guards
+// against a second copy, so the scene content makes it once. Main thread
+// only.
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/TimedRoutine.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace adsdk {
 class RewardedAd;
@@ -36,18 +38,18 @@ class GoogleMobAds final : public engine::Component {
   GoogleMobAds(const GoogleMobAds&) = default;
 
   // The shared instance: set on the first frame, never cleared.
-  static inline engine::Ref<GoogleMobAds> instance;
+  static inline engine::WorldLocal<engine::Ref<GoogleMobAds>> instance;
   // The EU member states, ISO 3166-1 alpha-3, in this order.
   static constexpr std::array<std::string_view, 27> EU_ISO{
       "AUT", "BEL", "BGR", "HRV", "CYP", "CZE", "DNK", "EST", "FIN",
       "FRA", "DEU", "GRC", "HUN", "IRL", "ITA", "LVA", "LTU", "LUX",
       "MLT", "NLD", "POL", "PRT", "ROU", "SVK", "SVN", "ESP", "SWE"};
   // Set once the device's country is found in `EU_ISO`; never set back.
-  static inline bool isEU = false;
+  static inline engine::WorldLocal<bool> isEU{false};
   // True once an initialisation of the SDK has completed; never set back.
-  static inline bool admobInitialized = false;
+  static inline engine::WorldLocal<bool> admobInitialized{false};
 
-  // Process-wide addresses and ad unit, from the settings (checked there).
+  // The game's addresses and ad unit, from the settings (checked there).
   struct Endpoints {
     std::string adUnitId = "ca-app-pub-7310426158302947/4813920576";
     std::string publicIpEchoUrl;     // the whole reply body is the public IP address

@@ -2,13 +2,14 @@
 // weapon rental. Shows and hides them, keeps `adDisplayed`, pauses the level
 // while the death or rental pop-up is open and closes them on the back key.
 //
-// One per process, inside the interface root's hierarchy; a second one
+// One per game, inside the interface root's hierarchy; a second one
 // destroys its own object at creation. Main thread only.
 #pragma once
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 #include "weapons/WeaponPickupType.h"
 
 namespace game {
@@ -18,7 +19,7 @@ class UIAdManager final : public engine::Component {
   UIAdManager() = default;
   UIAdManager(const UIAdManager&) = default;
 
-  static inline engine::Ref<UIAdManager> instance;
+  static inline engine::WorldLocal<engine::Ref<UIAdManager>> instance;
 
   engine::Ref<engine::GameObject> ammoAdButton;
   engine::Ref<engine::GameObject> deathAdButton;

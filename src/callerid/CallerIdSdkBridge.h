@@ -10,7 +10,8 @@
 // on Android, sends the game's setup configuration and registers the setup
 // result handler, which stays registered until `ShutDown`.
 //
-// Process-wide static state: `OnSetupDone` only. Main thread only; the SDK's
+// Static state: `OnSetupDone` only, one per game (`engine::WorldLocal`;
+// reached with `->`). Main thread only; the SDK's
 // answers come back through proxies that hand them to the main thread.
 #pragma once
 
@@ -22,6 +23,7 @@
 #include "callerid/CallerIdPermissionState.h"
 #include "callerid/CallerIdSpamBlockerSettings.h"
 #include "platform/engine/CallbackList.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/java/JavaObjectRef.h"
 
 namespace engine {
@@ -37,7 +39,7 @@ class CallerIdSdkBridge {
   CallerIdSdkBridge() = delete;
 
   // Raised on the main thread when the SDK reports a finished setup.
-  static inline engine::CallbackList<> OnSetupDone;
+  static inline engine::WorldLocal<engine::CallbackList<>> OnSetupDone;
   // Handed to the SDK's setup launcher.
   static constexpr std::int32_t setupRequestCode = 123;
 

@@ -26,7 +26,7 @@ java::JavaValue SetupResultHandler::invoke(std::string_view method, const java::
 
 void SetupResultHandler::onSetupResult(std::int32_t result) const {
   if (result == CID_SETUP_RESULT_OK) {
-    CallerIdSdkBridge::OnSetupDone.raise();
+    CallerIdSdkBridge::OnSetupDone->raise();
     if (_OnSetupDone) _OnSetupDone();
   } else if (result == CID_SETUP_RESULT_CANCELED) {
     if (_OnSetupCanceled) _OnSetupCanceled();

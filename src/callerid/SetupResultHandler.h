@@ -1,6 +1,6 @@
 // The game's handler of the caller-ID setup outcome, seen by the SDK as a
 // `CidGameSetupResultHandler`. The bridge registers one at start-up (without
-// actions) and it stays registered for the process.
+// actions) and it stays registered for the game.
 //
 // The SDK calls `invoke` on a thread of its choosing; the handler only unboxes
 // the result code there and posts the rest to the main thread through the

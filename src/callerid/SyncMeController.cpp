@@ -51,7 +51,7 @@ void SyncMeController::StopSyncMe() {
   CallerIdSdkBridge::SetShowAds(false);
   // The menus listening now refresh on success; later subscribers do not.
   std::function<void()> onSuccess;
-  const auto listeners = OnUnregistered.entries();  // one snapshot, tested and handed on
+  const auto listeners = OnUnregistered->entries();  // one snapshot, tested and handed on
   if (!listeners->empty()) {
     onSuccess = [listeners] {
       for (const auto& listener : *listeners) listener();
@@ -89,8 +89,8 @@ std::string_view SyncMeController::GetAdsKey() {
 
 void SyncMeController::CheckLock() {
   const auto self = engine::Callback<>::of<&SyncMeController::CheckLock>();
-  CallerIdSdkBridge::OnSetupDone.remove(self);
-  if (!CallerIdSdkBridge::IsSetupAlreadyDone()) CallerIdSdkBridge::OnSetupDone.add(self);
+  CallerIdSdkBridge::OnSetupDone->remove(self);
+  if (!CallerIdSdkBridge::IsSetupAlreadyDone()) CallerIdSdkBridge::OnSetupDone->add(self);
   engine::Log::info("SyncMe disabled show ads");
 }
 

@@ -4,7 +4,7 @@
 // loads and the setup is not done, turns the service off and on for the
 // menus, and can log a status summary once a second of real time.
 //
-// One controller per process: it keeps its object across every load and
+// One controller per game: it keeps its object across every load and
 // never leaves the scene-loaded notifications. It holds no caller-ID state of
 // its own; every query asks the SDK afresh. Main thread only.
 #pragma once
@@ -14,6 +14,7 @@
 #include "platform/engine/CallbackList.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ class SyncMeController final : public engine::Component {
   SyncMeController(const SyncMeController&) = default;
 
   // Run (as a snapshot) when an unregistration started by `StopSyncMe` succeeds.
-  static inline engine::CallbackList<> OnUnregistered;
+  static inline engine::WorldLocal<engine::CallbackList<>> OnUnregistered;
   // The stored key of the ads flag.
   static constexpr std::string_view DISABLEADSKEY = "SyncMeShowAds";
 

@@ -9,14 +9,14 @@ namespace game {
 void SyncMeMenuController::onEnabled() {
   UpdateButtons();
   const auto refresh = engine::Callback<>::bind<&SyncMeMenuController::UpdateButtons>(this);
-  CallerIdSdkBridge::OnSetupDone.add(refresh);
-  SyncMeController::OnUnregistered.add(refresh);
+  CallerIdSdkBridge::OnSetupDone->add(refresh);
+  SyncMeController::OnUnregistered->add(refresh);
 }
 
 void SyncMeMenuController::onDisabled() {
   const auto refresh = engine::Callback<>::bind<&SyncMeMenuController::UpdateButtons>(this);
-  CallerIdSdkBridge::OnSetupDone.remove(refresh);
-  SyncMeController::OnUnregistered.remove(refresh);
+  CallerIdSdkBridge::OnSetupDone->remove(refresh);
+  SyncMeController::OnUnregistered->remove(refresh);
 }
 
 void SyncMeMenuController::UpdateButtons() {

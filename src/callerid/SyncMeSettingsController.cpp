@@ -9,14 +9,14 @@ namespace game {
 void SyncMeSettingsController::onEnabled() {
   UpdateButtons();
   const auto refresh = engine::Callback<>::bind<&SyncMeSettingsController::UpdateButtons>(this);
-  CallerIdSdkBridge::OnSetupDone.add(refresh);
-  SyncMeController::OnUnregistered.add(refresh);
+  CallerIdSdkBridge::OnSetupDone->add(refresh);
+  SyncMeController::OnUnregistered->add(refresh);
 }
 
 void SyncMeSettingsController::onDisabled() {
   const auto refresh = engine::Callback<>::bind<&SyncMeSettingsController::UpdateButtons>(this);
-  CallerIdSdkBridge::OnSetupDone.remove(refresh);
-  SyncMeController::OnUnregistered.remove(refresh);
+  CallerIdSdkBridge::OnSetupDone->remove(refresh);
+  SyncMeController::OnUnregistered->remove(refresh);
 }
 
 void SyncMeSettingsController::UpdateButtons() {

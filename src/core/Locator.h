@@ -1,4 +1,4 @@
-// The service locator: one process-wide registry of the components that offer
+// The service locator: one registry per game of the components that offer
 // a service, looked up by their exact runtime type.
 //
 // The locator is a component on a root object of the first scene; it keeps

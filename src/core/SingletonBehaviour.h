@@ -3,12 +3,14 @@
 // `Exists()` is true while the instance refers to a living component; `I()`
 // returns the instance as it is, with no liveness test (using it after its
 // component was destroyed raises a missing-reference error). `SetInstance()`
-// always overwrites. The instance is process-wide and outlives scene loads;
+// always overwrites. The instance belongs to the game running on the calling
+// thread (one per engine, `engine::WorldLocal`) and outlives scene loads;
 // main thread only.
 #pragma once
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace game {
 
@@ -24,7 +26,7 @@ class SingletonBehaviour : public engine::Component {
 
   virtual void SetInstance() { instance = engine::Ref<T>(static_cast<T*>(this)); }
 
-  static inline engine::Ref<T> instance;
+  static inline engine::WorldLocal<engine::Ref<T>> instance;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // The app's Java side when the game runs as an Android app: the Java bridge
 // with the host activity, toasts, the app-not-responding supervisor and the
 // caller-ID SDK behind it, the SDK keeping its state in its own table of the
-// save file. Installs the bridge for the process while it lives; destroying
+// save file. Installs the bridge for its game while it lives; destroying
 // it stops the Java side's threads (dropping answers not yet given) and takes
 // the bridge away. Made and destroyed on the main thread.
 #pragma once

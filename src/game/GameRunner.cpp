@@ -22,6 +22,7 @@
 #include "platform/analytics/EventLogAnalytics.h"
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/SimulatedClock.h"
+#include "platform/engine/WorldLog.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/CombatHooks.h"
@@ -78,16 +79,20 @@ GameRunner::GameRunner(Settings settings, ServiceClock clock)
   // The caller-ID client configuration ships with the app; a broken one
   // stops start-up on every platform, so it is caught on the desktop too.
   ConfigDTOReader::LoadChecked(settings_.ResolvedCallerIdConfig());
-  engine::Log::addSink(errors_);
+  // The game's world comes first: everything below is kept in it (one per
+  // engine, so another game on another thread has its own), and what the
+  // save file says while it opens reaches this game's log.
+  engine_ = std::make_unique<engine::Engine>(settings_.engine);
+  engine_->log().addSink(errors_);
   settings_.ApplyFeedback();
   if (!settings_.logFile.empty()) {
     fileSink_ = std::make_shared<engine::FileLogSink>(settings_.logFile.string());
-    engine::Log::addSink(fileSink_);
+    engine_->log().addSink(fileSink_);
   }
   auto store = std::make_unique<engine::SqliteIntStore>(settings_.ResolvedSaveFile());
   durableStore_ = store->isDurable();
   saveProblem_ = store->problem();
-  engine_ = std::make_unique<engine::Engine>(settings_.engine, std::move(store));
+  engine_->setStore(std::move(store));
   engine_->setSimulatedClock(clock_);
   try {
     analytics::AnalyticsService::install(
@@ -113,19 +118,13 @@ GameRunner::GameRunner(Settings settings, ServiceClock clock)
 
 GameRunner::~GameRunner() {
   android_.reset();
-  // The supervisor was created on the Java side that has just gone; a later
-  // run in this process (a monkey's replay) creates it on its own.
-  ANRSupervisorManager::JavaSideGone();
+  // The HTTP client, the ads SDK, the game's hooks and the analytics service
+  // were installed in the engine's world and go with it, after its objects:
+  // its routines hand their requests back on the way out. The game's log
+  // goes with it too.
   engine_.reset();
-  // After the engine: its routines hand their requests back on the way out.
-  net::HttpClient::install(nullptr);
   webServices_.reset();
-  adsdk::MobileAds::install(nullptr);
   adsSdk_.reset();
-  kit::CombatHooks::install(nullptr);
-  analytics::AnalyticsService::install(nullptr);
-  engine::Log::removeSink(errors_);
-  if (fileSink_) engine::Log::removeSink(fileSink_);
 }
 
 void GameRunner::InstallAdsServices() {

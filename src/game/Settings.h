@@ -91,7 +91,8 @@ struct Settings {
   std::filesystem::path ResolvedLevelsDir() const;
   // The caller-ID client configuration file to read.
   std::filesystem::path ResolvedCallerIdConfig() const;
-  // Hands the feedback addresses to the rate-us panel (RateUsButtons).
+  // Hands the feedback addresses to the rate-us panel (RateUsButtons) of the
+  // game running on this thread.
   void ApplyFeedback() const;
   // What the paths of the settings name on disk, checked before a command
   // runs: the level folder (`game.levels_dir`) is read whole, and the save

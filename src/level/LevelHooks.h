@@ -7,8 +7,8 @@
 // locator, and the power-ups earned in the menus (the player's speed and gun
 // damage, every character's health).
 //
-// Installed once for the process (`kit::CombatHooks::install`) by the app at
-// start-up; holds no state of its own. Main thread only.
+// Installed once for each game (`kit::CombatHooks::install`, kept with its
+// engine) by the app at start-up; holds no state of its own. Main thread only.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>

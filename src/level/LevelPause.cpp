@@ -5,14 +5,15 @@
 #include "core/Locator.h"
 #include "level/GameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 
 namespace game {
 
 std::vector<engine::Ref<engine::GameObject>>& LevelPause::Holders() {
-  static std::vector<engine::Ref<engine::GameObject>> holders;
-  return holders;
+  static engine::WorldLocal<std::vector<engine::Ref<engine::GameObject>>> holders;
+  return holders.get();
 }
 
 void LevelPause::Show(engine::GameObject& panel) {

@@ -8,8 +8,8 @@
 // reference to a level once its scene is gone: the level and the player are
 // looked up afresh at each change.
 //
-// Process-wide: the holders are kept as Refs, so a destroyed panel simply
-// stops holding. Main thread only.
+// One list of holders per game (`engine::WorldLocal`): they are kept as Refs,
+// so a destroyed panel simply stops holding. Main thread only.
 #pragma once
 
 #include <vector>

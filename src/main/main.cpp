@@ -30,9 +30,10 @@
 // every frame; on a failure it writes a shrunk scenario script that
 // reproduces it. Exits 0 when nothing broke, 1 on a failure, 2 on bad usage.
 //
-// `balance`: the bot fights each level once per seed, in parallel processes
-// (BalanceCommand), and writes its clear times and the star times they
-// suggest as a table, a CSV file and an HTML report with a chart per level.
+// `balance`: the bot fights each level once per seed, in parallel games on
+// threads of one process (BalanceCommand), and writes its clear times and
+// the star times they suggest as a table, a CSV file and an HTML report with
+// a chart per level.
 // Exits 0 when every fight reported, 1 otherwise, 2 on bad usage.
 //
 // `run SCENARIO`: plays a scenario script (docs/scenarios.md) headless and
@@ -179,7 +180,6 @@ int RunBalance(game::BalanceOptions options, const std::string& seeds, const std
   options.lastLevel = static_cast<int>(levelRange->second);
   options.settings = settingsFile;
   options.levelsDir = levelsDir;
-  options.executable = std::filesystem::read_symlink("/proc/self/exe");
   options.liveLine = isatty(STDOUT_FILENO) != 0;
   return BalanceCommand(options, std::cout).Run();
 }
@@ -322,7 +322,7 @@ void AddBalance(CLI::App& cli, CommandLine& line) {
       ->check(WholeNumber(1, kMostCount, "a whole number, 1 or more"));
   balance->add_option("--out", line.balanceOptions.outDir,
                       "where the report goes (default: a new temporary folder)");
-  // One fight, for the processes the command starts itself.
+  // One fight alone, printed as its line (BalanceReport::ToLine).
   balance->add_option("--one-run", line.balanceOneRun, "LEVEL:SEED")->group("");
 }
 

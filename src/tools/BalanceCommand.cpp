@@ -1,19 +1,19 @@
 #include "tools/BalanceCommand.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iomanip>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -25,12 +25,9 @@
 #include "tools/BalanceChart.h"
 #include "tools/HeadlessRunner.h"
 
-extern char** environ;
-
 namespace game {
 
 namespace {
-
 // A whole number filling all of `text`.
 std::optional<long long> WholeNumber(std::string_view text) {
   long long value = 0;
@@ -63,53 +60,93 @@ std::string LevelFileName(Levels level, const char* prefix, const char* extensio
   return name.str();
 }
 
-// One fight's process: started, read from until its output ends, reaped.
+// One fight to fight, and how it went once fought: its run, or why it has
+// none.
 struct Fight {
   Levels level = Levels::Level1;
   std::uint32_t seed = 1;
-  pid_t pid = -1;
-  int output = -1;  // read end of its standard output and error
-  std::string text;
+  std::optional<BalanceReport::Run> run;
+  std::string failure;
 };
 
-Fight Start(const BalanceOptions& options, Levels level, std::uint32_t seed, int levelNumber) {
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+std::string FightName(const Fight& fight) {
+  return LevelName(fight.level) + " seed " + std::to_string(fight.seed);
+}
+
+// Every chosen level once per seed, level by level.
+std::vector<Fight> ChosenFights(const BalanceOptions& options) {
+  std::vector<Fight> fights;
+  for (int number = options.firstLevel; number <= options.lastLevel; ++number) {
+    for (std::uint64_t seed = options.firstSeed; seed <= options.lastSeed; ++seed) {
+      Fight fight;
+      fight.level = kAllLevels[static_cast<std::size_t>(number - 1)];
+      fight.seed = static_cast<std::uint32_t>(seed);
+      fights.push_back(fight);
+    }
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-  const std::string executable = options.executable.string();
-  const std::string settings = options.settings.string();
-  const std::string oneRun = std::to_string(levelNumber) + ":" + std::to_string(seed);
-  std::vector<std::string> args = {executable, "--settings", settings};
-  if (!options.levelsDir.empty()) {
-    args.push_back("--levels-dir");
-    args.push_back(options.levelsDir.string());
+  return fights;
+}
+
+// Fights `fight` on the calling thread, in a game of its own. A fight that
+// throws has no run; the error says why.
+void FightOne(Fight& fight, const BalanceOptions& options) {
+  try {
+    fight.run = BalanceCommand::PlayOne(fight.level, fight.seed, options.settings,
+                                        options.levelSecondsLimit, options.levelsDir);
+  } catch (const std::exception& error) {
+    fight.failure = FightName(fight) + " did not report:\n" + error.what() + "\n";
   }
-  for (const char* arg : {"balance", "--one-run"}) args.emplace_back(arg);
-  args.push_back(oneRun);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  Fight fight;
-  fight.level = level;
-  fight.seed = seed;
-  const int failed =
-      posix_spawn(&fight.pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (failed != 0) {
-    close(pipeEnds[0]);
-    throw std::runtime_error("cannot start " + executable + ": " + std::strerror(failed));
+}
+
+// Fights every fight, `jobs` at a time, each on a thread of its own; calls
+// `ended` on the calling thread for each fight as it ends, in the order they
+// end.
+template <typename Ended>
+void FightOnThreads(std::vector<Fight>& fights, int jobs, const BalanceOptions& options,
+                    Ended ended) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t next = 0;
+  std::deque<std::size_t> finished;
+  const auto work = [&] {
+    for (;;) {
+      std::size_t index = 0;
+      {
+        const std::lock_guard lock(mutex);
+        if (next == fights.size()) return;
+        index = next++;
+      }
+      FightOne(fights[index], options);
+      {
+        const std::lock_guard lock(mutex);
+        finished.push_back(index);
+      }
+      changed.notify_one();
+    }
+  };
+  std::vector<std::jthread> threads;
+  const std::size_t count = std::min(fights.size(), static_cast<std::size_t>(std::max(1, jobs)));
+  for (std::size_t i = 0; i < count; ++i) threads.emplace_back(work);
+  for (std::size_t done = 0; done < fights.size(); ++done) {
+    std::size_t index = 0;
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return !finished.empty(); });
+      index = finished.front();
+      finished.pop_front();
+    }
+    ended(fights[index]);
   }
-  fight.output = pipeEnds[0];
-  return fight;
 }
 
 }  // namespace
+
+// The fights' runs by level and seed, and the fights that did not report,
+// in the order of the fights.
+struct BalanceCommand::Fought {
+  std::map<std::pair<int, std::uint32_t>, BalanceReport::Run> runs;
+  std::vector<std::string> failures;
+};
 
 BalanceCommand::BalanceCommand(BalanceOptions options, std::ostream& out)
     : options_(std::move(options)), out_(out) {}
@@ -176,41 +213,14 @@ BalanceReport::Run BalanceCommand::PlayOne(Levels level, std::uint32_t seed,
   return run;
 }
 
-int BalanceCommand::Run() {
-  const int jobs = options_.jobs > 0
-                       ? options_.jobs
-                       : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-  const std::filesystem::path outDir =
-      options_.outDir.empty() ? NewTempFolder("stagestrike-balance") : options_.outDir;
-  std::filesystem::create_directories(outDir);
-
-  std::vector<Fight> waiting;
-  for (int number = options_.firstLevel; number <= options_.lastLevel; ++number) {
-    for (std::uint64_t seed = options_.firstSeed; seed <= options_.lastSeed; ++seed) {
-      Fight fight;
-      fight.level = kAllLevels[static_cast<std::size_t>(number - 1)];
-      fight.seed = static_cast<std::uint32_t>(seed);
-      waiting.push_back(fight);
-    }
-  }
-  const std::size_t total = waiting.size();
-  const std::string seeds =
-      options_.firstSeed == options_.lastSeed
-          ? std::to_string(options_.firstSeed)
-          : std::to_string(options_.firstSeed) + "-" + std::to_string(options_.lastSeed);
-  out_ << "balance: levels " << options_.firstLevel << "-" << options_.lastLevel << ", seeds "
-       << seeds << ": " << total << " fight(s), " << jobs << " at a time; report in "
-       << outDir.string() << "\n"
-       << std::flush;
-
+BalanceCommand::Fought BalanceCommand::FightAll(int jobs) {
+  std::vector<Fight> fights = ChosenFights(options_);
+  const std::size_t total = fights.size();
   const auto started = std::chrono::steady_clock::now();
-  std::map<std::pair<int, std::uint32_t>, BalanceReport::Run> runs;
-  std::vector<std::string> failures;
-  std::vector<Fight> running;
-  std::size_t next = 0;
   std::size_t done = 0;
   std::size_t lastTenth = 0;
-  const auto progress = [&](const Fight& fight) {
+  FightOnThreads(fights, jobs, options_, [&](const Fight& fight) {
+    ++done;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::ostringstream line;
@@ -223,65 +233,25 @@ int BalanceCommand::Run() {
       lastTenth = tenth;
       out_ << line.str() << "\n" << std::flush;
     }
-  };
-
-  while (done < total) {
-    while (running.size() < static_cast<std::size_t>(jobs) && next < total) {
-      const Fight& fight = waiting[next++];
-      const int number = fight.level < Levels::None ? static_cast<int>(fight.level) + 1
-                                                    : static_cast<int>(fight.level);
-      running.push_back(Start(options_, fight.level, fight.seed, number));
-    }
-    std::vector<pollfd> watched;
-    for (const Fight& fight : running) watched.push_back({fight.output, POLLIN, 0});
-    if (poll(watched.data(), watched.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(std::string("cannot wait for the fights: ") + std::strerror(errno));
-    }
-    for (std::size_t i = running.size(); i-- > 0;) {
-      if (watched[i].revents == 0) continue;
-      Fight& fight = running[i];
-      char buffer[4096];
-      const ssize_t got = read(fight.output, buffer, sizeof buffer);
-      if (got > 0) {
-        fight.text.append(buffer, static_cast<std::size_t>(got));
-        continue;
-      }
-      if (got < 0 && errno == EINTR) continue;
-      close(fight.output);
-      int status = 0;
-      waitpid(fight.pid, &status, 0);
-      const std::string name = LevelName(fight.level) + " seed " + std::to_string(fight.seed);
-      bool reported = false;
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        std::istringstream lines(fight.text);
-        for (std::string line; std::getline(lines, line);) {
-          if (!line.starts_with("{")) continue;
-          try {
-            const BalanceReport::Run run = BalanceReport::FromLine(line);
-            if (run.level == fight.level && run.seed == fight.seed) {
-              runs[{static_cast<int>(run.level), run.seed}] = run;
-              reported = true;
-            }
-          } catch (const std::exception&) {
-            // Not the fight's line: reported stays false and the text is shown.
-          }
-        }
-      }
-      if (!reported) failures.push_back(name + " did not report:\n" + fight.text);
-      ++done;
-      progress(fight);
-      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  }
+  });
   if (options_.liveLine) out_ << "\r\033[K";
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   out_ << "balance: " << total << " fight(s) in " << std::fixed << std::setprecision(1) << seconds
        << " s\n";
   out_.unsetf(std::ios::floatfield);
-  for (const std::string& failure : failures) out_ << "balance: " << failure << "\n";
+  Fought fought;
+  for (const Fight& fight : fights) {
+    if (fight.run) {
+      fought.runs[{static_cast<int>(fight.run->level), fight.run->seed}] = *fight.run;
+    } else {
+      fought.failures.push_back(fight.failure);
+    }
+  }
+  return fought;
+}
 
+BalanceReport BalanceCommand::Report(const Fought& fought, const std::string& seeds) const {
   // The star times the fights are measured against: those of the files the
   // fights played.
   std::filesystem::path folder = options_.levelsDir;
@@ -293,14 +263,17 @@ int BalanceCommand::Run() {
   for (int number = options_.firstLevel; number <= options_.lastLevel; ++number) {
     const Levels level = kAllLevels[static_cast<std::size_t>(number - 1)];
     const LevelLayout layout = *LevelLayouts::For(level, folder);
-    std::vector<BalanceReport::Run> fought;
-    for (const auto& [key, run] : runs) {
-      if (key.first == static_cast<int>(level)) fought.push_back(run);
+    std::vector<BalanceReport::Run> runs;
+    for (const auto& [key, run] : fought.runs) {
+      if (key.first == static_cast<int>(level)) runs.push_back(run);
     }
     levels.push_back(BalanceReport::Summarise(level, {layout.threeStarsTime, layout.twoStarsTime},
-                                              std::move(fought)));
+                                              std::move(runs)));
   }
-  const BalanceReport report(std::move(levels), seeds);
+  return BalanceReport(std::move(levels), seeds);
+}
+
+void BalanceCommand::WriteReport(const BalanceReport& report, const std::filesystem::path& outDir) {
   std::ostringstream text;
   report.WriteText(text);
   std::ostringstream csv;
@@ -320,7 +293,31 @@ int BalanceCommand::Run() {
   if (errors > 0) out_ << "balance: the game logged " << errors << " error(s) in the fights\n";
   out_ << "balance: wrote balance.txt, balance.csv, balance.html and " << report.levels().size()
        << " chart(s) balance-levelNN.svg in " << outDir.string() << "\n";
-  return failures.empty() ? 0 : 1;
+}
+
+int BalanceCommand::Run() {
+  const int jobs = options_.jobs > 0
+                       ? options_.jobs
+                       : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const std::filesystem::path outDir =
+      options_.outDir.empty() ? NewTempFolder("stagestrike-balance") : options_.outDir;
+  std::filesystem::create_directories(outDir);
+  const std::size_t total =
+      static_cast<std::size_t>(options_.lastLevel - options_.firstLevel + 1) *
+      static_cast<std::size_t>(std::uint64_t{options_.lastSeed} - options_.firstSeed + 1);
+  const std::string seeds =
+      options_.firstSeed == options_.lastSeed
+          ? std::to_string(options_.firstSeed)
+          : std::to_string(options_.firstSeed) + "-" + std::to_string(options_.lastSeed);
+  out_ << "balance: levels " << options_.firstLevel << "-" << options_.lastLevel << ", seeds "
+       << seeds << ": " << total << " fight(s), " << jobs << " at a time; report in "
+       << outDir.string() << "\n"
+       << std::flush;
+
+  const Fought fought = FightAll(jobs);
+  for (const std::string& failure : fought.failures) out_ << "balance: " << failure << "\n";
+  WriteReport(Report(fought, seeds), outDir);
+  return fought.failures.empty() ? 0 : 1;
 }
 
 }  // namespace game

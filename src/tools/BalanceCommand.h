@@ -1,17 +1,16 @@
 // `stagestrike balance`: the headless bot fights each chosen level once per
-// seed, each fight on a fresh save in a process of its own, up to `jobs` at
-// a time. The command starts this executable again for each fight with the
-// hidden option `--one-run LEVEL:SEED`; that process fights the level
-// (`PlayOne`) and prints the fight as one JSON line (BalanceReport::ToLine)
-// on its standard output. The parent gathers the lines, shows a progress
-// line meanwhile, and writes the report (BalanceReport) as balance.txt,
-// balance.csv, balance.html and one balance-levelNN.svg chart per level into
-// the output folder, and prints the table.
+// seed, each fight on a fresh save in a game of its own, up to `jobs` at a
+// time, each game on a thread of its own in this process (`PlayOne`: every
+// game keeps its state in its own engine, so the fights see nothing of each
+// other). The command gathers the fights, shows a progress line meanwhile,
+// and writes the report (BalanceReport) as balance.txt, balance.csv,
+// balance.html and one balance-levelNN.svg chart per level into the output
+// folder, and prints the table.
 //
 // The fights are exact (the simulated clock), and the report is put
-// together by level and seed whatever order the processes finish in: the
-// same seeds and levels give the same files, with any number of jobs.
-// Main thread only.
+// together by level and seed whatever order the fights finish in: the same
+// seeds and levels give the same files, with any number of jobs. `Run` on
+// the main thread only; `PlayOne` on any thread that runs no other game.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +34,6 @@ struct BalanceOptions {
   std::filesystem::path outDir;      // empty: a new folder under the temporary folder
   std::filesystem::path settings;    // the settings every fight starts from
   std::filesystem::path levelsDir;   // the level files; empty: the settings' choice
-  std::filesystem::path executable;  // this game's executable, started once per fight
   bool liveLine = false;             // rewrite one progress line in place (a terminal)
   double levelSecondsLimit = 300.0;  // level time before a fight counts as lost
 };
@@ -45,11 +43,12 @@ class BalanceCommand {
   BalanceCommand(BalanceOptions options, std::ostream& out);
 
   // Fights every level and seed and writes the report; 0 when every fight
-  // reported, 1 when a process failed (its output is printed).
+  // reported, 1 when a fight failed (its error is printed).
   int Run();
 
-  // One fight in this process: `level` on a fresh save in a new temporary
-  // folder, the engine seeded with `seed`, starting from the settings file.
+  // One fight on the calling thread: `level` on a fresh save in a new
+  // temporary folder, the engine seeded with `seed`, starting from the
+  // settings file.
   static BalanceReport::Run PlayOne(Levels level, std::uint32_t seed,
                                     const std::filesystem::path& settings, double levelSecondsLimit,
                                     const std::filesystem::path& levelsDir = {});
@@ -57,10 +56,22 @@ class BalanceCommand {
   // "A-B" or "A" with least <= A <= B <= most; none otherwise.
   static std::optional<std::pair<long long, long long>> ParseRange(const std::string& text,
                                                                    long long least, long long most);
-  // "LEVEL:SEED" of the hidden per-fight option (level 1 … kLevelCount).
+  // "LEVEL:SEED" of the hidden option that fights one fight alone and prints
+  // its line (BalanceReport::ToLine); level 1 … kLevelCount.
   static std::optional<std::pair<Levels, std::uint32_t>> ParseOneRun(const std::string& text);
 
  private:
+  struct Fought;
+
+  // Every fight, `jobs` at a time on threads of their own, with the progress
+  // line as each ends.
+  Fought FightAll(int jobs);
+  // The report of the fights, measured against the star times of the level
+  // files they played.
+  BalanceReport Report(const Fought& fought, const std::string& seeds) const;
+  // The report's files in `outDir`, then the table on the output.
+  void WriteReport(const BalanceReport& report, const std::filesystem::path& outDir);
+
   BalanceOptions options_;
   std::ostream& out_;
 };

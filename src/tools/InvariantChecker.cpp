@@ -16,6 +16,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/WorldLog.h"
 #include "platform/kit/AmmoGauge.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
@@ -181,7 +182,8 @@ InvariantChecker::InvariantChecker(engine::Engine& engine, adsdk::SimulatedMobil
     : engine_(engine),
       adsSdk_(adsSdk),
       log_(std::make_shared<LogWatch>(engine.application().isAndroid())) {
-  engine::Log::addSink(log_);
+  // The game's own log: another game in the process is none of its business.
+  engine_.log().addSink(log_);
   // The loads before the checker came are none of its business.
   loadsDone_ = engine_.scenes().loadHistory().size();
   if (const UIManager* root = RootOf(engine_)) loadsPending_ = root->PendingLoads();
@@ -194,7 +196,7 @@ InvariantChecker::InvariantChecker(engine::Engine& engine, adsdk::SimulatedMobil
 }
 
 InvariantChecker::~InvariantChecker() {
-  engine::Log::removeSink(log_);
+  engine_.log().removeSink(log_);
 }
 
 void InvariantChecker::AddExtra(std::string name, ExtraCheck check) {

@@ -11,6 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ class BackButtonManager final : public engine::Component {
   BackButtonManager() = default;
   BackButtonManager(const BackButtonManager&) = default;
 
-  static inline engine::Ref<BackButtonManager> instance;
+  static inline engine::WorldLocal<engine::Ref<BackButtonManager>> instance;
 
   engine::Ref<engine::GameObject> BackButtonPanel;  // the quit panel (continue or exit)
   engine::Ref<engine::GameObject> rateUsPanel;

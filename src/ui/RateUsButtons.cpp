@@ -5,6 +5,7 @@
 
 #include "core/StoredKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorldLocal.h"
 #include "ui/CurrentBundleVersion.h"
 
 namespace game {
@@ -13,14 +14,15 @@ static_assert(RateUsButtons::rateUsKey == StoredKeys::RateUs.name());
 
 namespace {
 
+// The game's addresses (one per engine), from its settings.
 std::string& SupportMailHolder() {
-  static std::string address(RateUsButtons::DefaultSupportMail);
-  return address;
+  static engine::WorldLocal<std::string> address{std::string(RateUsButtons::DefaultSupportMail)};
+  return address.get();
 }
 
 std::string& StorePageHolder() {
-  static std::string address(RateUsButtons::DefaultStorePage);
-  return address;
+  static engine::WorldLocal<std::string> address{std::string(RateUsButtons::DefaultStorePage)};
+  return address.get();
 }
 
 bool IsUnreserved(unsigned char c) {

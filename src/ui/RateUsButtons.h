@@ -6,10 +6,10 @@
 // level controller stops offering it.
 //
 // Sits on the panel object of the persistent interface root and lives for the
-// whole process; hiding the panel means hiding this component's object, which
+// whole game; hiding the panel means hiding this component's object, which
 // also ends a rating wait that is still running. The support mail address and
-// the default store page are process-wide: the app sets them from its settings
-// at start-up, before any scene is built. Main thread only.
+// the default store page are the game's (one per engine): the app sets them
+// from its settings at start-up, before any scene is built. Main thread only.
 #pragma once
 
 #include <string>

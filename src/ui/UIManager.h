@@ -4,7 +4,8 @@
 // has loaded.
 //
 // Created with the "menu" scene and kept across every later load, so it lives
-// for the whole process; a second root removes its own object at creation.
+// for the whole game (`instance` is the game's, one per engine); a second
+// root removes its own object at creation.
 // Main thread only.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TimedRoutine.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace game {
 
@@ -31,7 +33,7 @@ class UIManager final : public engine::Component {
   UIManager() = default;
   UIManager(const UIManager&) = default;
 
-  static inline engine::Ref<UIManager> instance;
+  static inline engine::WorldLocal<engine::Ref<UIManager>> instance;
   // The stored key of the first-Play rule; name and key kept as spelt (saves hold the key).
   static constexpr std::string_view firstTimePayingKey = "firsTimePlaying";
 

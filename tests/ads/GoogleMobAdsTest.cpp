@@ -50,9 +50,6 @@ Reply Silent() {
 class GoogleMobAdsTest : public testing_support::EngineTest {
  protected:
   GoogleMobAdsTest() {
-    GoogleMobAds::instance = {};
-    GoogleMobAds::isEU = false;
-    GoogleMobAds::admobInitialized = false;
     options.initDelaySeconds = 0.02;
     options.loadLatencySeconds = 0.02;
     options.callbackDelaySeconds = 0.0;
@@ -64,14 +61,8 @@ class GoogleMobAdsTest : public testing_support::EngineTest {
     GoogleMobAds::SetEndpoints(
         {"ca-app-pub-7310426158302947/4813920576", server.url("/ip"), server.url("/geo/")});
   }
-  ~GoogleMobAdsTest() override {
-    host.reset();
-    adsdk::MobileAds::install(nullptr);
-    net::HttpClient::install(nullptr);
-    GoogleMobAds::instance = {};
-    GoogleMobAds::isEU = false;
-    GoogleMobAds::admobInitialized = false;
-  }
+  // The SDK, the HTTP client and the client's state go with the engine.
+  ~GoogleMobAdsTest() override { host.reset(); }
 
   void Country(std::string name, std::string code) {
     server.routePrefix("/geo/", [name, code](std::string_view) {

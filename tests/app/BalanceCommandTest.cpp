@@ -1,20 +1,26 @@
 // `stagestrike balance`'s own parts: the ranges it takes, the per-fight
-// option, and one fight in this process: the same level and seed fight the
-// same fight.
+// option, one fight in this process (the same level and seed fight the same
+// fight), and the fights on threads side by side, which give the report
+// that one fight at a time gives.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "tools/BalanceCommand.h"
 
 namespace {
 
 using game::BalanceCommand;
+using game::BalanceOptions;
 using game::BalanceReport;
 using game::Levels;
 
@@ -81,6 +87,41 @@ TEST(BalanceCommandTest, TheSameLevelAndSeedFightTheSameFight) {
   }
   std::sort(times.begin(), times.end());
   EXPECT_LT(times.front(), times.back());
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(BalanceCommandTest, FightsOnThreadsSideBySideWriteTheReportOfOneAtATime) {
+  const testing_support::TempDir dir;
+  BalanceOptions options;
+  options.firstSeed = 1;
+  options.lastSeed = 3;
+  options.firstLevel = 1;
+  options.lastLevel = 2;
+  options.settings = std::string(STAGESTRIKE_ASSETS_DIR) + "/settings.toml";
+  std::string said[2];
+  for (const int jobs : {1, 3}) {
+    options.jobs = jobs;
+    options.outDir = dir.path() / std::to_string(jobs);
+    std::ostringstream out;
+    EXPECT_EQ(BalanceCommand(options, out).Run(), 0) << out.str();
+    said[jobs == 1 ? 0 : 1] = out.str();
+  }
+  EXPECT_THAT(said[1], ::testing::HasSubstr("6 fight(s), 3 at a time"));
+  EXPECT_THAT(said[1], ::testing::Not(::testing::HasSubstr("did not report")));
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "1")) {
+    ++files;
+    const std::filesystem::path name = entry.path().filename();
+    EXPECT_EQ(ReadFile(dir.path() / "3" / name), ReadFile(entry.path())) << name;
+  }
+  EXPECT_EQ(files, 5) << "the text, the table, the page and a chart per level";
+  EXPECT_THAT(ReadFile(dir.path() / "3" / "balance.csv"), ::testing::HasSubstr("Level2"));
 }
 
 }  // namespace

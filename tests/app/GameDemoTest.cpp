@@ -15,7 +15,6 @@
 
 #include "core/Levels.h"
 #include "platform/storage/SqliteIntStore.h"
-#include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/TempDir.h"
 
 using ::testing::Contains;
@@ -26,11 +25,7 @@ namespace {
 
 class GameDemoTest : public ::testing::Test {
  protected:
-  // The supervisor switch lives for the process, as on a phone; each test
-  // is a fresh start of the app.
-  ~GameDemoTest() override { game::ANRSupervisorManagerTestPeer::Reset(); }
   GameDemoTest() {
-    game::ANRSupervisorManagerTestPeer::Reset();
     std::ofstream(settingsFile) << "[callerid]\nanswer_delay_seconds = 0.0\n"
                                    "[ads.sdk]\ninit_delay_seconds = 0.0\n"
                                    "load_latency_seconds = 0.0\n";
@@ -139,7 +134,6 @@ TEST_F(GameDemoTest, StretchesAcrossTheRoadsLevelsAreWon) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "levels " << c.first << "-" << c.last);
-    game::ANRSupervisorManagerTestPeer::Reset();
     testing_support::TempDir own;
     game::DemoOptions options = Options(c.first, c.last);
     options.dataDir = own.path() / "data";
@@ -181,7 +175,6 @@ TEST_F(GameDemoTest, ANewFolderGoesAfterTheRunUnlessKeptOrTheRunFailed) {
   for (const Case& c :
        {Case{false, 300.0, false}, Case{true, 300.0, true}, Case{false, 1.0, true}}) {
     SCOPED_TRACE(::testing::Message() << "keep " << c.keep << ", limit " << c.levelSecondsLimit);
-    game::ANRSupervisorManagerTestPeer::Reset();
     game::DemoOptions options = Options(1, 1);
     options.dataDir.clear();
     options.keep = c.keep;

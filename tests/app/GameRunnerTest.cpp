@@ -231,6 +231,7 @@ TEST(SettingsTest, FeedbackAddressesHaveDefaultsAreReadAndReachTheRateUsPanel) {
   EXPECT_EQ(read.feedback.supportMail, "help+game@studio.test");
   EXPECT_EQ(read.feedback.storePage, "https://store.test/app?id=1");
 
+  engine::Engine host;  // the addresses are the game's
   read.ApplyFeedback();
   EXPECT_EQ(game::RateUsButtons::SupportMail(), "help+game@studio.test");
   EXPECT_EQ(game::RateUsButtons::StorePage(), "https://store.test/app?id=1");

@@ -91,9 +91,8 @@ class InterfaceContentTest : public testing_support::EngineTest {
   void TearDown() override {
     // The engine goes while the HTTP client is still installed: the ads
     // client's EU check may still be waiting on a request when a test ends.
+    // What was installed in its world goes with it.
     host.reset();
-    kit::CombatHooks::install(nullptr);
-    analytics::AnalyticsService::install(nullptr);
     adsServices.reset();
   }
 

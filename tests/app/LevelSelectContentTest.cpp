@@ -34,7 +34,6 @@
 #include "platform/kit/CombatHooks.h"
 #include "platform/kit/PhysicsWorld.h"
 #include "platform/net/HttpClient.h"
-#include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/EngineTest.h"
 #include "support/Eventually.h"
 #include "support/SimulatedAdsServices.h"
@@ -59,8 +58,6 @@ constexpr int kToday = 120;
 class LevelSelectContentTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    // A host run earlier in this process may have created the supervisor.
-    game::ANRSupervisorManagerTestPeer::Reset();
     analytics = std::make_shared<analytics::RecordingAnalytics>();
     analytics::AnalyticsService::install(analytics);
     kit::CombatHooks::install(std::make_shared<game::LevelHooks>());
@@ -79,7 +76,6 @@ class LevelSelectContentTest : public testing_support::EngineTest {
     kit::CombatHooks::install(nullptr);
     analytics::AnalyticsService::install(nullptr);
     adsServices.reset();
-    game::ANRSupervisorManagerTestPeer::Reset();
   }
 
   // Frames until the ads client's start-up is through: the SDK idle, its

@@ -51,16 +51,18 @@ class CallerIdFixture : public testing_support::EngineTest {
   }
 
   static void ResetLists() {
-    game::CallerIdSdkBridge::OnSetupDone.clear();
-    game::SyncMeController::OnUnregistered.clear();
+    game::CallerIdSdkBridge::OnSetupDone->clear();
+    game::SyncMeController::OnUnregistered->clear();
   }
 
   void onAndroid() { host->application().setPlatform(engine::RuntimePlatform::Android); }
 
-  // A new engine in place of the fixture's (one engine runs at a time).
+  // A new engine in place of the fixture's (one engine runs on a thread at
+  // a time), with the Java side installed in its world.
   void replaceEngine(engine::EngineConfig config) {
     host.reset();
     host = std::make_unique<engine::Engine>(std::move(config));
+    java::JavaVm::install(java.vm);
   }
 
   std::vector<std::string> calls() const { return java.vm->calls(); }

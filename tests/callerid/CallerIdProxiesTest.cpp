@@ -25,7 +25,7 @@ class CallerIdProxiesTest : public CallerIdFixture {
     return [this, what] { ran.push_back(what); };
   }
   void subscribeToSetupDone() {
-    CallerIdSdkBridge::OnSetupDone.add(engine::Callback<>(this, "list", Record("list")));
+    CallerIdSdkBridge::OnSetupDone->add(engine::Callback<>(this, "list", Record("list")));
   }
 
   std::vector<std::string> ran;
@@ -75,7 +75,7 @@ TEST_F(CallerIdProxiesTest, ASuccessReportedOnAnotherThreadRunsOnTheMainThreadAf
 
   const std::thread::id mainThread = std::this_thread::get_id();
   std::vector<std::thread::id> seenOn;
-  CallerIdSdkBridge::OnSetupDone.add(
+  CallerIdSdkBridge::OnSetupDone->add(
       engine::Callback<>(this, "thread", [&] { seenOn.push_back(std::this_thread::get_id()); }));
 
   std::thread sdkThread([this] { java.answerSetup(SetupResultHandler::CID_SETUP_RESULT_OK); });

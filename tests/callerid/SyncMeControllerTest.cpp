@@ -100,11 +100,11 @@ TEST_F(SyncMeControllerTest, StoppingTurnsAdsOffThenUnregistersWithTheListenersO
   java.state.setupDone = true;
   java.state.showAds = true;
   std::vector<std::string> ran;
-  SyncMeController::OnUnregistered.add(
+  SyncMeController::OnUnregistered->add(
       engine::Callback<>(this, "before", [&] { ran.push_back("before"); }));
 
   SyncMeController::StopSyncMe();
-  SyncMeController::OnUnregistered.add(
+  SyncMeController::OnUnregistered->add(
       engine::Callback<>(this, "after", [&] { ran.push_back("after"); }));
 
   EXPECT_EQ(calls(), Joined(OnInstance(".setShowAds(false)"),
@@ -136,7 +136,7 @@ TEST_F(SyncMeControllerTest, AFailedUnregistrationLogsItsLineAndRunsNoListener) 
   onAndroid();
   java.state.setupDone = true;
   int refreshed = 0;
-  SyncMeController::OnUnregistered.add(engine::Callback<>(this, "menu", [&] { ++refreshed; }));
+  SyncMeController::OnUnregistered->add(engine::Callback<>(this, "menu", [&] { ++refreshed; }));
   SyncMeController::StopSyncMe();
   java.answerUnregister(false);
   host->tick();
@@ -256,13 +256,13 @@ TEST_F(SyncMeControllerTest, CheckLockLogsNowAndOnceMoreWhenTheSetupCompletes) {
 
   SyncMeController::CheckLock();
   SyncMeController::CheckLock();
-  EXPECT_EQ(game::CallerIdSdkBridge::OnSetupDone.size(), 1u) << "waits once, however often asked";
+  EXPECT_EQ(game::CallerIdSdkBridge::OnSetupDone->size(), 1u) << "waits once, however often asked";
 
   java.state.setupDone = true;
   java.answerSetup(game::SetupResultHandler::CID_SETUP_RESULT_OK);
   host->tick();
   EXPECT_EQ(log->count("SyncMe disabled show ads"), 3u);
-  EXPECT_TRUE(game::CallerIdSdkBridge::OnSetupDone.empty());
+  EXPECT_TRUE(game::CallerIdSdkBridge::OnSetupDone->empty());
 }
 
 }  // namespace

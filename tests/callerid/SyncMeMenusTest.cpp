@@ -57,8 +57,8 @@ class SyncMeMenusTest : public CallerIdFixture {
   }
 
   bool listening(const engine::Callback<>& refresh) const {
-    return CallerIdSdkBridge::OnSetupDone.contains(refresh) &&
-           SyncMeController::OnUnregistered.contains(refresh);
+    return CallerIdSdkBridge::OnSetupDone->contains(refresh) &&
+           SyncMeController::OnUnregistered->contains(refresh);
   }
 
   // How often the journal asked whether the setup is done.
@@ -88,15 +88,15 @@ TEST_F(SyncMeMenusTest, TheMenuButtonFollowsTheSetupOnEnableOnSetupDoneAndOnUnre
 TEST_F(SyncMeMenusTest, TheMenuListensExactlyWhileActive) {
   const Ref<game::SyncMeMenuController> menu = onHiddenPanel<game::SyncMeMenuController>("Menu");
   menu->_menuButton = shown("JoinButton");
-  EXPECT_TRUE(CallerIdSdkBridge::OnSetupDone.empty());
+  EXPECT_TRUE(CallerIdSdkBridge::OnSetupDone->empty());
 
   panel->setActive(true);
-  EXPECT_EQ(CallerIdSdkBridge::OnSetupDone.size(), 1u);
-  EXPECT_EQ(SyncMeController::OnUnregistered.size(), 1u);
+  EXPECT_EQ(CallerIdSdkBridge::OnSetupDone->size(), 1u);
+  EXPECT_EQ(SyncMeController::OnUnregistered->size(), 1u);
 
   panel->setActive(false);
-  EXPECT_TRUE(CallerIdSdkBridge::OnSetupDone.empty());
-  EXPECT_TRUE(SyncMeController::OnUnregistered.empty());
+  EXPECT_TRUE(CallerIdSdkBridge::OnSetupDone->empty());
+  EXPECT_TRUE(SyncMeController::OnUnregistered->empty());
 
   // A setup finished while hidden is read on the next show.
   finishSetup();
@@ -141,8 +141,8 @@ TEST_F(SyncMeMenusTest, TheSettingsPairSwitchesAtOnceWhenTheSetupCompletesWhileO
   EXPECT_TRUE(settings->_offButton->activeSelf());
 
   panel->setActive(false);
-  EXPECT_TRUE(CallerIdSdkBridge::OnSetupDone.empty());
-  EXPECT_TRUE(SyncMeController::OnUnregistered.empty());
+  EXPECT_TRUE(CallerIdSdkBridge::OnSetupDone->empty());
+  EXPECT_TRUE(SyncMeController::OnUnregistered->empty());
 }
 
 TEST_F(SyncMeMenusTest, TheSettingsRefreshRightAfterAPressShowsTheStateBeforeTheSdkAnswers) {

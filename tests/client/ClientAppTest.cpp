@@ -83,20 +83,22 @@ TEST(ClientAppTest, AddressesTheGameOpensGoToTheDesktopsOpener) {
   const testing_support::FakeOpener fake;
   const std::string mail = "mailto:support@stagestrike.game?subject=a b;$(touch pwned)";
   std::ostringstream out;
+  std::string storePage;  // the game's, read while it runs
   {
     ClientApp app(DesktopSettings(folder), 640, 360, 3);
     int frame = 0;
     app.setFrameObserver([&](game::GameRunner& game) {
       if (++frame != 1) return;
-      game.engine().application().openUrl(game::RateUsButtons::StorePage());
+      storePage = game::RateUsButtons::StorePage();
+      game.engine().application().openUrl(storePage);
       game.engine().application().openUrl(mail);
     });
     EXPECT_EQ(app.run(out), 0) << out.str();
   }
   const auto calls = fake.waitForCalls(2);
   ASSERT_EQ(calls.size(), 2U);
-  std::vector<std::vector<std::string>> expected = {{std::string(game::RateUsButtons::StorePage())},
-                                                    {mail}};
+  ASSERT_FALSE(storePage.empty());
+  std::vector<std::vector<std::string>> expected = {{storePage}, {mail}};
   std::vector<std::vector<std::string>> arrived = calls;
   std::sort(arrived.begin(), arrived.end());
   std::sort(expected.begin(), expected.end());

@@ -14,7 +14,6 @@
 #include "ads/GoogleMobAds.h"
 #include "client/TextCache.h"
 #include "game/GameRunner.h"
-#include "support/ANRSupervisorManagerTestPeer.h"
 #include "tools/ScenarioRunner.h"
 #include "tools/ScenarioScript.h"
 
@@ -22,17 +21,6 @@ namespace client_test {
 namespace {
 
 const std::filesystem::path kAssets(STAGESTRIKE_ASSETS_DIR);
-
-// The ads client's and the supervisor switch's process-wide state, as a
-// fresh process has it: a run leaves both initialised, and the next run in
-// this process (the screenshot run's, say) would neither start its own ads
-// SDK nor create its own supervisor.
-void ForgetProcessState() {
-  game::GoogleMobAds::instance = {};
-  game::GoogleMobAds::isEU = false;
-  game::GoogleMobAds::admobInitialized = false;
-  game::ANRSupervisorManagerTestPeer::Reset();
-}
 
 TEST(InterfaceLayoutTest, EveryScreenAPlayerMeetsIsLaidOutCleanlyOnEachPhoneShape) {
   const game::ScenarioScript script =
@@ -51,9 +39,7 @@ TEST(InterfaceLayoutTest, EveryScreenAPlayerMeetsIsLaidOutCleanlyOnEachPhoneShap
     return std::string();
   });
   std::ostringstream out;
-  ForgetProcessState();
   const bool passed = runner.Run(script, out, "layout").passed;
-  ForgetProcessState();
   ASSERT_TRUE(passed) << out.str();
 
   const char* const screens[] = {"menu",

@@ -100,7 +100,7 @@ TEST_F(CallerIdCycleTest, SetupFinishedOnTheSdkThreadTurnsTheAdsOffAndOutlivesTh
     // the main thread, in the next frame.
     std::thread::id raisedOn;
     int raised = 0;
-    game::CallerIdSdkBridge::OnSetupDone.add(engine::Callback<>(&raised, "probe", [&] {
+    game::CallerIdSdkBridge::OnSetupDone->add(engine::Callback<>(&raised, "probe", [&] {
       raisedOn = std::this_thread::get_id();
       ++raised;
     }));
@@ -111,7 +111,7 @@ TEST_F(CallerIdCycleTest, SetupFinishedOnTheSdkThreadTurnsTheAdsOffAndOutlivesTh
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(raisedOn, std::this_thread::get_id());
     EXPECT_NE(raisedOn, Sdk(*runner).sdkThreadId());
-    game::CallerIdSdkBridge::OnSetupDone.remove(engine::Callback<>(&raised, "probe", {}));
+    game::CallerIdSdkBridge::OnSetupDone->remove(engine::Callback<>(&raised, "probe", {}));
 
     EXPECT_FALSE(OfferShown(*runner));
     EXPECT_TRUE(game::SyncMeController::IsSyncMeSetupDone());

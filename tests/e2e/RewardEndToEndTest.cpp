@@ -18,7 +18,6 @@
 #include "platform/java/JavaVm.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/Firearm.h"
-#include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "tools/HeadlessRunner.h"
@@ -29,7 +28,6 @@ namespace {
 class RewardEndToEndTest : public ::testing::TestWithParam<int> {
  protected:
   RewardEndToEndTest() {
-    game::ANRSupervisorManagerTestPeer::Reset();
     settings.saveFile = dir.path() / "player.db";
     settings.eventLog = dir.path() / "events.jsonl";
     settings.engine.platform = engine::RuntimePlatform::Android;
@@ -39,7 +37,6 @@ class RewardEndToEndTest : public ::testing::TestWithParam<int> {
     settings.ads.loadLatencySeconds = 0.0;
     settings.ads.showSeconds = 2.0;
   }
-  ~RewardEndToEndTest() override { game::ANRSupervisorManagerTestPeer::Reset(); }
 
   // The menu settled, then the first level, then the pistol emptied until
   // the ammunition pop-up is up.

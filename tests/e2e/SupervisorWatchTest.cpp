@@ -13,7 +13,6 @@
 #include "platform/android/AndroidJavaSide.h"
 #include "platform/android/AnrWatchdog.h"
 #include "platform/java/JavaVm.h"
-#include "support/ANRSupervisorManagerTestPeer.h"
 #include "support/Eventually.h"
 #include "support/LogCapture.h"
 #include "support/ManualClock.h"
@@ -31,13 +30,11 @@ constexpr std::string_view kStall = "ANRSupervisor: the main thread has not answ
 class SupervisorWatchTest : public ::testing::Test {
  protected:
   SupervisorWatchTest() {
-    game::ANRSupervisorManagerTestPeer::Reset();
     settings.saveFile = dir.path() / "player.db";
     settings.eventLog = dir.path() / "events.jsonl";
     settings.engine.platform = engine::RuntimePlatform::Android;
     settings.anr.timeoutSeconds = 0.1;
   }
-  ~SupervisorWatchTest() override { game::ANRSupervisorManagerTestPeer::Reset(); }
 
   // The game on the test's clock, started.
   std::unique_ptr<game::GameRunner> Boot() {

@@ -1,5 +1,5 @@
-// Puts the supervisor switch back to its state at process start, so each test
-// (and each run of the host inside one test process) starts uncreated.
+// Puts the supervisor switch of the engine running on this thread back to its
+// state at the game's start: uncreated.
 #pragma once
 
 #include "ads/ANRSupervisorManager.h"

@@ -8,16 +8,6 @@
 
 namespace testing_support {
 
-namespace {
-
-void ResetClientState() {
-  game::GoogleMobAds::instance = {};
-  game::GoogleMobAds::isEU = false;
-  game::GoogleMobAds::admobInitialized = false;
-}
-
-}  // namespace
-
 adsdk::SimulatedAdsOptions SimulatedAdsServices::Immediate() {
   adsdk::SimulatedAdsOptions options;
   options.initDelaySeconds = 0.0;
@@ -31,7 +21,6 @@ SimulatedAdsServices::SimulatedAdsServices(engine::Engine& host,
                                            const adsdk::SimulatedAdsOptions& options)
     : web_(std::make_unique<net::LoopbackHttpServer>()),
       sdk_(std::make_shared<adsdk::SimulatedMobileAds>(host.sharedDispatcher(), options)) {
-  ResetClientState();
   net::LoopbackHttpServer::Reply address;
   address.body = "203.0.113.7";
   web_->route("/ip", address);
@@ -46,10 +35,11 @@ SimulatedAdsServices::SimulatedAdsServices(engine::Engine& host,
 }
 
 SimulatedAdsServices::~SimulatedAdsServices() {
+  // After the engine, what was installed in its world has gone with it.
+  if (!engine::Engine::hasCurrent()) return;
   adsdk::MobileAds::install(nullptr);
   net::HttpClient::install(nullptr);
   game::GoogleMobAds::SetEndpoints({});
-  ResetClientState();
 }
 
 }  // namespace testing_support

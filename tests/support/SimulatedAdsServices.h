@@ -1,9 +1,9 @@
 // The ads client's outside world for tests that build the menu: the
 // simulated ads SDK (answering at once by default), an HTTP client, and a
 // loopback server playing the IP echo and geolocation services (a German
-// address). Installs all of it and the client's addresses; the destructor
-// takes it away again and puts the client's process state back. Make it after
-// the engine and let it go before the engine (the fixture's member order).
+// address). Installs all of it and the client's addresses in the engine's
+// world; the destructor takes it away again (or finds it gone with the
+// engine). Make it after the engine.
 #pragma once
 
 #include <memory>

@@ -1,29 +1,33 @@
 #include "platform/ads/MobileAds.h"
 
-#include <mutex>
 #include <stdexcept>
+
+#include "platform/engine/WorldLocal.h"
 
 namespace adsdk {
 
 namespace {
-std::mutex installMutex;
-std::shared_ptr<MobileAds> installedSdk;
+
+// The game's SDK (one per engine).
+std::shared_ptr<MobileAds>& installedSdk() {
+  static engine::WorldLocal<std::shared_ptr<MobileAds>> sdk;
+  return sdk.get();
+}
+
 }  // namespace
 
 MobileAds& MobileAds::current() {
-  std::lock_guard lock(installMutex);
-  if (!installedSdk) throw std::logic_error("no rewarded-ads SDK is installed in this host");
-  return *installedSdk;
+  const std::shared_ptr<MobileAds>& sdk = installedSdk();
+  if (!sdk) throw std::logic_error("no rewarded-ads SDK is installed in this host");
+  return *sdk;
 }
 
 bool MobileAds::installed() {
-  std::lock_guard lock(installMutex);
-  return installedSdk != nullptr;
+  return installedSdk() != nullptr;
 }
 
 void MobileAds::install(std::shared_ptr<MobileAds> sdk) {
-  std::lock_guard lock(installMutex);
-  installedSdk = std::move(sdk);
+  installedSdk() = std::move(sdk);
 }
 
 }  // namespace adsdk

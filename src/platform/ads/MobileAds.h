@@ -1,8 +1,9 @@
 // The rewarded-ads SDK as the game reaches it: delivery of its events on the
 // main thread (an option the game switches on first), initialisation with
 // the states of its mediation adapters, loading rewarded ads for an ad unit,
-// and its consent service. One SDK is installed per process; until one is,
-// `current()` raises std::logic_error naming what is missing.
+// and its consent service. One SDK is installed per game (kept with the
+// engine running on the calling thread); until one is, `current()` raises
+// std::logic_error naming what is missing.
 //
 // Callbacks: without `setDeliverEventsOnMainThread(true)` every callback of
 // the SDK, its ads and its consent service runs on the SDK's own thread, as

@@ -2,19 +2,22 @@
 
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace analytics {
 
 namespace {
 
+// The game's service (one per engine), and the recorder that takes its
+// events while none is installed.
 std::shared_ptr<AnalyticsService>& installedService() {
-  static std::shared_ptr<AnalyticsService> service;
-  return service;
+  static engine::WorldLocal<std::shared_ptr<AnalyticsService>> service;
+  return service.get();
 }
 
 AnalyticsService& defaultRecorder() {
-  static RecordingAnalytics recorder;
-  return recorder;
+  static engine::WorldLocal<RecordingAnalytics> recorder;
+  return recorder.get();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The analytics service the game reports its custom events to: a named event,
 // alone or with named integer values in order. One service is installed per
-// process (like the kit's combat hooks); until one is, events go to an
-// in-memory RecordingAnalytics. Main thread only.
+// game (like the kit's combat hooks: kept with the engine running on the
+// calling thread); until one is, events go to an in-memory RecordingAnalytics
+// of that game. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,10 @@ class AnalyticsService {
  public:
   virtual ~AnalyticsService() = default;
 
-  // The installed service, or the process's default recorder.
+  // The installed service, or the game's default recorder.
   static AnalyticsService& current();
-  // Installs `service` for the whole process; null puts the default recorder back.
+  // Installs `service` for the game running on this thread; null puts the
+  // default recorder back.
   static void install(std::shared_ptr<AnalyticsService> service);
 
   virtual void customEvent(std::string_view name) = 0;

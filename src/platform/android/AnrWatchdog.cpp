@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/WorldLog.h"
 
 namespace javaside {
 
@@ -28,7 +29,11 @@ AnrWatchdog::AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatche
       interval_(std::clamp<Clock::duration>(timeout_ / 10, kShortestInterval, kLongestInterval)),
       shared_(std::make_shared<Shared>()) {
   shared_->now = now ? std::move(now) : Now([] { return Clock::now(); });
-  thread_ = std::thread([this] { run(); });
+  // The thread logs into the log of the game that made the watchdog.
+  thread_ = std::thread([this, log = engine::WorldLog::boundShared()] {
+    const engine::WorldLog::Binding binding(log);
+    run();
+  });
 }
 
 AnrWatchdog::~AnrWatchdog() {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SimulatedClock.h"
+#include "platform/engine/WorldLog.h"
 
 namespace javaside {
 
@@ -19,7 +20,11 @@ constexpr std::chrono::microseconds kSameMoment{1};
 
 SdkWorker::SdkWorker(std::string name, std::shared_ptr<engine::SimulatedClock> clock)
     : name_(std::move(name)), clock_(std::move(clock)) {
-  thread_ = std::thread([this] { run(); });
+  // The thread logs into the log of the game that made the worker.
+  thread_ = std::thread([this, log = engine::WorldLog::boundShared()] {
+    const engine::WorldLog::Binding binding(log);
+    run();
+  });
   threadId_ = thread_.get_id();
   if (clock_) {
     clockToken_ = clock_->join([this](engine::SimulatedClock::Duration now) {

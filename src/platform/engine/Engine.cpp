@@ -12,13 +12,16 @@
 #include "platform/engine/Toggle.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeName.h"
+#include "platform/engine/WorldLog.h"
+#include "platform/engine/WorldState.h"
 #include "platform/storage/MemoryIntStore.h"
 
 namespace engine {
 
 namespace {
 
-Engine* currentEngine = nullptr;
+// The engine running on this thread.
+thread_local Engine* currentEngine = nullptr;
 
 constexpr double kTimeEpsilon = 1e-9;
 
@@ -78,15 +81,18 @@ class InstantiateContext final : public CloneContext {
 
 Engine::Engine(EngineConfig config, std::unique_ptr<IntStore> store)
     : config_(std::move(config)),
+      log_(std::make_shared<WorldLog>()),
+      world_(std::make_unique<WorldState>()),
       application_(config_.appIdentifier, config_.versionName, config_.platform),
       random_(config_.randomSeed),
       store_(store ? std::move(store) : std::make_unique<MemoryIntStore>()),
       dispatcher_(std::make_shared<MainThreadDispatcher>()),
       scenes_(*this) {
   if (currentEngine != nullptr) {
-    throw std::logic_error("an engine is already running in this process");
+    throw std::logic_error("an engine is already running on this thread");
   }
   currentEngine = this;
+  previousLog_ = WorldLog::exchangeBound(log_.get());
   time_.setFixedDeltaTime(config_.physicsStepSeconds);
   interfaceCanvas_ = config_.interfaceLayout;
 }
@@ -109,14 +115,19 @@ Engine::~Engine() {
   lateFrameHooks_.clear();
   components_.clear();
   objects_.clear();
+  // The game's state goes after its objects, and the store after both, while
+  // the game's log still hears what their closing says.
+  world_->clear();
+  store_.reset();
   // Threads may still hold the dispatcher; what they post now has no engine
   // to run on.
   dispatcher_->close();
+  WorldLog::exchangeBound(previousLog_);
   currentEngine = nullptr;
 }
 
 Engine& Engine::current() {
-  if (currentEngine == nullptr) throw std::logic_error("no engine is running");
+  if (currentEngine == nullptr) throw std::logic_error("no engine is running on this thread");
   return *currentEngine;
 }
 
@@ -167,6 +178,9 @@ void Engine::tick() {
 }
 
 void Engine::tick(double realSeconds) {
+  if (currentEngine != this) {
+    throw std::logic_error("an engine runs its frames on the thread that made it");
+  }
   if (inFrame_) throw std::logic_error("a frame cannot be started from inside a frame");
   inFrame_ = true;
   time_.beginFrame(realSeconds);

@@ -1,8 +1,12 @@
 // The host engine: owns every scene object and component, the scenes, time,
 // input, the stored data and the other host services, and runs the frames.
 //
-// One engine is current per process at a time (`Engine::current()`), which
-// the game's static facades use. Main thread only, except the dispatcher.
+// An engine is a game's world: besides its objects it owns the game's
+// state (`world()`, what the game's static facades and `WorldLocal`s reach)
+// and the game's log (`log()`). It is current on the thread that made it,
+// for its whole life (`Engine::current()`), so several games may run in one
+// process, one per thread. It is made, run and destroyed on that thread (its
+// main thread); only the dispatcher takes work from other threads.
 //
 // Order of one frame (`tick`):
 //   1. time advances (fixed step, or the given real duration); with a
@@ -61,6 +65,9 @@
 
 namespace engine {
 
+class WorldLog;
+class WorldState;
+
 struct EngineConfig {
   double frameSeconds = 1.0 / 60.0;  // a frame's length in fixed-step mode
   double physicsStepSeconds = 0.02;  // the fixed physics step
@@ -83,9 +90,16 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The running engine; throws std::logic_error when there is none.
+  // The engine running on the calling thread; throws std::logic_error when
+  // there is none.
   static Engine& current();
   static bool hasCurrent();
+
+  // The game's state beside the objects, destroyed after them.
+  WorldState& world() { return *world_; }
+  // The game's log sinks: they see the lines logged on this engine's thread
+  // and on the threads of its SDKs.
+  WorldLog& log() { return *log_; }
 
   const EngineConfig& config() const { return config_; }
   Time& time() { return time_; }
@@ -272,6 +286,9 @@ class Engine {
   void preOrder(GameObject& root, std::vector<GameObject*>& out) const;
 
   EngineConfig config_;
+  std::shared_ptr<WorldLog> log_;
+  WorldLog* previousLog_ = nullptr;  // bound on this thread before this engine
+  std::unique_ptr<WorldState> world_;
   Time time_;
   Input input_;
   glm::vec2 interfaceCanvas_;

@@ -5,6 +5,7 @@
 
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/engine/WorldLog.h"
 
 namespace engine {
 
@@ -24,9 +25,12 @@ LogState& state() {
 
 void Log::write(LogLevel level, std::string_view message, std::string_view context) {
   LogEntry entry{level, std::string(message), std::string(context)};
-  LogState& s = state();
-  std::lock_guard lock(s.mutex);
-  for (const auto& sink : s.sinks) sink->write(entry);
+  {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    for (const auto& sink : s.sinks) sink->write(entry);
+  }
+  if (WorldLog* world = WorldLog::bound()) world->write(entry);
 }
 
 void Log::info(std::string_view message, std::string_view context) {

@@ -1,6 +1,9 @@
 // The host log: three levels, an optional context (the text form of the object
-// a line is about), and any number of sinks. Process-wide; any thread may log
-// (sinks are called under one lock, in the order they were added).
+// a line is about), and any number of sinks. Any thread may log. A line goes
+// to the process's sinks (`addSink`: every line of every game in the
+// process; they are called under one lock, in the order they were added),
+// then to the sinks of the game whose thread logged it (`WorldLog`, the
+// engine's `log()`), when the thread is one of a game's.
 //
 // Sinks: `ConsoleLogSink` (a person reads it: rich-text markup removed, the
 // level and the context shown), `FileLogSink` (one line per entry, markup

@@ -1,5 +1,6 @@
 #include "platform/java/JavaVm.h"
 
+#include "platform/engine/WorldLocal.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaObject.h"
 #include "platform/java/JavaProxy.h"
@@ -8,8 +9,11 @@ namespace java {
 
 namespace {
 
-std::mutex installMutex;
-std::shared_ptr<JavaVm> installedVm;
+// The game's Java side (one per engine).
+std::shared_ptr<JavaVm>& installedVm() {
+  static engine::WorldLocal<std::shared_ptr<JavaVm>> vm;
+  return vm.get();
+}
 
 // Class chains deeper than this mean a loop in the definitions.
 constexpr std::size_t kMaxDepth = 64;
@@ -272,13 +276,11 @@ int JavaVm::openHandles() const {
 }
 
 void JavaVm::install(std::shared_ptr<JavaVm> vm) {
-  std::lock_guard lock(installMutex);
-  installedVm = std::move(vm);
+  installedVm() = std::move(vm);
 }
 
 std::shared_ptr<JavaVm> JavaVm::installed() {
-  std::lock_guard lock(installMutex);
-  return installedVm;
+  return installedVm();
 }
 
 std::shared_ptr<JavaVm> JavaVm::current() {

@@ -10,8 +10,10 @@
 // "Class.field = value"): tests and the scenario runner read exactly what the
 // game asked of the Java side. The journal keeps the last 1024 lines.
 //
-// One VM is installed per process at a time (`install`); handles keep the VM
-// they came from alive. Every member may be called from any thread.
+// One VM is installed per game at a time (`install`, kept with the engine
+// running on the calling thread); handles keep the VM they came from alive.
+// Every member may be called from any thread, except `install`, `installed`
+// and `current`: those on the game's main thread.
 #pragma once
 
 #include <cstdint>

@@ -4,23 +4,33 @@
 #include <cstdint>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/kit/CharacterDriver.h"
 
 namespace kit {
 
 namespace {
 
-// Every engine's actors share one list, as the kit's AI has always seen them;
-// actors of a destroyed engine report absent and are purged.
-std::vector<engine::Ref<CombatActor>>& actorList() {
-  static std::vector<engine::Ref<CombatActor>> list;
-  return list;
+// The actors of one game (one per engine), and its players among them.
+struct GameActors {
+  std::vector<engine::Ref<CombatActor>> list;
+  std::uint64_t version = 0;  // bumped whenever the list of actors changes
+  std::vector<engine::Ref<CombatActor>> players;
+  std::uint64_t playersVersion = 0;
+  long long playersFrame = -1;
+};
+
+GameActors& gameActors() {
+  static engine::WorldLocal<GameActors> actors;
+  return actors.get();
 }
 
-// Bumped whenever the list of actors changes.
+std::vector<engine::Ref<CombatActor>>& actorList() {
+  return gameActors().list;
+}
+
 std::uint64_t& listVersion() {
-  static std::uint64_t version = 0;
-  return version;
+  return gameActors().version;
 }
 
 void purge(std::vector<engine::Ref<CombatActor>>& list) {
@@ -48,23 +58,19 @@ const std::vector<engine::Ref<CombatActor>>& CombatActor::actors() {
 }
 
 const std::vector<engine::Ref<CombatActor>>& CombatActor::players() {
-  static std::vector<engine::Ref<CombatActor>> list;
-  static std::uint64_t builtVersion = 0;
-  static long long builtFrame = -1;
-  static const engine::Engine* builtFor = nullptr;
-  engine::Engine* host = engine::Engine::hasCurrent() ? &engine::Engine::current() : nullptr;
-  const long long frame = host ? host->time().frameCount() : -1;
-  if (builtFor == host && builtVersion == listVersion() && builtFrame == frame && frame >= 0) {
-    return list;
+  GameActors& game = gameActors();
+  const long long frame = engine::Engine::current().time().frameCount();
+  if (game.playersVersion == game.version && game.playersFrame == frame && frame >= 0) {
+    return game.players;
   }
+  std::vector<engine::Ref<CombatActor>>& list = game.players;
   list.clear();
   for (const engine::Ref<CombatActor>& actor : actors()) {
     const engine::Ref<CharacterDriver> driver = actor->getComponent<CharacterDriver>();
     if (driver && driver->isPlayer) list.push_back(actor);
   }
-  builtFor = host;
-  builtVersion = listVersion();
-  builtFrame = frame;
+  game.playersVersion = game.version;
+  game.playersFrame = frame;
   return list;
 }
 

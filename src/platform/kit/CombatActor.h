@@ -1,7 +1,7 @@
 // The part of a character the AI sees: alive or not, and in the kit's list of
 // actors that enemy brains look through for a target. A dead actor leaves
-// the list; `revive` marks it alive and puts it back.
-// Lives as long as its character. Main thread only.
+// the list; `revive` marks it alive and puts it back. Each game (engine) has
+// its own list. Lives as long as its character. Main thread only.
 #pragma once
 
 #include <vector>

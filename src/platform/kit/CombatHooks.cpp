@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Collider.h"
+#include "platform/engine/WorldLocal.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/Firearm.h"
@@ -14,9 +15,11 @@ namespace kit {
 
 namespace {
 
+// The game's hooks (one per engine); the plain ones, which hold no state,
+// while none are installed.
 std::shared_ptr<CombatHooks>& installedHooks() {
-  static std::shared_ptr<CombatHooks> hooks;
-  return hooks;
+  static engine::WorldLocal<std::shared_ptr<CombatHooks>> hooks;
+  return hooks.get();
 }
 
 CombatHooks& plainHooks() {

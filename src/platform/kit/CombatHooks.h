@@ -2,11 +2,11 @@
 //
 // The kit calls the installed hooks at each moment below; the base class
 // holds the kit's own plain behaviour, so a game overrides only the moments
-// it cares about. The game installs its hooks once at start-up (tests install
-// their own). The kit never includes game code: what the game keeps on kit
-// components (its pool manager, interface root, level controller) is held as
-// `Ref<engine::Component>` members that the game's hooks fill and read.
-// Main thread only.
+// it cares about. Each game installs its hooks once at start-up (tests install
+// their own); they belong to that game's engine (`engine::WorldLocal`). The kit never includes game
+// code: what the game keeps on kit components (its pool manager, interface root, level controller)
+// is held as `Ref<engine::Component>` members that the game's hooks fill and read. Main thread
+// only.
 #pragma once
 
 #include <memory>
@@ -34,7 +34,8 @@ class CombatHooks {
 
   // The installed hooks, or the kit's plain ones when none are installed.
   static CombatHooks& current();
-  // Installs `hooks` for the whole process; null puts the kit's plain ones back.
+  // Installs `hooks` for the game running on this thread; null puts the kit's
+  // plain ones back.
   static void install(std::shared_ptr<CombatHooks> hooks);
 
   // A character's driver was created (its onCreated).

@@ -13,6 +13,7 @@
 
 #include "platform/engine/SimulatedClock.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/engine/WorldLocal.h"
 
 namespace net {
 
@@ -44,14 +45,10 @@ long toMilliseconds(double seconds) {
   return std::max(1L, static_cast<long>(std::llround(seconds * 1000.0)));
 }
 
-std::mutex& installedMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
+// The game's client (one per engine).
 std::shared_ptr<HttpClient>& installedClient() {
-  static std::shared_ptr<HttpClient> client;
-  return client;
+  static engine::WorldLocal<std::shared_ptr<HttpClient>> client;
+  return client.get();
 }
 
 }  // namespace
@@ -112,19 +109,15 @@ HttpClient& HttpClient::current() {
 }
 
 std::shared_ptr<HttpClient> HttpClient::shared() {
-  std::lock_guard lock(installedMutex());
   auto& client = installedClient();
   if (!client) client = std::make_shared<HttpClient>();
   return client;
 }
 
 void HttpClient::install(std::shared_ptr<HttpClient> client) {
-  std::shared_ptr<HttpClient> previous;
-  {
-    std::lock_guard lock(installedMutex());
-    previous = std::exchange(installedClient(), std::move(client));
-  }
-  // The previous client (if this was its last owner) closes outside the lock.
+  std::shared_ptr<HttpClient> previous = std::exchange(installedClient(), std::move(client));
+  // The previous client (if this was its last owner) closes once it is out
+  // of the game's slot.
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {

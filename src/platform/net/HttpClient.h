@@ -48,7 +48,8 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // The installed client; one made with the default options when none is.
+  // The game's installed client (kept with the engine running on the
+  // calling thread); one made with the default options when none is.
   static HttpClient& current();
   // The same client, shared: a routine that waits across frames holds it, so
   // the client outlives the wait even when another one is installed.

@@ -42,6 +42,7 @@ class EventLogTest : public ::testing::Test {
 };
 
 TEST(AnalyticsServiceCurrent, DefaultsToARecorderAndFollowsWhatIsInstalled) {
+  engine::Engine host;  // the service is the game's
   AnalyticsService::install(nullptr);
   auto* fallback = dynamic_cast<analytics::RecordingAnalytics*>(&AnalyticsService::current());
   ASSERT_NE(fallback, nullptr);

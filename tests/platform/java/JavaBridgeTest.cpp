@@ -12,6 +12,7 @@
 #include "platform/java/JavaObjectRef.h"
 #include "platform/java/JavaProxy.h"
 #include "platform/java/JavaVm.h"
+#include "support/EngineTest.h"
 
 namespace {
 
@@ -21,8 +22,9 @@ using java::JavaError;
 using java::JavaType;
 using java::JavaValue;
 
-// A listener interface and a counter class that calls it back.
-class JavaBridgeTest : public ::testing::Test {
+// A listener interface and a counter class that calls it back. The VM is
+// installed in the world of the fixture's engine.
+class JavaBridgeTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     vm = std::make_shared<java::JavaVm>();
@@ -211,6 +213,7 @@ TEST_F(JavaBridgeTest, JavaCallsGameProxiesThroughTheirInterface) {
 }
 
 TEST(JavaBridgeWithoutVm, LookupsRaiseAClearError) {
+  engine::Engine host;
   java::JavaVm::install(nullptr);
   try {
     java::JavaClassRef("ANRSupervisor");
@@ -222,6 +225,7 @@ TEST(JavaBridgeWithoutVm, LookupsRaiseAClearError) {
 }
 
 TEST(JavaBridgeJournal, KeepsTheLastLinesAndTheirCount) {
+  engine::Engine host;
   auto vm = std::make_shared<java::JavaVm>();
   vm->define(JavaClass("demo.Ping")
                  .addStaticMethod("ping", {JavaType::integer()}, JavaType::voidType(),

@@ -61,7 +61,8 @@ TEST_F(CombatActorTest, DestroyedActorsLeaveTheList) {
   host->tick();
   EXPECT_THAT(listed(), ElementsAre(hero));
 
-  host.reset();  // the whole engine goes
+  host.reset();  // the whole engine goes, and a new game starts with no actors
+  host = std::make_unique<engine::Engine>();
   EXPECT_THAT(listed(), IsEmpty());
 }
 
