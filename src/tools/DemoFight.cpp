@@ -13,12 +13,15 @@
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/Firearm.h"
+#include "tools/DemoPaths.h"
 #include "tools/GameDriver.h"
 #include "tools/HeadlessBot.h"
 
 namespace game {
 
 namespace {
+
+using namespace demo_paths;
 
 // How long the bot waits before it taps a pop-up again when nothing came of
 // a tap.
@@ -27,16 +30,6 @@ constexpr double kRetrySeconds = 8.0;
 constexpr int kReviveTries = 3;
 // The bot goes for a health pickup below this share of its health.
 constexpr float kFetchHealthBelow = 0.5f;
-
-constexpr std::string_view kPause = "Interface/GameplayCanvas/HUD/PausePopUp";
-constexpr std::string_view kResume = "Interface/GameplayCanvas/HUD/PausePopUp/ResumeButton";
-constexpr std::string_view kAmmoPopUp = "Interface/AdsCanvas/AdPopUps/AmmoPopUp";
-constexpr std::string_view kAmmoAd = "Interface/AdsCanvas/AdPopUps/AmmoPopUp/AmmoAdButton";
-constexpr std::string_view kDeathPopUp = "Interface/AdsCanvas/AdPopUps/DeathPopUp";
-constexpr std::string_view kRevive = "Interface/AdsCanvas/AdPopUps/DeathPopUp/ReviveButton";
-constexpr std::string_view kRestart = "Interface/AdsCanvas/AdPopUps/DeathPopUp/RestartButton";
-constexpr std::string_view kRentalPopUp = "Interface/AdsCanvas/AdPopUps/RentalPopUp";
-constexpr std::string_view kRent = "Interface/AdsCanvas/AdPopUps/RentalPopUp/RentButton";
 
 std::string WeaponName(WeaponPickupType kind) {
   switch (kind) {

@@ -30,12 +30,15 @@
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/Firearm.h"
 #include "tools/DemoFight.h"
+#include "tools/DemoPaths.h"
 #include "tools/GameDriver.h"
 #include "tools/HeadlessRunner.h"
 
 namespace game {
 
 namespace {
+
+using namespace demo_paths;
 
 using Clock = std::chrono::steady_clock;
 
@@ -49,39 +52,6 @@ class DemoFailure : public std::runtime_error {
 constexpr double kSceneWait = 20.0;
 constexpr double kRewardWait = 20.0;
 
-// ---- the interface's paths (docs/objects.md) ----
-constexpr std::string_view kMainMenu = "Interface/GameplayCanvas/MainMenu";
-constexpr std::string_view kPlay = "Interface/GameplayCanvas/MainMenu/PlayButton";
-constexpr std::string_view kHowToPlay = "Interface/GameplayCanvas/MainMenu/HowToPlayButton";
-constexpr std::string_view kCallerIdOffer = "Interface/GameplayCanvas/MainMenu/CallerIdOfferButton";
-constexpr std::string_view kSettings = "Interface/GameplayCanvas/Settings";
-constexpr std::string_view kSettingsPanel = "Interface/GameplayCanvas/MainMenu/SettingsPanel";
-constexpr std::string_view kCallerIdOn =
-    "Interface/GameplayCanvas/MainMenu/SettingsPanel/CallerIdSettings/CallerIdOnButton";
-constexpr std::string_view kQuitPanel = "Interface/BackButtonCanvas/QuitPanel";
-constexpr std::string_view kQuitNo = "Interface/BackButtonCanvas/QuitPanel/ContinueButton";
-constexpr std::string_view kPauseToLevelSelect =
-    "Interface/GameplayCanvas/HUD/PausePopUp/LevelSelectButton";
-constexpr std::string_view kNextLevel = "Interface/GameplayCanvas/LevelComplete/NextLevelButton";
-constexpr std::string_view kCompleteToLevelSelect =
-    "Interface/GameplayCanvas/LevelComplete/LevelSelectButton";
-constexpr std::string_view kRateUs = "Interface/BackButtonCanvas/RateUs";
-constexpr std::string_view kRateLater = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateUsSkip";
-// After five stars the panel opens again on the thank-you page, with its own "Close".
-constexpr std::string_view kRateClose =
-    "Interface/BackButtonCanvas/RateUs/GoodReviewPage/GoodReviewClose";
-constexpr std::string_view kRateFive = "Interface/BackButtonCanvas/RateUs/ReviewPage/RateStar5";
-constexpr std::string_view kTutorialScene = "Tutorial";
-constexpr std::string_view kWeaponsButton = "LevelSelect/WeaponsButton";
-constexpr std::string_view kNewBanner = "LevelSelect/WeaponsButton/NewBanner";
-constexpr std::string_view kWeaponsPanel = "LevelSelect/WeaponsPanel";
-constexpr std::string_view kWeaponsClose = "LevelSelect/WeaponsPanel/Close";
-constexpr std::string_view kExtraHealth = "LevelSelect/WeaponsPanel/ExtraHealth";
-constexpr std::string_view kSecondPistol = "LevelSelect/WeaponsPanel/PistolTwo";
-constexpr std::string_view kGrenadeButton = "LevelSelect/WeaponsPanel/GrenadeButton";
-constexpr std::string_view kGrenadePopUp = "LevelSelect/GrenadePopUp";
-constexpr std::string_view kLevelSelectBack = "LevelSelect/BackButton";
-
 int NumberOf(Levels level) {
   const auto at = std::find(kAllLevels.begin(), kAllLevels.end(), level);
   return static_cast<int>(at - kAllLevels.begin()) + 1;
@@ -93,8 +63,6 @@ Levels LevelNumbered(int number) {
 
 }  // namespace
 
-// What comes after a level: the next-level control, or a visit elsewhere
-// that ends on the next level's entry.
 // What the bot does in a level besides winning it.
 enum class GameDemo::InLevel {
   Fight,                // just the fight

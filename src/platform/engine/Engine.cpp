@@ -7,6 +7,7 @@
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/InstantiateContext.h"
 #include "platform/engine/InterfacePicker.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Toggle.h"
@@ -39,40 +40,6 @@ class PhysicsStepHost final : public PhysicsSystem::StepHost {
 
  private:
   Engine& engine_;
-};
-
-// Records the Refs copied while a hierarchy is copied, and re-points those
-// whose target lies inside the copied hierarchy at the target's copy.
-class InstantiateContext final : public CloneContext {
- public:
-  InstantiateContext() : previous_(active()) { setActive(this); }
-  ~InstantiateContext() override {
-    if (!finished_) setActive(previous_);
-  }
-  InstantiateContext(const InstantiateContext&) = delete;
-  InstantiateContext& operator=(const InstantiateContext&) = delete;
-
-  void refCopied(RefBase* ref) override { refs_.insert(ref); }
-  void refDestroyed(RefBase* ref) override { refs_.erase(ref); }
-
-  void map(const Object& original, Object& copy) { copies_[original.id()] = &copy; }
-
-  void finish() {
-    setActive(previous_);
-    finished_ = true;
-    for (RefBase* ref : refs_) {
-      auto it = copies_.find(ref->identity());
-      if (it != copies_.end()) ref->rebind(it->second);
-    }
-  }
-
- private:
-  CloneContext* previous_;
-  bool finished_ = false;
-  std::unordered_set<RefBase*> refs_;
-  // By identity: a Ref to an object destroyed before the copy must not be
-  // re-pointed just because a template part now lives at its old address.
-  std::unordered_map<ObjectId, Object*> copies_;
 };
 
 }  // namespace
