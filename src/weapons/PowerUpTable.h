@@ -250,6 +250,17 @@ constexpr bool EveryVariantOnceWithAButton() {
   return true;
 }
 
+// Each item has its name (the analytics events and the log use it).
+constexpr bool EveryItemNamed() {
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (engine::nameOf(row.item).empty()) return false;
+  }
+  return true;
+}
+
+static_assert(EveryItemNamed(),
+              "an item of the power-up table has no name in kPowerUpsNames (weapons/PowerUps.h): "
+              "its analytics events and log lines would name nothing");
 static_assert(EachItemOnceAndItsFlagWithItsCache(),
               "each row of the power-up table names another item (not None), and an item has "
               "a stored flag exactly when it has an earned field; one without is never reset");
