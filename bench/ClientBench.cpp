@@ -28,6 +28,7 @@
 #include "client/SdlCanvas.h"
 #include "client/TextCache.h"
 #include "core/Levels.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

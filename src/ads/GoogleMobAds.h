@@ -19,7 +19,10 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace adsdk {
 class RewardedAd;

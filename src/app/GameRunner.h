@@ -23,12 +23,16 @@
 #include "app/Settings.h"
 #include "app/SimulatedWebServices.h"
 #include "core/Levels.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace adsdk {
 class SimulatedMobileAds;
 }
+
+namespace engine {
+class Engine;
+class SimulatedClock;
+}  // namespace engine
 
 namespace game {
 

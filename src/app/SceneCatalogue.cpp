@@ -6,6 +6,7 @@
 #include "app/content/LevelSelectContent.h"
 #include "app/content/TutorialContent.h"
 #include "core/Levels.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

@@ -7,7 +7,10 @@
 #include <filesystem>
 
 #include "app/content/LevelLayouts.h"
-#include "platform/engine/Engine.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 

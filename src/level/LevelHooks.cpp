@@ -15,6 +15,7 @@
 #include "level/PoolingManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"

@@ -16,10 +16,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/CombatHooks.h"
 #include "platform/kit/MotionEvent.h"
 #include "platform/kit/ShotAim.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace game {
 

@@ -5,6 +5,7 @@
 
 #include "core/StoredKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TimedRoutine.h"
 #include "ui/CurrentBundleVersion.h"
 
 namespace game {

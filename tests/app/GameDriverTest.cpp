@@ -12,6 +12,7 @@
 #include "app/GameRunner.h"
 #include "app/HeadlessBot.h"
 #include "app/Settings.h"
+#include "platform/engine/Engine.h"
 #include "support/TempDir.h"
 
 using ::testing::HasSubstr;

@@ -15,6 +15,7 @@
 #include "app/content/LevelLayouts.h"
 #include "core/Locator.h"
 #include "core/SceneManagement.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/SqliteIntStore.h"
 #include "support/FakeOpener.h"
 #include "support/TempDir.h"

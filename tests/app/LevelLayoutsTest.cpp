@@ -12,6 +12,7 @@
 
 #include "app/SceneCatalogue.h"
 #include "app/content/LevelLayouts.h"
+#include "platform/engine/Engine.h"
 #include "support/TempDir.h"
 
 using ::testing::HasSubstr;

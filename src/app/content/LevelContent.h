@@ -6,7 +6,12 @@
 #pragma once
 
 #include "app/content/LevelLayout.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
 
 namespace game {
 

@@ -23,7 +23,9 @@
 // Called from the scene's factory, on the main thread.
 #pragma once
 
-#include "platform/engine/Engine.h"
+namespace engine {
+class Engine;
+}
 
 namespace game {
 

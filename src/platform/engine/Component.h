@@ -32,7 +32,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
+#include "platform/engine/RoutineId.h"
 
 namespace engine {
 
@@ -40,6 +40,7 @@ class Engine;
 class GameObject;
 class Transform;
 class Collider;
+class TimedRoutine;
 
 class Component : public Object {
  public:

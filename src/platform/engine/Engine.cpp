@@ -9,12 +9,29 @@
 #include "platform/engine/Collider.h"
 #include "platform/engine/InterfacePicker.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/SimulatedClock.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeName.h"
 #include "platform/storage/MemoryIntStore.h"
 
 namespace engine {
+
+struct Engine::RoutineEntry {
+  RoutineId id = 0;
+  Component* owner = nullptr;
+  std::shared_ptr<Liveness> ownerLiveness;
+  TimedRoutine routine;
+  double gameDeadline = 0.0;
+  double realDeadline = 0.0;
+  std::function<bool()> until;
+  enum class Kind { NextFrame, GameTime, RealTime, Until } kind = Kind::NextFrame;
+  long long suspendedFrame = 0;
+  bool running = false;
+  bool stopped = false;
+};
 
 namespace {
 

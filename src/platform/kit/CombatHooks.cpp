@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Collider.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/Firearm.h"

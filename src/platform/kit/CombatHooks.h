@@ -14,9 +14,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/MotionEvent.h"
 #include "platform/kit/ShotAim.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace kit {
 

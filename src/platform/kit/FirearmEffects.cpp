@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/CombatHooks.h"
 
 namespace kit {

@@ -21,9 +21,13 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/PhysicsSystem.h"
 #include "platform/kit/RaycastHit.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
 
 namespace kit {
 
