@@ -23,7 +23,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
-#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/UiRect.h"

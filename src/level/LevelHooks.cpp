@@ -13,7 +13,6 @@
 #include "level/BulletType.h"
 #include "level/GameManager.h"
 #include "level/PoolingManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Transform.h"

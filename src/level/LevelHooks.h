@@ -11,7 +11,7 @@
 // start-up; holds no state of its own. Main thread only.
 #pragma once
 
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>  // glm::quat, declared only
 #include <glm/vec3.hpp>
 
 #include "platform/engine/GameObject.h"

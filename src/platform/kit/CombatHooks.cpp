@@ -1,6 +1,7 @@
 #include "platform/kit/CombatHooks.h"
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <utility>
 
 #include "platform/engine/Collider.h"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>  // glm::quat, declared only
 #include <glm/vec3.hpp>
 
 #include "platform/kit/MotionEvent.h"

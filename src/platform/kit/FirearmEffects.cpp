@@ -1,5 +1,6 @@
 #include "platform/kit/FirearmEffects.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <utility>
 
 #include "platform/engine/GameObject.h"
