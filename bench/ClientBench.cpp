@@ -27,6 +27,7 @@
 #include "core/Levels.h"
 #include "game/GameRunner.h"
 #include "game/Settings.h"
+#include "platform/engine/Engine.h"
 #include "tools/HeadlessBot.h"
 #include "tools/HeadlessRunner.h"
 

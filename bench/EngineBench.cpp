@@ -4,6 +4,7 @@
 #include "AllocationCounter.h"
 #include "core/Locator.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Transform.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/CombatActor.h"

@@ -21,8 +21,11 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
 #include "weapons/WeaponPickupType.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/OutsideText.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/net/HttpClient.h"
 
 namespace game {

@@ -23,6 +23,10 @@
 #include "platform/engine/TimedRoutine.h"
 #include "platform/engine/WorldLocal.h"
 
+namespace engine {
+class TimedRoutine;
+}
+
 namespace adsdk {
 class RewardedAd;
 struct AdError;

@@ -1,7 +1,9 @@
 #include "client/SdkScreens.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <optional>
 

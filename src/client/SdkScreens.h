@@ -14,9 +14,7 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -6,7 +6,6 @@
 // the bridge away. Made and destroyed on the main thread.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 
 #include "game/Settings.h"

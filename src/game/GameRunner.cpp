@@ -21,6 +21,8 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/analytics/EventLogAnalytics.h"
 #include "platform/android/CallerIdSdkSimulation.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/SimulatedClock.h"
 #include "platform/engine/WorldLog.h"
 #include "platform/kit/CharacterDriver.h"

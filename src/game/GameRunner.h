@@ -30,6 +30,11 @@ namespace adsdk {
 class SimulatedMobileAds;
 }
 
+namespace engine {
+class Engine;
+class SimulatedClock;
+}  // namespace engine
+
 namespace game {
 
 class GameRunner {

@@ -6,6 +6,7 @@
 #include "game/content/LevelLayouts.h"
 #include "game/content/LevelSelectContent.h"
 #include "game/content/TutorialContent.h"
+#include "platform/engine/Engine.h"
 
 namespace game {
 

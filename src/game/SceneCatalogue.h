@@ -9,6 +9,10 @@
 #include "game/content/LevelLayouts.h"
 #include "platform/engine/Engine.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace game {
 
 class SceneCatalogue {

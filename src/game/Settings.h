@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/EngineConfig.h"
 #include "ui/RateUsButtons.h"
 
 namespace game {

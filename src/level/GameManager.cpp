@@ -16,6 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/EnemyBrain.h"
 #include "platform/kit/Firearm.h"

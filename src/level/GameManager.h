@@ -17,7 +17,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace kit {
 class Rigidbody;

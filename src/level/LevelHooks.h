@@ -11,15 +11,18 @@
 // engine) by the app at start-up; holds no state of its own. Main thread only.
 #pragma once
 
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>  // glm::quat, declared only
 #include <glm/vec3.hpp>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/CombatHooks.h"
 #include "platform/kit/MotionEvent.h"
 #include "platform/kit/ShotAim.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace game {
 

@@ -6,6 +6,7 @@
 
 #include "core/Locator.h"
 #include "level/HealthPickup.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"

@@ -11,10 +11,13 @@
 #include <glm/vec3.hpp>
 #include <optional>
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Ref.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace kit {
 class CharacterDriver;

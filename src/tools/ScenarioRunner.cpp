@@ -16,6 +16,7 @@
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/Toggle.h"

@@ -1,6 +1,7 @@
 #include "ui/DisableAnimator.h"
 
 #include "platform/engine/MissingReferenceError.h"
+#include "platform/engine/TimedRoutine.h"
 
 namespace game {
 

@@ -11,7 +11,10 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "ui/FireSounds.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TimedRoutine.h"
 
 namespace game {
 

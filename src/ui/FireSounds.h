@@ -7,7 +7,10 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace game {
 

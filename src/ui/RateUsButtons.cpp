@@ -5,6 +5,7 @@
 
 #include "core/StoredKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/WorldLocal.h"
 #include "ui/CurrentBundleVersion.h"
 

@@ -18,7 +18,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
+#include "platform/engine/RoutineId.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Callback.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/TimedRoutine.h"
 #include "ui/BackButtonManager.h"
 #include "ui/GameplayReferences.h"
 #include "ui/LevelCompleteReferences.h"

@@ -19,9 +19,14 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/RoutineId.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/TimedRoutine.h"
 #include "platform/engine/WorldLocal.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace game {
 

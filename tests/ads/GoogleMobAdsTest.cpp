@@ -13,6 +13,7 @@
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/ads/SimulatedRewardedAd.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/LoopbackHttpServer.h"
 #include "support/EngineTest.h"

@@ -11,6 +11,7 @@
 
 #include "game/GameRunner.h"
 #include "game/Settings.h"
+#include "platform/engine/Engine.h"
 #include "support/TempDir.h"
 #include "tools/HeadlessBot.h"
 #include "tools/HeadlessRunner.h"

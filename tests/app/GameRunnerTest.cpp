@@ -15,6 +15,7 @@
 #include "game/GameRunner.h"
 #include "game/Settings.h"
 #include "game/content/LevelLayouts.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/SqliteIntStore.h"
 #include "support/FakeOpener.h"
 #include "support/TempDir.h"

@@ -12,6 +12,7 @@
 
 #include "game/SceneCatalogue.h"
 #include "game/content/LevelLayouts.h"
+#include "platform/engine/Engine.h"
 #include "support/TempDir.h"
 
 using ::testing::HasSubstr;

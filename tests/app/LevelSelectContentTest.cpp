@@ -29,6 +29,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Layers.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/UiRect.h"
 #include "platform/kit/CombatHooks.h"

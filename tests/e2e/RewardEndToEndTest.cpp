@@ -15,6 +15,7 @@
 #include "game/GameRunner.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Engine.h"
 #include "platform/java/JavaVm.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/Firearm.h"

@@ -12,6 +12,7 @@
 #include "game/GameRunner.h"
 #include "platform/android/AndroidJavaSide.h"
 #include "platform/android/AnrWatchdog.h"
+#include "platform/engine/Engine.h"
 #include "platform/java/JavaVm.h"
 #include "support/Eventually.h"
 #include "support/LogCapture.h"

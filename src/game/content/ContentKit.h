@@ -15,11 +15,14 @@
 #include "ads/AdsManager.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Callback.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Text.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 

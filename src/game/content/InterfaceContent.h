@@ -13,7 +13,9 @@
 // Called from a scene factory, on the main thread.
 #pragma once
 
-#include "platform/engine/Engine.h"
+namespace engine {
+class Engine;
+}
 
 namespace game {
 

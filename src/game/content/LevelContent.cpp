@@ -14,6 +14,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/AutoHide.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/BoxCollider.h"

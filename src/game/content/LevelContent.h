@@ -7,6 +7,12 @@
 
 #include "game/content/LevelLayout.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
 
 namespace game {
 

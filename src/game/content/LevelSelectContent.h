@@ -25,6 +25,9 @@
 
 #include "core/Levels.h"
 #include "platform/engine/Engine.h"
+namespace engine {
+class Engine;
+}
 
 namespace game {
 

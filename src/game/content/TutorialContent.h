@@ -8,7 +8,9 @@
 // main thread.
 #pragma once
 
-#include "platform/engine/Engine.h"
+namespace engine {
+class Engine;
+}
 
 namespace game {
 

@@ -10,9 +10,10 @@
 
 #include "platform/engine/MissingReferenceError.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/TimedRoutine.h"
 
 namespace engine {
+
+struct WaitUntil;
 
 class AsyncLoad {
  public:
@@ -46,9 +47,7 @@ class AsyncLoad {
   std::shared_ptr<State> state_;
 };
 
-// A routine wait that ends once the load is done.
-inline WaitUntil untilDone(AsyncLoad load) {
-  return WaitUntil{[load] { return load.isDone(); }};
-}
+// A routine wait that ends once the load is done (see TimedRoutine.h).
+WaitUntil untilDone(AsyncLoad load);
 
 }  // namespace engine

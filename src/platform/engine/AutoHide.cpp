@@ -1,6 +1,7 @@
 #include "platform/engine/AutoHide.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TimedRoutine.h"
 
 namespace engine {
 

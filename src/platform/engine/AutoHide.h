@@ -4,9 +4,10 @@
 #pragma once
 
 #include "platform/engine/Component.h"
-#include "platform/engine/TimedRoutine.h"
 
 namespace engine {
+
+class TimedRoutine;
 
 class AutoHide final : public Component {
  public:

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeName.h"
 

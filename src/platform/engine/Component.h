@@ -34,7 +34,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
+#include "platform/engine/RoutineId.h"
 
 namespace engine {
 
@@ -42,6 +42,7 @@ class Engine;
 class GameObject;
 class Transform;
 class Collider;
+class TimedRoutine;
 
 class Component : public Object {
  public:

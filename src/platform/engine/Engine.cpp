@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/engine/Button.h"
 #include "platform/engine/Collider.h"
 #include "platform/engine/InstantiateContext.h"
 #include "platform/engine/InterfacePicker.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/PhysicsStepHost.h"
+#include "platform/engine/SimulatedClock.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Toggle.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeName.h"
@@ -19,28 +21,26 @@
 
 namespace engine {
 
+struct Engine::RoutineEntry {
+  RoutineId id = 0;
+  Component* owner = nullptr;
+  std::shared_ptr<Liveness> ownerLiveness;
+  TimedRoutine routine;
+  double gameDeadline = 0.0;
+  double realDeadline = 0.0;
+  std::function<bool()> until;
+  enum class Kind { NextFrame, GameTime, RealTime, Until } kind = Kind::NextFrame;
+  long long suspendedFrame = 0;
+  bool running = false;
+  bool stopped = false;
+};
+
 namespace {
 
 // The engine running on this thread.
 thread_local Engine* currentEngine = nullptr;
 
 constexpr double kTimeEpsilon = 1e-9;
-
-// The engine's side of a physics step: the simulation reads the colliders and
-// hands back trigger contacts through this, never through the engine itself.
-class PhysicsStepHost final : public PhysicsSystem::StepHost {
- public:
-  explicit PhysicsStepHost(Engine& engine) : engine_(engine) {}
-  std::vector<Ref<Collider>> colliders() const override {
-    return engine_.findObjectsOfType<Collider>(true);
-  }
-  void deliverContact(GameObject& trigger, Collider& other) override {
-    engine_.deliverContact(trigger, other);
-  }
-
- private:
-  Engine& engine_;
-};
 
 }  // namespace
 

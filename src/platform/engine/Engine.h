@@ -38,6 +38,8 @@
 // its own object can safely finish.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <glm/vec2.hpp>
@@ -51,16 +53,15 @@
 #include "platform/engine/AudioSystem.h"
 #include "platform/engine/CallbackList.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineConfig.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/PhysicsSystem.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/RoutineId.h"
 #include "platform/engine/SceneManager.h"
-#include "platform/engine/SimulatedClock.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/TimedRoutine.h"
 #include "platform/storage/IntStore.h"
 
 namespace engine {
@@ -68,19 +69,10 @@ namespace engine {
 class WorldLog;
 class WorldState;
 
-struct EngineConfig {
-  double frameSeconds = 1.0 / 60.0;  // a frame's length in fixed-step mode
-  double physicsStepSeconds = 0.02;  // the fixed physics step
-  int maxPhysicsStepsPerFrame = 8;   // a long frame drops the rest
-  int asyncLoadFrames = 3;           // frames a background load takes
-  RuntimePlatform platform = RuntimePlatform::Desktop;
-  std::string appIdentifier = "com.stagestrike.game";
-  std::string versionName = "1.0.0";
-  std::uint32_t randomSeed = 1;
-  // The screen, in interface pixels, that the interface rectangles are laid
-  // out on; the live screen may be larger or smaller (setInterfaceCanvas).
-  glm::vec2 interfaceLayout{1920.0f, 1080.0f};
-};
+class Collider;
+class MainThreadDispatcher;
+class SimulatedClock;
+class TimedRoutine;
 
 class Engine {
  public:
@@ -226,19 +218,9 @@ class Engine {
   friend class Component;
   friend class SceneManager;
 
-  struct RoutineEntry {
-    RoutineId id = 0;
-    Component* owner = nullptr;
-    std::shared_ptr<Liveness> ownerLiveness;
-    TimedRoutine routine;
-    double gameDeadline = 0.0;
-    double realDeadline = 0.0;
-    std::function<bool()> until;
-    enum class Kind { NextFrame, GameTime, RealTime, Until } kind = Kind::NextFrame;
-    long long suspendedFrame = 0;
-    bool running = false;
-    bool stopped = false;
-  };
+  // A running routine with its owner and its wait (defined with the engine's
+  // code: only the engine reads it).
+  struct RoutineEntry;
 
   GameObject& newObject(std::string name, GameObject* parent, SceneHandle scene);
   void componentAttached(Component& component);

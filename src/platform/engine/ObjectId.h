@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>  // also declares std::hash, without all of <functional>
 #include <ostream>
 
 namespace engine {

@@ -17,8 +17,7 @@
 
 #include <concepts>
 #include <cstddef>
-#include <functional>
-#include <memory>
+#include <memory>  // also declares std::hash, without all of <functional>
 #include <string>
 #include <type_traits>
 

@@ -19,13 +19,14 @@
 #pragma once
 
 #include <coroutine>
-#include <cstdint>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
 #include <variant>
 
 #include "platform/engine/RoutineFramePool.h"
+#include "platform/engine/RoutineId.h"
 
 namespace engine {
 
@@ -41,8 +42,6 @@ struct WaitUntil {
 struct NextFrame {};
 
 using RoutineWait = std::variant<NextFrame, WaitSeconds, WaitRealSeconds, WaitUntil>;
-
-using RoutineId = std::uint64_t;
 
 class TimedRoutine {
  public:

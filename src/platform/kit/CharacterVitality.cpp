@@ -1,6 +1,6 @@
 #include "platform/kit/CharacterVitality.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CombatActor.h"
 #include "platform/kit/CombatHooks.h"

@@ -7,8 +7,13 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/RoutineId.h"
 #include "platform/kit/HitRecord.h"
 #include "platform/kit/MotionEvent.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace kit {
 

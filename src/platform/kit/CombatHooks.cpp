@@ -1,9 +1,11 @@
 #include "platform/kit/CombatHooks.h"
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <utility>
 
 #include "platform/engine/Collider.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/WorldLocal.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"

@@ -11,12 +11,15 @@
 
 #include <memory>
 
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>  // glm::quat, declared only
 #include <glm/vec3.hpp>
 
-#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/MotionEvent.h"
 #include "platform/kit/ShotAim.h"
+
+namespace engine {
+class TimedRoutine;
+}
 
 namespace kit {
 

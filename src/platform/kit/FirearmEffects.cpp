@@ -1,8 +1,10 @@
 #include "platform/kit/FirearmEffects.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <utility>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/kit/CombatHooks.h"
 
 namespace kit {

@@ -3,7 +3,7 @@
 // on this component after a delay. Main thread only.
 #pragma once
 
-#include <glm/gtc/quaternion.hpp>
+#include <glm/fwd.hpp>  // glm::quat, declared only
 #include <glm/vec3.hpp>
 
 #include "platform/engine/Component.h"

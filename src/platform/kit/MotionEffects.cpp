@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CombatHooks.h"
 #include "platform/kit/MotionWaits.h"

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Collider.h"
 #include "platform/engine/Engine.h"  // for install and of only
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/BoxCollider.h"

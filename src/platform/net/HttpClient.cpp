@@ -13,6 +13,7 @@
 
 #include "platform/engine/SimulatedClock.h"
 #include "platform/engine/TextFormat.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/WorldLocal.h"
 
 namespace net {

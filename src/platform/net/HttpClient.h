@@ -23,12 +23,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/TimedRoutine.h"
 #include "platform/net/HttpRequest.h"
 
 namespace engine {
 class SimulatedClock;
-}
+struct WaitUntil;
+}  // namespace engine
 
 namespace net {
 

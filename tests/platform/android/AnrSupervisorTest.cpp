@@ -10,6 +10,7 @@
 
 #include "platform/android/AndroidJavaSide.h"
 #include "platform/android/AnrWatchdog.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "platform/java/JavaClassRef.h"
 #include "platform/java/JavaError.h"
 #include "platform/java/JavaNames.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/MainThreadDispatcher.h"
 #include "support/EngineTest.h"
 
 using ::testing::ElementsAre;

@@ -88,4 +88,25 @@ TEST(RandomTest, SameSeedRepeatsTheSequence) {
   EXPECT_EQ(draw(first), sequence);
 }
 
+TEST(RandomTest, CopyGoesOnWithTheSameNumbersOnItsOwn) {
+  auto draw = [](Random& random) {
+    std::vector<int> values;
+    for (int i = 0; i < 20; ++i) values.push_back(random.range(0, 1000000));
+    return values;
+  };
+  Random original(9);
+  draw(original);  // somewhere along its sequence
+  Random copy(original);
+  Random assigned(1);
+  assigned = original;
+
+  const std::vector<int> next = draw(original);
+  EXPECT_EQ(draw(copy), next);
+  EXPECT_EQ(draw(assigned), next);
+  // Drawing from one leaves the others where they were.
+  const std::vector<int> after = draw(original);
+  EXPECT_NE(after, next);
+  EXPECT_EQ(draw(copy), after);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/TimedRoutine.h"
 #include "support/EngineTest.h"
 #include "support/HookJournal.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/AutoHide.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/TimedRoutine.h"
 #include "support/EngineTest.h"
 
 using ::testing::ElementsAre;

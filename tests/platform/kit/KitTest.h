@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/Transform.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"

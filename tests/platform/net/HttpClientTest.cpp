@@ -18,6 +18,7 @@
 
 #include "RawSockets.h"
 #include "platform/engine/SimulatedClock.h"
+#include "platform/engine/TimedRoutine.h"
 #include "platform/net/LoopbackHttpServer.h"
 #include "support/EngineTest.h"
 #include "support/Eventually.h"
