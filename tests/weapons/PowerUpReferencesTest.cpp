@@ -237,6 +237,15 @@ TEST_F(PowerUpReferencesTest, EachButtonOfTheScreenIsItsItemsButtonInTheTable) {
   }
 }
 
+// An item locked until earned has both its stored flag and the controller's
+// cache of it: a flag without its cache would never unlock on the screen, a
+// cache without its flag would forget the reward on the next opening.
+TEST(PowerUpTableTest, AnItemHasItsStoredFlagExactlyWhenItHasItsCache) {
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    EXPECT_EQ(row.key != nullptr, row.lockable()) << engine::nameOf(row.item);
+  }
+}
+
 TEST_F(PowerUpReferencesTest, WithoutARewardEveryOpeningResetsAgain) {
   openScreen();
   journal->clear();

@@ -116,7 +116,7 @@ struct TileDesign {
 // an ad and says so.
 constexpr TileDesign TileOf(const PowerUpTable::Row& row) {
   const bool weapon = row.effect == PowerUpTable::Effect::Equips;
-  const bool lockable = row.key != nullptr;
+  const bool lockable = row.lockable();
   return {row.look.name,
           row.look.caption,
           row.look.sprite,
