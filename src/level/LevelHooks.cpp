@@ -25,6 +25,7 @@
 #include "platform/kit/ProjectileMover.h"
 #include "ui/UIManager.h"
 #include "weapons/PowerUpReferences.h"
+#include "weapons/PowerUpTable.h"
 #include "weapons/WeaponManager.h"
 #include "weapons/WeaponPickupType.h"
 
@@ -78,8 +79,9 @@ bool SpeaksForHand(const kit::Firearm& gun) {
 }
 
 // Every gun the player may fire in this level, each once: the weapon list in
-// slot order, then the loadout's pistol and rifle variants and special
-// weapons, then any other gun under the player's object (hidden ones too).
+// slot order, then the loadout's pistol and rifle variants (each variant's
+// gun, as the power-up table names it) and special weapons, then any other gun under the player's
+// object (hidden ones too).
 std::vector<kit::Firearm*> GunsOf(const kit::CharacterDriver& player) {
   std::vector<kit::Firearm*> guns;
   auto take = [&guns](const engine::Ref<kit::Firearm>& gun) {
@@ -91,10 +93,11 @@ std::vector<kit::Firearm*> GunsOf(const kit::CharacterDriver& player) {
   };
   for (const kit::WeaponSlot& slot : player.weapons) take(slot.gun());
   if (engine::Ref<WeaponManager> loadout = player.getComponent<WeaponManager>()) {
+    for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+      if (row.gun != nullptr) takeOn((*loadout).*row.gun);
+    }
     for (const engine::Ref<engine::GameObject>* object :
-         {&loadout->defaultPistol, &loadout->secondPistol, &loadout->thirdPistol,
-          &loadout->defaultRifle, &loadout->secondRifle, &loadout->thirdRifle,
-          &loadout->energyGunWeapon, &loadout->laserSniperWeapon, &loadout->voidGunWeapon}) {
+         {&loadout->energyGunWeapon, &loadout->laserSniperWeapon, &loadout->voidGunWeapon}) {
       takeOn(*object);
     }
   }

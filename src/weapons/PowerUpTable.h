@@ -27,6 +27,7 @@
 #include "weapons/PowerUpElement.h"
 #include "weapons/PowerUpReferences.h"
 #include "weapons/PowerUps.h"
+#include "weapons/WeaponManager.h"
 #include "weapons/WeaponType.h"
 
 namespace game {
@@ -66,6 +67,9 @@ class PowerUpTable {
     Effect effect = Effect::Equips;
     WeaponType weapon = WeaponType::Pistol;  // the weapon it equips (`Equips`)
     std::int32_t variant = 0;                // the variant it equips: 0 default, 1 second, 2 third
+    // The loadout's gun of that variant (`Equips`); the extra damage
+    // power-up reaches the variants through it.
+    engine::Ref<engine::GameObject> WeaponManager::*gun = nullptr;
     Report report = Report::Never;
     Look look{};  // none where `button` is empty
 
@@ -155,6 +159,7 @@ inline constexpr std::array<PowerUpTable::Row, 10> PowerUpTable::kRows = {{
      .effect = Effect::Equips,
      .weapon = WeaponType::Pistol,
      .variant = 1,
+     .gun = &WeaponManager::secondPistol,
      .report = Report::AfterFlag,
      .look = {"PistolTwo", "Second pistol", "PistolTwo"}},
     {.item = PowerUps::ThirdPistol,
@@ -165,6 +170,7 @@ inline constexpr std::array<PowerUpTable::Row, 10> PowerUpTable::kRows = {{
      .effect = Effect::Equips,
      .weapon = WeaponType::Pistol,
      .variant = 2,
+     .gun = &WeaponManager::thirdPistol,
      .report = Report::BeforeFlag,
      .look = {"PistolThree", "Third pistol", "PistolThree"}},
     {.item = PowerUps::SecondRifle,
@@ -175,6 +181,7 @@ inline constexpr std::array<PowerUpTable::Row, 10> PowerUpTable::kRows = {{
      .effect = Effect::Equips,
      .weapon = WeaponType::Rifle,
      .variant = 1,
+     .gun = &WeaponManager::secondRifle,
      .report = Report::BeforeFlag,
      .look = {"RifleTwo", "Second rifle", "RifleTwo"}},
     {.item = PowerUps::ThirdRifle,
@@ -185,6 +192,7 @@ inline constexpr std::array<PowerUpTable::Row, 10> PowerUpTable::kRows = {{
      .effect = Effect::Equips,
      .weapon = WeaponType::Rifle,
      .variant = 2,
+     .gun = &WeaponManager::thirdRifle,
      .report = Report::BeforeFlag,
      .look = {"RifleThree", "Third rifle", "RifleThree"}},
     {.item = PowerUps::DefaultPistol,
@@ -192,12 +200,14 @@ inline constexpr std::array<PowerUpTable::Row, 10> PowerUpTable::kRows = {{
      .effect = Effect::Equips,
      .weapon = WeaponType::Pistol,
      .variant = 0,
+     .gun = &WeaponManager::defaultPistol,
      .look = {"PistolDefault", "Pistol", "PistolDefault"}},
     {.item = PowerUps::DefaultRifle,
      .button = &PowerUpReferences::rifleDefaultPowerUp,
      .effect = Effect::Equips,
      .weapon = WeaponType::Rifle,
      .variant = 0,
+     .gun = &WeaponManager::defaultRifle,
      .look = {"RifleDefault", "Rifle", "RifleDefault"}},
 }};
 
@@ -255,6 +265,13 @@ constexpr bool EveryVariantOnceWithAButton() {
   return true;
 }
 
+// Each variant names its gun in the loadout, and nothing else does.
+constexpr bool EveryVariantWithItsGun() {
+  return std::ranges::all_of(PowerUpTable::kRows, [](const PowerUpTable::Row& row) {
+    return (row.effect == PowerUpTable::Effect::Equips) == (row.gun != nullptr);
+  });
+}
+
 // Each item has its name (the analytics events and the log use it).
 constexpr bool EveryItemNamed() {
   for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
@@ -272,6 +289,10 @@ static_assert(EachItemOnceAndItsFlagWithItsCache(),
 static_assert(TheStoredGroupIsWhatTheTableResets(),
               "StoredKeys::PowerUpGroup must list every key the power-up table resets (the "
               "daily flags, the carried weapons' variants, \"LastDayWatched\") and no other");
+static_assert(EveryVariantWithItsGun(),
+              "each variant of the power-up table names its gun among WeaponManager's fields "
+              "(`gun`), and no other row does: the extra damage power-up reaches the loadout's "
+              "variants through it");
 static_assert(EveryVariantOnceWithAButton(),
               "each carried weapon's variants in the power-up table are 0, 1, 2 ..., each once "
               "and each with its button");

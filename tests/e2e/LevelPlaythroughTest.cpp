@@ -2,12 +2,16 @@
 // the menu's Play press, the background load, a player who aims at the
 // nearest enemy and keeps firing, real shots with pooled projectiles, the
 // ammunition pop-up when the pistol runs dry, the switch to the rifle, the
-// stars stored and the log lines in order.
+// stars stored and the log lines in order. And every item of the power-up
+// table in a level: each power-up changes it, each weapon variant comes to
+// hand with the extra damage and its own icon on the HUD.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "ads/AnalyticsManager.h"
 #include "ads/UIAdManager.h"
@@ -19,7 +23,9 @@
 #include "level/LevelHooks.h"
 #include "level/PoolingManager.h"
 #include "platform/analytics/RecordingAnalytics.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Transform.h"
+#include "platform/kit/AmmoGauge.h"
 #include "platform/kit/CharacterDriver.h"
 #include "platform/kit/CharacterVitality.h"
 #include "platform/kit/CombatActor.h"
@@ -35,6 +41,8 @@
 #include "ui/GameplayReferences.h"
 #include "ui/RateUsButtons.h"
 #include "ui/UIManager.h"
+#include "weapons/PowerUpTable.h"
+#include "weapons/WeaponManager.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -62,6 +70,36 @@ game::LevelLayout TestLevel() {
   return layout;
 }
 
+// What a power-up may change in a level that has run its first frames: each
+// character's speed, health and guns (every gun's numbers, hidden ones too)
+// and which of the interface's objects are shown. Places and clocks are
+// left out, so the same stored flags give the same text.
+std::string LevelState(const engine::Engine& host) {
+  std::ostringstream out;
+  for (const auto& driver : host.findObjectsOfType<kit::CharacterDriver>()) {
+    out << driver->gameObject().name() << " speed " << driver->moveSpeed;
+    if (auto vitality = driver->getComponent<kit::CharacterVitality>()) {
+      out << " health " << vitality->health << "/" << vitality->maxHealth;
+    }
+    out << "\n";
+    for (const auto& gun : driver->gameObject().getComponentsInChildren<kit::Firearm>(true)) {
+      out << "  " << gun->gameObject().name() << " damage " << gun->damage << " shots " << gun->clip
+          << "/" << gun->clipSize << "/" << gun->ammoCount << " rate " << gun->fireRate << " range "
+          << gun->range << "\n";
+    }
+  }
+  std::vector<std::pair<std::string, engine::Ref<engine::GameObject>>> open = {
+      {"", engine::Ref<engine::GameObject>(game::Locator::Get<game::UIManager>()->gameObject())}};
+  while (!open.empty()) {
+    auto [path, object] = open.back();
+    open.pop_back();
+    path += "/" + object->name();
+    out << path << (object->activeSelf() ? " shown" : " hidden") << "\n";
+    for (const auto& child : object->children()) open.emplace_back(path, child);
+  }
+  return out.str();
+}
+
 class LevelPlaythroughTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
@@ -85,9 +123,85 @@ class LevelPlaythroughTest : public testing_support::EngineTest {
     adsServices.reset();
   }
 
+  // Loads Level1 afresh through the interface and runs its first frames
+  // (the health factor is applied there); returns the new player.
+  engine::Ref<kit::CharacterDriver> StartLevel1() {
+    auto before = game::Locator::Get<kit::CharacterDriver>();
+    game::Locator::Get<game::UIManager>()->LoadLevelWithName("Level1");
+    for (int i = 0; i < 300; ++i) {
+      host->tick();
+      auto player = game::Locator::Get<kit::CharacterDriver>();
+      if (host->scenes().activeScene().name == "Level1" && player.exists() &&
+          !(before.exists() && player.identity() == before.identity())) {
+        host->runFrames(3);
+        return player;
+      }
+    }
+    ADD_FAILURE() << "Level1 did not load";
+    return {};
+  }
+
   std::shared_ptr<analytics::RecordingAnalytics> analytics;
   std::unique_ptr<testing_support::SimulatedAdsServices> adsServices;
 };
+
+using game::PowerUpTable;
+
+// Each power-up of the table, granted alone, changes something in a level:
+// one whose flag no level hook (nor the HUD) reads is paid for and does
+// nothing.
+TEST_F(LevelPlaythroughTest, EveryPowerUpOfTheTableChangesTheLevelItIsGrantedFor) {
+  const auto grantOnly = [](const PowerUpTable::Row* granted) {
+    for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+      if (row.effect != PowerUpTable::Effect::Equips) row.key->Write(&row == granted ? 1 : 0);
+    }
+  };
+  grantOnly(nullptr);
+  ASSERT_TRUE(StartLevel1().exists());
+  const std::string plain = LevelState(*host);
+  ASSERT_TRUE(StartLevel1().exists());
+  ASSERT_EQ(LevelState(*host), plain) << "the same flags give the same level";
+  int powerUps = 0;
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (row.effect == PowerUpTable::Effect::Equips) continue;
+    SCOPED_TRACE(std::string(engine::nameOf(row.item)));
+    ++powerUps;
+    grantOnly(&row);
+    ASSERT_TRUE(StartLevel1().exists());
+    EXPECT_TRUE(LevelState(*host) != plain) << "granted, it changes nothing in the level";
+  }
+  EXPECT_EQ(powerUps, 4);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// Each weapon variant of the table, stored as the one carried, comes to hand
+// in its slot with the extra damage on it, and its bar on the HUD shows the
+// picture of its tile on the power-up panel.
+TEST_F(LevelPlaythroughTest, EveryVariantOfTheTableComesToHandWithTheExtraDamageAndItsIcon) {
+  auto gameplay = game::Locator::Get<game::UIManager>()->Gameplay();
+  for (const PowerUpTable::Row& row : PowerUpTable::kRows) {
+    if (row.effect != PowerUpTable::Effect::Equips) continue;
+    SCOPED_TRACE(row.look.name);
+    const bool pistol = row.weapon == game::WeaponType::Pistol;
+    const std::size_t slot = pistol ? 0 : 1;
+    PowerUpTable::CarriedOf(row.weapon).key->Write(row.variant);
+    float damage[2] = {0.0f, 0.0f};
+    for (const bool extra : {false, true}) {
+      game::StoredKeys::ExtraDamageEnabled.Write(extra ? 1 : 0);
+      auto player = StartLevel1();
+      ASSERT_TRUE(player.exists());
+      auto loadout = player->getComponent<game::WeaponManager>();
+      ASSERT_EQ(player->weapons.at(slot).weaponObject.identity(), ((*loadout).*row.gun).identity());
+      damage[extra] = player->weapons.at(slot).gun()->damage;
+      const auto& bar = pistol ? gameplay->revolverAmmoBar : gameplay->rifleAmmoBar;
+      ASSERT_TRUE(bar->icon->sprite);
+      EXPECT_EQ(bar->icon->sprite->name, row.look.sprite);
+    }
+    EXPECT_FLOAT_EQ(damage[1], damage[0] * game::PowerUpReferences::extraDamageIncrease);
+    PowerUpTable::CarriedOf(row.weapon).key->Write(0);
+  }
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
 
 TEST_F(LevelPlaythroughTest, PlayerFightsFromTheFirstFrameToTheLevelCompletePanel) {
   auto ui = game::Locator::Get<game::UIManager>();
