@@ -20,7 +20,6 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/WorldLocal.h"
 
 namespace engine {

@@ -23,7 +23,6 @@
 #include "game/AndroidHost.h"
 #include "game/Settings.h"
 #include "game/SimulatedWebServices.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 namespace adsdk {

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "game/content/LevelLayouts.h"
-#include "platform/engine/Engine.h"
 
 namespace engine {
 class Engine;

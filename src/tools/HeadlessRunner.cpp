@@ -11,6 +11,7 @@
 #include "level/GameManager.h"
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/CallerIdSdkSimulation.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/engine/SimulatedClock.h"
 #include "platform/kit/CharacterDriver.h"

@@ -21,7 +21,6 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/RoutineId.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/TimedRoutine.h"
 #include "platform/engine/WorldLocal.h"
 
 namespace engine {

@@ -20,6 +20,7 @@
 #include "core/Locator.h"
 #include "core/StoredKeys.h"
 #include "game/Settings.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/WorldLog.h"
 #include "platform/java/JavaVm.h"

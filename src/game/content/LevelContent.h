@@ -6,7 +6,6 @@
 #pragma once
 
 #include "game/content/LevelLayout.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/Ref.h"
 
 namespace engine {

@@ -24,7 +24,6 @@
 #pragma once
 
 #include "core/Levels.h"
-#include "platform/engine/Engine.h"
 namespace engine {
 class Engine;
 }

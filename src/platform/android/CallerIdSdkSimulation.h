@@ -41,6 +41,7 @@
 #include "platform/android/GameSetupConfig.h"
 #include "platform/android/LiveTarget.h"
 #include "platform/java/JavaValue.h"
+#include "platform/storage/IntStore.h"
 
 namespace engine {
 class IntStore;
