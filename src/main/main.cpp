@@ -147,21 +147,8 @@ std::string EveryLevel() {
 }
 
 int RunBalance(game::BalanceOptions options, const std::string& seeds, const std::string& levels,
-               const std::string& oneRun, const std::string& settingsFile,
-               const std::string& levelsDir) {
+               const std::string& settingsFile, const std::string& levelsDir) {
   using game::BalanceCommand;
-  if (!oneRun.empty()) {
-    const auto fight = BalanceCommand::ParseOneRun(oneRun);
-    if (!fight) {
-      std::cerr << "stagestrike balance: --one-run takes LEVEL:SEED, not '" << oneRun << "'\n";
-      return 2;
-    }
-    std::cout << game::BalanceReport::ToLine(
-                     BalanceCommand::PlayOne(fight->first, fight->second, settingsFile,
-                                             options.levelSecondsLimit, levelsDir))
-              << std::endl;
-    return 0;
-  }
   const auto seedRange = BalanceCommand::ParseRange(seeds, 0, 4294967295LL);
   if (!seedRange) {
     std::cerr << "stagestrike balance: --seeds takes A-B with 0 <= A <= B, not '" << seeds << "'\n";
@@ -218,7 +205,6 @@ struct CommandLine {
   CLI::App* balance = nullptr;
   std::string balanceSeeds = "1-60";
   std::string balanceLevels = EveryLevel();
-  std::string balanceOneRun;
   game::BalanceOptions balanceOptions;
 };
 
@@ -322,8 +308,6 @@ void AddBalance(CLI::App& cli, CommandLine& line) {
       ->check(WholeNumber(1, kMostCount, "a whole number, 1 or more"));
   balance->add_option("--out", line.balanceOptions.outDir,
                       "where the report goes (default: a new temporary folder)");
-  // One fight alone, printed as its line (BalanceReport::ToLine).
-  balance->add_option("--one-run", line.balanceOneRun, "LEVEL:SEED")->group("");
 }
 
 // A settings file that cannot be used stops every command before it
@@ -418,7 +402,7 @@ int RunCommand(CommandLine& line) {
     }
     if (line.balance->parsed()) {
       return RunBalance(line.balanceOptions, line.balanceSeeds, line.balanceLevels,
-                        line.balanceOneRun, line.settingsFile, line.levelsDir);
+                        line.settingsFile, line.levelsDir);
     }
     if (line.demo->parsed()) return RunDemo(line);
     return RunBoot(line);

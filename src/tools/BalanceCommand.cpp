@@ -162,19 +162,6 @@ std::optional<std::pair<long long, long long>> BalanceCommand::ParseRange(const 
   return std::make_pair(*first, *last);
 }
 
-std::optional<std::pair<Levels, std::uint32_t>> BalanceCommand::ParseOneRun(
-    const std::string& text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos) return {};
-  const std::optional<long long> level = WholeNumber(std::string_view(text).substr(0, colon));
-  const std::optional<long long> seed = WholeNumber(std::string_view(text).substr(colon + 1));
-  if (!level || !seed || *level < 1 || *level > static_cast<long long>(kLevelCount) || *seed < 0 ||
-      *seed > 0xffffffffLL)
-    return {};
-  return std::make_pair(kAllLevels[static_cast<std::size_t>(*level - 1)],
-                        static_cast<std::uint32_t>(*seed));
-}
-
 BalanceReport::Run BalanceCommand::PlayOne(Levels level, std::uint32_t seed,
                                            const std::filesystem::path& settingsFile,
                                            double levelSecondsLimit,

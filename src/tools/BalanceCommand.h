@@ -56,9 +56,6 @@ class BalanceCommand {
   // "A-B" or "A" with least <= A <= B <= most; none otherwise.
   static std::optional<std::pair<long long, long long>> ParseRange(const std::string& text,
                                                                    long long least, long long most);
-  // "LEVEL:SEED" of the hidden option that fights one fight alone and prints
-  // its line (BalanceReport::ToLine); level 1 … kLevelCount.
-  static std::optional<std::pair<Levels, std::uint32_t>> ParseOneRun(const std::string& text);
 
  private:
   struct Fought;

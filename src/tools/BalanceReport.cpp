@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "level/GameManager.h"
-#include "platform/json/JsonValue.h"
 #include "tools/BalanceChart.h"
 
 namespace game {
@@ -23,13 +22,6 @@ std::string Fixed(double value, int decimals) {
 
 std::string Percent(double share) {
   return std::to_string(static_cast<int>(std::lround(share * 100.0))) + "%";
-}
-
-// A float written with enough digits to read back the same float.
-std::string Exact(float value) {
-  std::ostringstream text;
-  text << std::setprecision(9) << value;
-  return text.str();
 }
 
 // A star time: whole seconds as such, else to the tenth.
@@ -66,42 +58,6 @@ std::string HtmlEscape(std::string_view text) {
 }
 
 }  // namespace
-
-std::string BalanceReport::ToLine(const Run& run) {
-  std::ostringstream line;
-  line << "{\"level\":\"" << LevelName(run.level) << "\",\"seed\":" << run.seed
-       << ",\"won\":" << (run.won ? "true" : "false")
-       << ",\"died\":" << (run.died ? "true" : "false")
-       << ",\"clearSeconds\":" << Exact(run.clearSeconds)
-       << ",\"playerHealth\":" << Exact(run.playerHealth) << ",\"enemiesLeft\":" << run.enemiesLeft
-       << ",\"errorsLogged\":" << run.errorsLogged << "}";
-  return line.str();
-}
-
-BalanceReport::Run BalanceReport::FromLine(std::string_view line) {
-  const engine::JsonValue value = engine::JsonValue::Parse(line, "balance run");
-  if (!value.isObject()) throw std::runtime_error("balance run: not a JSON object");
-  for (const char* member : {"level", "seed", "won", "died", "clearSeconds", "playerHealth"}) {
-    if (!value.has(member)) throw std::runtime_error(std::string("balance run: no ") + member);
-  }
-  const std::string name = value.string("level", "");
-  const std::optional<Levels> level = ParseLevel(name);
-  if (!level || *level == Levels::None) {
-    throw std::runtime_error("balance run: no level named '" + name + "'");
-  }
-  const std::int64_t seed = value.integer("seed", 0);
-  if (seed < 0 || seed > 0xffffffffLL) throw std::runtime_error("balance run: seed out of range");
-  Run run;
-  run.level = *level;
-  run.seed = static_cast<std::uint32_t>(seed);
-  run.won = value.boolean("won", false);
-  run.died = value.boolean("died", false);
-  run.clearSeconds = static_cast<float>(value.number("clearSeconds", 0.0));
-  run.playerHealth = static_cast<float>(value.number("playerHealth", 0.0));
-  run.enemiesLeft = static_cast<int>(value.integer("enemiesLeft", 0));
-  run.errorsLogged = static_cast<int>(value.integer("errorsLogged", 0));
-  return run;
-}
 
 float BalanceReport::Percentile(const std::vector<float>& sorted, double share) {
   if (sorted.empty()) throw std::invalid_argument("a percentile of no values");

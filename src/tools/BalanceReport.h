@@ -82,11 +82,6 @@ class BalanceReport {
     std::vector<float> clearTimes;  // of the won fights, sorted
   };
 
-  // A run as one JSON line (no newline) and back; `FromLine` raises
-  // `std::runtime_error` on a line that is not one.
-  static std::string ToLine(const Run& run);
-  static Run FromLine(std::string_view line);
-
   // The `share`-th percentile (0 … 1) of `sorted`, which must not be empty.
   static float Percentile(const std::vector<float>& sorted, double share);
   // The step a star time of about `seconds` is rounded to.

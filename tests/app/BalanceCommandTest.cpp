@@ -53,21 +53,6 @@ TEST(BalanceCommandTest, RangesAreAOrAToBWithinBounds) {
   EXPECT_EQ(BalanceCommand::ParseRange("1-4294967296", 0, 4294967295LL), std::nullopt);
 }
 
-TEST(BalanceCommandTest, OneRunNamesALevelAndASeed) {
-  EXPECT_EQ(BalanceCommand::ParseOneRun("1:5"), std::make_pair(Levels::Level1, 5u));
-  EXPECT_EQ(BalanceCommand::ParseOneRun("6:0"), std::make_pair(Levels::Level6, 0u))
-      << "the sixth level comes after None";
-  const std::string last = std::to_string(game::kLevelCount);
-  EXPECT_EQ(BalanceCommand::ParseOneRun(last + ":4294967295"),
-            std::make_pair(game::kAllLevels.back(), 4294967295u));
-  const std::string pastTheLast = std::to_string(game::kLevelCount + 1) + ":1";
-  for (const std::string& bad :
-       {std::string(), std::string("7"), std::string("0:1"), pastTheLast, std::string("7:-1"),
-        std::string("7:4294967296"), std::string("7:x"), std::string(":3"), std::string("7:")}) {
-    EXPECT_EQ(BalanceCommand::ParseOneRun(bad), std::nullopt) << "'" << bad << "'";
-  }
-}
-
 TEST(BalanceCommandTest, TheSameLevelAndSeedFightTheSameFight) {
   const std::string settings = std::string(STAGESTRIKE_ASSETS_DIR) + "/settings.toml";
   const BalanceReport::Run first = BalanceCommand::PlayOne(Levels::Level2, 3, settings, 120.0);

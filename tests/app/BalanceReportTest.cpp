@@ -180,28 +180,6 @@ TEST(BalanceReportTest, VerdictSaysWhichWayALevelIsOff) {
   EXPECT_EQ(BalanceReport::Verdict(BalanceReport::LevelSummary{}), "no runs");
 }
 
-TEST(BalanceReportTest, AFightLineReadsBackAsTheSameFight) {
-  BalanceReport::Run run = Won(9.45002747f, 57.25f);
-  run.level = Levels::Level11;
-  run.seed = 4000000000u;
-  run.errorsLogged = 2;
-  EXPECT_EQ(BalanceReport::FromLine(BalanceReport::ToLine(run)), run);
-  BalanceReport::Run lost = Died();
-  lost.level = Levels::Level6;
-  lost.seed = 0;
-  EXPECT_EQ(BalanceReport::FromLine(BalanceReport::ToLine(lost)), lost);
-
-  for (const char* bad : {"", "not json", "[1,2]", R"({"level":"Level3","seed":1})",
-                          R"({"level":"None","seed":1,"won":true,"died":false,
-                              "clearSeconds":1,"playerHealth":1})",
-                          R"({"level":"Level3","seed":-4,"won":true,"died":false,
-                              "clearSeconds":1,"playerHealth":1})",
-                          R"({"level":"Level3","seed":1,"won":"yes","died":false,
-                              "clearSeconds":1,"playerHealth":1})"}) {
-    EXPECT_ANY_THROW(BalanceReport::FromLine(bad)) << bad;
-  }
-}
-
 class BalanceReportFilesTest : public ::testing::Test {
  protected:
   // Three levels: one too easy, one lost twice, one with no fight won.
