@@ -99,13 +99,13 @@ function(stagestrike_web_executables)
   # calls (emcc adds them only for its own SDL port) and the environment
   # the font's path goes in; read from a file, as CMake cannot pass their
   # "$" through a Ninja link line.
-  file(GLOB page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/web/*.cpp)
-  if(NOT page_sources)
-    message(STATUS "src/web/ has no sources yet: the page (stagestrike_page) is not built")
+  set(page_main ${PROJECT_SOURCE_DIR}/src/web/PageMain.cpp)
+  if(NOT EXISTS ${page_main} OR NOT TARGET stagestrike_web)
+    message(STATUS "src/web/ has no PageMain.cpp yet: the page (stagestrike_page) is not built")
     return()
   endif()
-  add_executable(stagestrike_page ${page_sources})
-  target_link_libraries(stagestrike_page PRIVATE stagestrike_main)
+  add_executable(stagestrike_page ${page_main})
+  target_link_libraries(stagestrike_page PRIVATE stagestrike_web)
   set_target_properties(stagestrike_page PROPERTIES OUTPUT_NAME stagestrike
     LINK_DEPENDS
     "${asset_files};${PROJECT_SOURCE_DIR}/cmake/web-page-env.js;${PROJECT_SOURCE_DIR}/cmake/web-library-funcs.txt")
