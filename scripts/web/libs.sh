@@ -43,13 +43,14 @@ cmake_library() {
 # compiled alone: no threads in the page, no extension loading.
 build_sqlite3() {
   local source="$1" build="$2"
-  rm -rf "$build" && cp -a "$source" "$build"
+  rm -rf "$build" && cp -a "$source" "$build" || return 1
   (cd "$build" && ./configure --quiet >"$build.configure.log" 2>&1 && make -s sqlite3.c >"$build.amalgamation.log" 2>&1) ||
     { say "sqlite3: making the amalgamation failed (logs: $build.*.log)"; return 1; }
   emcc -O2 -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 \
-    -c "$build/sqlite3.c" -o "$build/sqlite3.o"
-  emar rcs "$PREFIX/lib/libsqlite3.a" "$build/sqlite3.o"
-  cp "$build/sqlite3.h" "$build/sqlite3ext.h" "$PREFIX/include/"
+    -c "$build/sqlite3.c" -o "$build/sqlite3.o" &&
+    emar rcs "$PREFIX/lib/libsqlite3.a" "$build/sqlite3.o" &&
+    cp "$build/sqlite3.h" "$build/sqlite3ext.h" "$PREFIX/include/" ||
+    { say "sqlite3: compiling the amalgamation failed"; return 1; }
 }
 
 build_box2d() {
@@ -59,7 +60,53 @@ build_box2d() {
 # No threads: SDL would add -pthread to everything that links it.
 build_libsdl2() {
   cmake_library SDL2 "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF "${@:3}"
+}
+
+# SDL's configure step spends two minutes on some 160 checks of what
+# emcc's headers and libc offer, one compile and link at a time. Their
+# results depend only on SDL's version, emscripten's and SDL's recipe: once
+# found they are kept (the cache's checks/ folder, or this folder's
+# sdl2-checks.cmake for the versions it names) and given to the next
+# configure step as an initial cache, which then runs no check.
+sdl_checks_key() {
+  { echo "${VERSION[libsdl2]}"; dpkg-query -W -f='${Version}\n' emscripten 2>/dev/null; emcc --version | head -1
+    declare -f cmake_library build_libsdl2; } | sha256sum | cut -c1-16
+}
+
+sdl_checks_file() {
+  local key="$1" shipped="$HERE/sdl2-checks.cmake"
+  if [[ -f "$CACHE/checks/libsdl2-$key.cmake" ]]; then
+    echo "$CACHE/checks/libsdl2-$key.cmake"
+  elif [[ -f "$shipped" ]] && [[ "$(head -1 "$shipped")" == "# key $key" ]]; then
+    echo "$shipped"
+  elif [[ -f "$shipped" ]]; then
+    say "  SDL2: $shipped is for another SDL, emscripten or recipe (key $key): checking again"
+  fi
+}
+
+# The check results of a configured SDL tree, as an initial cache.
+sdl_save_checks() {
+  local tree="$1" key="$2" out="$CACHE/checks/libsdl2-$key.cmake"
+  mkdir -p "$CACHE/checks"
+  { echo "# key $key"
+    echo "# SDL ${VERSION[libsdl2]}'s configure checks under emcc, found by scripts/web/libs.sh"
+    sed -nE 's/^((HAVE|LIBC|STDC|COMPILER_SUPPORTS)_[A-Za-z0-9_]+):INTERNAL=(.*)$/set(\1 "\3" CACHE INTERNAL "")/p' \
+      "$tree/CMakeCache.txt"
+  } >"$out.new" && mv "$out.new" "$out"
+  say "  SDL2: its configure checks are kept in $out (copy it to scripts/web/sdl2-checks.cmake to ship them)"
+}
+
+build_sdl2_with_checks() {
+  local key checks
+  key="$(sdl_checks_key)"
+  checks="$(sdl_checks_file "$key")"
+  if [[ -n "$checks" ]]; then
+    say "  SDL2: configure checks from $checks"
+    build_libsdl2 "$@" -C "$checks"
+  else
+    build_libsdl2 "$@" && sdl_save_checks "$2" "$key"
+  fi
 }
 
 build_freetype() {
@@ -100,6 +147,28 @@ make_include_links() {
   rm -rf "$links" && mv "$tmp" "$links"
 }
 
+# Fetches (once) and builds one library into the prefix, unless its stamp
+# says it is in.
+build_one() {
+  local name="$1" version="${VERSION[$1]}" source t0=$SECONDS
+  if [[ -e "$PREFIX/stamps/$name" ]]; then
+    say "  $name $version: cached"
+    return
+  fi
+  source="$CACHE/src/${name}_$version"
+  if [[ ! -d "$source" ]]; then
+    say "  $name $version: fetching the source (apt-get source)"
+    web_apt_fetch "$name" "$version" "$source" || return 1
+  fi
+  say "  $name $version: building with $JOBS job(s)"
+  rm -rf "$PREFIX/work/$name"
+  local build="build_$name"
+  [[ "$name" == libsdl2 ]] && build=build_sdl2_with_checks
+  "$build" "$source" "$PREFIX/work/$name" || return 1
+  date -u +%FT%TZ >"$PREFIX/stamps/$name"
+  say "  $name $version: built in $((SECONDS - t0)) s"
+}
+
 # The cache's key: the sources' versions, emcc's version and the recipe
 # as bash reads it (the build functions without their comments, so a
 # comment's edit builds nothing again).
@@ -126,25 +195,16 @@ main() {
   mkdir -p "$PREFIX/include" "$PREFIX/lib" "$PREFIX/stamps" "$PREFIX/work" "$CACHE/src"
   printf '%s\n' "${versions[@]}" "$emcc_version" >"$PREFIX/recipe.txt"
   say "library cache $PREFIX ($emcc_version)"
-  local entry source t0
-  for entry in "${versions[@]}"; do
-    name="${entry%%=*}" version="${entry#*=}"
-    if [[ -e "$PREFIX/stamps/$name" ]]; then
-      say "  $name $version: cached"
-      continue
-    fi
-    source="$CACHE/src/${name}_$version"
-    if [[ ! -d "$source" ]]; then
-      say "  $name $version: fetching the source (apt-get source)"
-      web_apt_fetch "$name" "$version" "$source"
-    fi
-    say "  $name $version: building with $JOBS job(s)"
-    t0=$SECONDS
-    rm -rf "$PREFIX/work/$name"
-    "build_$name" "$source" "$PREFIX/work/$name"
-    date -u +%FT%TZ >"$PREFIX/stamps/$name"
-    say "  $name $version: built in $((SECONDS - t0)) s"
-  done
+  local entry
+  declare -gA VERSION=()
+  for entry in "${versions[@]}"; do VERSION["${entry%%=*}"]="${entry#*=}"; done
+  # SDL's configure step is long and runs its checks one at a time: it
+  # goes on beside the small libraries, which are in first.
+  build_one libsdl2 &
+  local sdl=$!
+  build_one sqlite3 && build_one box2d && build_one freetype || { wait "$sdl"; return 1; }
+  wait "$sdl" || return 1
+  build_one libsdl2-ttf && build_one libsdl2-image && build_one libsdl2-mixer || return 1
   make_include_links
   local note="${STAGESTRIKE_WEB_PATH_FILE-/work/web-cache-path.txt}"
   if [[ -n "$note" && -d "$(dirname "$note")" ]]; then
