@@ -6,12 +6,15 @@
 #                           the node runner in build-web/ and assembles
 #                           build-web/site/
 #   scripts/web.sh serve [ARGS...]   serves build-web/site/ (web/serve.mjs)
-#   scripts/web.sh test [ARGS...]    the node runner's demo, then the page's
-#                                    tests in Chromium (tests/web/run.sh)
+#   scripts/web.sh test [ARGS...]    the node runner's demo (its table must be
+#                                    the desktop build's), then the page's
+#                                    tests in Chromium (tests/web/run.sh ARGS)
 #
 # STAGESTRIKE_WEB_CACHE chooses the library cache (default
 # ~/.cache/stagestrike-web), STAGESTRIKE_WEB_BUILD the build tree (default
-# build-web/ here), JOBS the parallel jobs (default: the usable cores).
+# build-web/ here), STAGESTRIKE_NATIVE the desktop executable the node
+# runner's demo is compared with (default: build-ci/ or build/'s), JOBS the
+# parallel jobs (default: the usable cores).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${STAGESTRIKE_WEB_BUILD:-$ROOT/build-web}"
@@ -114,15 +117,35 @@ build() {
   step "done"
 }
 
-# The node runner plays the demo headless; the page's own tests follow.
+# The node runner plays the demo headless and must print the desktop's
+# table for the same seed (the wall-clock speed line apart) when a desktop
+# build is at hand; the page's own tests follow.
 run_tests() {
   local runner="$BUILD/stagestrike_node.js"
   [[ -f "$runner" ]] || die "$runner is missing: run scripts/web.sh build first"
   step "the demo under node (seed 7)"
-  local out
-  out="$(node --no-experimental-fetch "$runner" --quiet demo --seed 7)" ||
-    { echo "$out" >&2; die "the node runner's demo failed"; }
+  local out status=0
+  out="$(node --no-experimental-fetch "$runner" --quiet demo --seed 7 2>&1)" || status=$?
+  ((status == 0)) || { echo "$out" >&2; die "the node runner's demo exited with $status"; }
+  grep -q '^Every level won' <<<"$out" || { echo "$out" >&2; die "the node runner's demo did not win every level"; }
   echo "$out"
+  local native="${STAGESTRIKE_NATIVE:-}"
+  if [[ -z "$native" ]]; then
+    for native in "$ROOT/build-ci/stagestrike" "$ROOT/build/stagestrike" ""; do
+      [[ -x "$native" ]] && break
+    done
+  fi
+  if [[ -n "$native" ]]; then
+    local desktop
+    desktop="$("$native" --quiet demo --seed 7 2>&1)" || die "$native --quiet demo --seed 7 failed"
+    if ! diff -u <(grep -v '^speed' <<<"$desktop") <(grep -v '^speed' <<<"$out") >"$BUILD/demo-seed7.diff"; then
+      head -40 "$BUILD/demo-seed7.diff" >&2
+      die "the node runner's demo table (+) differs from the desktop's ($native, -): $BUILD/demo-seed7.diff"
+    fi
+    step "the node runner's demo table is the desktop's ($native)"
+  else
+    step "no desktop build to compare the node runner's demo with (STAGESTRIKE_NATIVE names one)"
+  fi
   if [[ -x "$ROOT/tests/web/run.sh" ]]; then
     step "the page's tests in Chromium (tests/web/run.sh)"
     STAGESTRIKE_SITE="$BUILD/site" "$ROOT/tests/web/run.sh" "$@"
@@ -141,5 +164,5 @@ case "${1:-}" in
   build) shift; build "$@" ;;
   serve) shift; serve "$@" ;;
   test) shift; run_tests "$@" ;;
-  *) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
+  *) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2 ;;
 esac
