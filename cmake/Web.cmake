@@ -88,7 +88,7 @@ function(stagestrike_web_executables)
   # stagestrike_node.js --quiet demo --seed 7` prints the demo's table.
   add_executable(stagestrike_node ${PROJECT_SOURCE_DIR}/src/main/main.cpp)
   target_link_libraries(stagestrike_node PRIVATE stagestrike_main CLI11::CLI11)
-  target_link_options(stagestrike_node PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sNODERAWFS=0
+  target_link_options(stagestrike_node PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
     ${fetch_option} "SHELL:--embed-file ${PROJECT_SOURCE_DIR}/assets@/assets")
   set_target_properties(stagestrike_node PROPERTIES LINK_DEPENDS "${asset_files}")
 
