@@ -165,6 +165,9 @@ build_one() {
   local build="build_$name"
   [[ "$name" == libsdl2 ]] && build=build_sdl2_with_checks
   "$build" "$source" "$PREFIX/work/$name" || return 1
+  # The build tree goes (its logs stay beside it): the prefix keeps only
+  # what the game's build reads.
+  rm -rf "$PREFIX/work/$name"
   date -u +%FT%TZ >"$PREFIX/stamps/$name"
   say "  $name $version: built in $((SECONDS - t0)) s"
 }
