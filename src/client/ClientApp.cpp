@@ -19,9 +19,9 @@
 #include "game/AndroidHost.h"
 #include "game/GameRunner.h"
 #include "platform/android/CallerIdSdkSimulation.h"
+#include "platform/desktop/SystemUrlOpener.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/UrlOpener.h"
 
 namespace client {
 
@@ -55,9 +55,12 @@ int ClientApp::run(std::ostream& out) {
   auto game = std::make_unique<game::GameRunner>(settings_, game::GameRunner::ServiceClock::Real);
   auto view = std::make_unique<GameView>(canvas, font, std::move(world));
   engine::Engine& host = game->engine();
+#ifndef __EMSCRIPTEN__
   // A person sits at this window: the store page and the feedback mail go to
-  // the desktop's own opener. Headless runs only record them.
+  // the desktop's own opener. Headless runs only record them. (In the
+  // browser, the page's entry hands them to the browser.)
   host.application().setUrlOpener(std::make_unique<engine::SystemUrlOpener>());
+#endif
   if (audio) host.audio().setOutput(audio);
   if (game::AndroidHost* android = game->android()) {
     android->callerIdSdk().setSetupScreens(view->sdkScreens().setupScreens());
