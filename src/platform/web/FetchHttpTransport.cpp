@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // Node runs (the headless tools built for the browser) have no browser requests.
 bool BrowserRequestsExist() {
-  return EM_ASM_INT({ return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; }) != 0;
+  return EM_ASM_INT({ return typeof XMLHttpRequest == 'undefined' ? 0 : 1; }) != 0;
 }
 
 }  // namespace
