@@ -1,9 +1,13 @@
 #include "platform/engine/MainThreadTasks.h"
 
+#include <exception>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/engine/Log.h"
 
 namespace engine {
 
@@ -41,17 +45,17 @@ void MainThreadTasks::run() {
   std::vector<std::uint64_t> tokens;
   tokens.reserve(list.work.size());
   for (const auto& [token, work] : list.work) tokens.push_back(token);
-  try {
-    for (const std::uint64_t token : tokens) {
-      const auto found = list.work.find(token);
-      if (found == list.work.end()) continue;  // left meanwhile
-      // A copy: the participant may leave while its function runs.
-      const Work work = found->second;
+  for (const std::uint64_t token : tokens) {
+    const auto found = list.work.find(token);
+    if (found == list.work.end()) continue;  // left meanwhile
+    // A copy: the participant may leave while its function runs.
+    const Work work = found->second;
+    try {
       work();
+    } catch (const std::exception& error) {
+      // As for any hook: logged, and the others still run.
+      Log::error(std::string("a main-thread task failed: ") + error.what());
     }
-  } catch (...) {
-    list.running = false;
-    throw;
   }
   list.running = false;
 }

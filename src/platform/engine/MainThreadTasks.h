@@ -5,6 +5,7 @@
 // order the participants joined. A real-time SDK worker in main-thread mode
 // runs its due tasks there.
 //
+// What a participant throws is logged at error level and the others run.
 // The list is the calling thread's own: join, leave and run on the thread
 // that runs the frames. A participant may leave (or another join) while the
 // list runs; one that left is not called again, one that joined waits for
