@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // Node runs (the headless tools built for the browser) have no browser requests.
 bool BrowserRequestsExist() {
-  return EM_ASM_INT({ return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; }) != 0;
+  return EM_ASM_INT({ return typeof XMLHttpRequest == 'undefined' ? 0 : 1; }) != 0;
 }
 
 }  // namespace
@@ -105,11 +105,23 @@ void FetchHttpTransport::onDone(emscripten_fetch_t* fetch) {
 
 void FetchHttpTransport::close(Transfer& transfer) {
   if (transfer.fetch == nullptr) return;
+  emscripten_fetch_t* fetch = transfer.fetch;
+  transfer.fetch = nullptr;
+  if (fetch->readyState != 4) {
+    // Closing a request does not stop the browser's own: once stopped, it
+    // sends no more callbacks, which would otherwise write into the freed
+    // handle when the server answers at last.
+    EM_ASM(
+        {
+          var request = Fetch.xhrs[$0 - 1];
+          if (request) request.abort();
+        },
+        fetch->id);
+  }
   // Closing a request in flight calls its error callback at once: it must
   // find no transfer there.
-  transfer.fetch->userData = nullptr;
-  emscripten_fetch_close(transfer.fetch);
-  transfer.fetch = nullptr;
+  fetch->userData = nullptr;
+  emscripten_fetch_close(fetch);
 }
 
 void FetchHttpTransport::collect(std::vector<Outcome>& ended) {
