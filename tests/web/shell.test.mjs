@@ -1,0 +1,139 @@
+// The page around the game: the message where WebGL 2 is missing, the
+// "turn your phone" screen, the canvas in device pixels, sound unlocked by
+// the first touch, the browser's back gesture as the game's back key, and
+// the event log's download.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {Touch, launch, load, openPage, sleep, waitStatus} from './lib/browser.mjs';
+
+describe('the page shell', () => {
+  let browser;
+  before(async () => {
+    browser = await launch();
+  });
+  after(async () => {
+    await browser.close();
+  });
+
+  test('says WebGL 2 is missing and loads nothing of the game', async () => {
+    const page = await openPage(browser, {
+      beforeLoad: () => {
+        const original = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+        };
+      },
+    });
+    const requested = [];
+    page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+    await load(page);
+    await page.waitForSelector('#no-webgl:not([hidden])', {timeout: 10000});
+    const message = await page.$eval('#no-webgl', (element) => element.textContent);
+    assert.match(message, /WebGL 2/);
+    assert.equal(await page.$eval('#loading', (element) => element.hidden), true);
+    await sleep(500);
+    const game = requested.filter((file) => /stagestrike\.(js|wasm|data)$/.test(file));
+    assert.deepEqual(game, [], 'the game was fetched although it cannot run');
+    await page.close();
+  });
+
+  test('asks for landscape on a phone held upright, and only there', async () => {
+    const cases = [
+      {viewport: {width: 412, height: 860, isMobile: true, hasTouch: true, deviceScaleFactor: 2.6}, turn: true},
+      {viewport: {width: 860, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 2.6}, turn: false},
+      {viewport: {width: 720, height: 1000}, turn: false}, // an upright desktop window: no touch
+    ];
+    for (const {viewport, turn} of cases) {
+      const page = await openPage(browser, {viewport});
+      await load(page);
+      await sleep(300);
+      const shown = await page.$eval('#turn', (element) => !element.hidden);
+      assert.equal(shown, turn, `${viewport.width}×${viewport.height}`);
+      if (turn) {
+        // Turning the phone takes the screen away.
+        await page.setViewport({...viewport, width: viewport.height, height: viewport.width});
+        await page.waitForSelector('#turn[hidden]', {timeout: 5000});
+      }
+      await page.close();
+    }
+  });
+
+  test('draws in device pixels and unlocks sound with the first touch', async () => {
+    const page = await openPage(browser, {viewport: {width: 960, height: 540, deviceScaleFactor: 2, hasTouch: true}});
+    await load(page);
+    await waitStatus(page, 'first-frame', {timeout: 90000});
+    await sleep(500);
+    const size = await page.$eval('#canvas', (canvas) => ({
+      width: canvas.width,
+      height: canvas.height,
+      cssWidth: canvas.clientWidth,
+      cssHeight: canvas.clientHeight,
+    }));
+    assert.deepEqual(size, {width: 1920, height: 1080, cssWidth: 960, cssHeight: 540});
+    assert.equal(await page.$eval('#loading', (element) => element.hidden), true);
+
+    // Headless Chromium lets sound start unasked; a phone's browser holds it
+    // until a touch, as here.
+    const opened = await page.evaluate(async () => {
+      const contexts = window.stagestrike.audioContexts;
+      await Promise.all(contexts.map((context) => context.suspend()));
+      return contexts.map((context) => context.state);
+    });
+    assert.ok(opened.length > 0, 'the game opened no sound');
+    assert.ok(opened.every((state) => state === 'suspended'), `sound before the touch: ${opened}`);
+    const touch = await Touch.on(page);
+    // A spot with no control on the menu: the touch only unlocks.
+    await touch.tap({x: 40, y: 270});
+    await page.waitForFunction(
+      () => window.stagestrike.audioContexts.every((context) => context.state === 'running'),
+      {timeout: 5000},
+    );
+    await page.close();
+  });
+
+  test("turns the browser's back gesture into the game's back key, again and again", async () => {
+    const page = await openPage(browser, {
+      beforeLoad: () => {
+        window.backKeys = [];
+        window.addEventListener('keydown', (event) => window.backKeys.push(event.keyCode), true);
+      },
+    });
+    await load(page);
+    await waitStatus(page, 'first-frame', {timeout: 90000});
+    const entries = await page.evaluate(() => history.length);
+    // The first gesture puts the extra history entry in front of the page.
+    await page.mouse.click(20, 360);
+    await page.waitForFunction((count) => history.length === count + 1, {timeout: 5000}, entries);
+    for (let press = 1; press <= 2; press++) {
+      await page.evaluate(() => history.back());
+      await page.waitForFunction((count) => window.backKeys.filter((k) => k === 27).length === count, {timeout: 5000}, press);
+    }
+    // Still on the page, with its entry put back for the next press.
+    assert.match(page.url(), /index\.html/);
+    assert.equal(await page.evaluate(() => history.state && history.state.stagestrike), 'back');
+    await page.close();
+  });
+
+  test('downloads the event log', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'stagestrike-download-'));
+    const page = await openPage(browser);
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    await load(page);
+    await waitStatus(page, 'first-frame', {timeout: 90000});
+    await page.waitForSelector('#event-log:not([hidden])', {timeout: 10000});
+    await page.click('#event-log');
+    const file = path.join(folder, 'stagestrike-events.jsonl');
+    for (let i = 0; i < 100 && !fs.existsSync(file); i++) await sleep(100);
+    assert.ok(fs.existsSync(file), 'no event log arrived');
+    const lines = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line !== '');
+    assert.ok(lines.length > 0, 'the event log is empty');
+    for (const line of lines) assert.doesNotThrow(() => JSON.parse(line), line);
+    fs.rmSync(folder, {recursive: true, force: true});
+    await page.close();
+  });
+});
