@@ -3,21 +3,15 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {OUT, launch, load, openPage, sleep, waitStatus} from './lib/browser.mjs';
+import {OUT, load, openPage, sharedBrowser, sleep, waitStatus} from './lib/browser.mjs';
 import {decodePng, meanDifference} from './lib/png.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const shared = sharedBrowser();
 
 test('boots to the menu with no error in the console, and shows it', async () => {
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   await load(page);
   const boot = await waitStatus(page, 'boot', {timeout: 90000});
   const menu = await waitStatus(page, 'scene', {match: (detail) => detail === 'menu', timeout: 90000});

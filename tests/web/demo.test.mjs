@@ -5,9 +5,9 @@ import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {TREE, launch, load, openPage, waitStatus} from './lib/browser.mjs';
+import {TREE, load, openPage, sharedBrowser, waitStatus} from './lib/browser.mjs';
 
 const SEED = 7;
 
@@ -37,13 +37,7 @@ export function results(text) {
   return {levelLines, table};
 }
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const shared = sharedBrowser();
 
 test(`the page's demo (levels 1-12, seed ${SEED}) prints the desktop's results`, async () => {
   const game = nativeGame();
@@ -53,7 +47,7 @@ test(`the page's demo (levels 1-12, seed ${SEED}) prints the desktop's results`,
   assert.equal(expected.levelLines.length, 12, 'the desktop demo printed no result for every level');
   assert.ok(expected.table.length > 12, 'the desktop demo printed no table');
 
-  const page = await openPage(browser);
+  const page = await openPage(shared.browser);
   await load(page, `?demo&levels=1-12&seed=${SEED}`);
   const done = await waitStatus(page, 'demo-done', {timeout: 900000});
   assert.equal(done.detail, '0', 'the demo in the page ended with an error');

@@ -6,21 +6,15 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {Touch, launch, load, openPage, sleep, waitStatus} from './lib/browser.mjs';
+import {Touch, load, openPage, sharedBrowser, sleep, waitStatus} from './lib/browser.mjs';
 
 describe('the page shell', () => {
-  let browser;
-  before(async () => {
-    browser = await launch();
-  });
-  after(async () => {
-    await browser.close();
-  });
+  const shared = sharedBrowser();
 
   test('says WebGL 2 is missing and loads nothing of the game', async () => {
-    const page = await openPage(browser, {
+    const page = await openPage(shared.browser, {
       beforeLoad: () => {
         const original = HTMLCanvasElement.prototype.getContext;
         HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -48,7 +42,7 @@ describe('the page shell', () => {
       {viewport: {width: 720, height: 1000}, turn: false}, // an upright desktop window: no touch
     ];
     for (const {viewport, turn} of cases) {
-      const page = await openPage(browser, {viewport});
+      const page = await openPage(shared.browser, {viewport});
       await load(page);
       await sleep(300);
       const shown = await page.$eval('#turn', (element) => !element.hidden);
@@ -63,7 +57,7 @@ describe('the page shell', () => {
   });
 
   test('draws in device pixels and unlocks sound with the first touch', async () => {
-    const page = await openPage(browser, {viewport: {width: 960, height: 540, deviceScaleFactor: 2, hasTouch: true}});
+    const page = await openPage(shared.browser, {viewport: {width: 960, height: 540, deviceScaleFactor: 2, hasTouch: true}});
     await load(page);
     await waitStatus(page, 'first-frame', {timeout: 90000});
     await sleep(500);
@@ -96,7 +90,7 @@ describe('the page shell', () => {
   });
 
   test("turns the browser's back gesture into the game's back key, again and again", async () => {
-    const page = await openPage(browser, {
+    const page = await openPage(shared.browser, {
       beforeLoad: () => {
         window.backKeys = [];
         window.addEventListener('keydown', (event) => window.backKeys.push(event.keyCode), true);
@@ -120,7 +114,7 @@ describe('the page shell', () => {
 
   test('downloads the event log', async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'stagestrike-download-'));
-    const page = await openPage(browser);
+    const page = await openPage(shared.browser);
     const client = await page.createCDPSession();
     await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
     await load(page);

@@ -5,6 +5,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import puppeteer from 'puppeteer-core';
@@ -165,4 +166,17 @@ export class Touch {
     await sleep(holdMs);
     await this.up(100);
   }
+}
+
+// One browser for the tests of a file (or suite): started before the first,
+// closed after the last. Its `browser` is set once started.
+export function sharedBrowser() {
+  const shared = {browser: null};
+  before(async () => {
+    shared.browser = await launch();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+  });
+  return shared;
 }
