@@ -122,7 +122,9 @@
       time: performance.now(),
     };
     shell.statuses.push(entry);
-    if (entry.name === 'first-frame') {
+    // The loading screen goes with the first picture: the menu's, or the
+    // benchmark's level (which has no menu).
+    if (entry.name === 'first-frame' || (entry.name === 'scene' && query.has('bench'))) {
       fitCanvas();
       show('loading', false);
     }
@@ -130,8 +132,13 @@
     window.dispatchEvent(new CustomEvent('stagestrike-status', {detail: entry}));
   }
 
+  // The lines kept for a look from the console or a test: a long session's
+  // log is not kept whole.
+  const KEPT_LINES = 20000;
+
   function print(text) {
     shell.output.push(text);
+    if (shell.output.length > KEPT_LINES) shell.output.splice(0, shell.output.length - KEPT_LINES);
     console.log(text);
     if (demo) {
       const pre = $('output') || makeOutput();

@@ -82,14 +82,39 @@ async function firstFrame(browser) {
   return {loads_ms: times, median_ms: middle, budget_ms: FIRST_FRAME_BUDGET_MS, ok: middle <= FIRST_FRAME_BUDGET_MS};
 }
 
+function percentile(values, share) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))];
+}
+
+// The game's own figures (each frame's picture, the GL work included), and
+// beside them the browser's pace: the gaps between its animation frames
+// while the level was fought.
 async function level12(browser) {
-  const page = await openPage(browser, {viewport: {width: 1280, height: 720}});
+  const page = await openPage(browser, {
+    viewport: {width: 1280, height: 720},
+    beforeLoad: () => {
+      window.frameTimes = [];
+      const step = (time) => {
+        window.frameTimes.push(time);
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    },
+  });
   await load(page, '?bench=Level12');
+  const scene = await waitStatus(page, 'scene', {match: (name) => name === 'Level12', timeout: 120000});
   const status = await waitStatus(page, 'bench', {timeout: 600000});
+  const times = await page.evaluate(() => window.frameTimes);
   await page.close();
   const figures = JSON.parse(status.detail);
   for (const name of ['frames', 'median_ms', 'p99_ms']) {
     if (typeof figures[name] !== 'number') throw new Error(`the bench status has no number "${name}": ${status.detail}`);
+  }
+  const fought = times.filter((time) => time >= scene.time && time <= status.time);
+  const gaps = fought.slice(1).map((time, i) => time - fought[i]);
+  if (gaps.length > 0) {
+    figures.browser_frames = {frames: gaps.length, median_ms: median(gaps), p99_ms: percentile(gaps, 0.99)};
   }
   return figures;
 }
@@ -127,6 +152,10 @@ function report(results) {
   if (results.level12) {
     const f = results.level12;
     row('Level12 1280×720 frame time', `median ${f.median_ms.toFixed(2)} ms, p99 ${f.p99_ms.toFixed(2)} ms (${f.frames} frames)`, '', undefined);
+    if (f.browser_frames) {
+      const b = f.browser_frames;
+      row('  the browser\'s frame gaps', `median ${b.median_ms.toFixed(2)} ms, p99 ${b.p99_ms.toFixed(2)} ms (${b.frames} frames)`, '', undefined);
+    }
   }
   if (results.demo) row('demo 1-12 seed 7 in the page', `${results.demo.speed_x}x real time`, '', undefined);
   for (const [name, message] of Object.entries(results.failures)) row(name, 'FAILED: ' + message, '', false);
