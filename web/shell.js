@@ -42,11 +42,11 @@
   // setStatus). The bar shows their sum once both lengths are known.
 
   const downloads = {wasm: {got: 0, total: 0}, data: {got: 0, total: 0}};
-  let dataStarted = false;
+  let dataCounted = false;
 
   function drawProgress(text) {
     const bar = document.querySelector('#loading .bar');
-    const parts = dataStarted ? [downloads.wasm, downloads.data] : [downloads.wasm];
+    const parts = dataCounted ? [downloads.wasm, downloads.data] : [downloads.wasm];
     const known = parts.every((part) => part.total > 0);
     const got = parts.reduce((sum, part) => sum + part.got, 0);
     const total = parts.reduce((sum, part) => sum + Math.max(part.total, part.got), 0);
@@ -98,7 +98,7 @@
   function setStatus(text) {
     const counts = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
     if (counts) {
-      dataStarted = true;
+      dataCounted = true;
       downloads.data.got = Number(counts[1]);
       downloads.data.total = Number(counts[2]);
       drawProgress();
@@ -107,10 +107,32 @@
     }
   }
 
+  // The data file's length before its loader starts, so that the bar does
+  // not fill with the wasm alone and start again.
+  function measureData() {
+    fetch('stagestrike.data', {method: 'HEAD', credentials: 'same-origin'})
+      .then((response) => {
+        if (!response.ok || downloads.data.total > 0) return;
+        const encoded = response.headers.get('content-encoding');
+        const length = Number(response.headers.get(encoded ? 'x-decoded-length' : 'content-length'));
+        if (length > 0 && downloads.data.total === 0) {
+          downloads.data.total = length;
+          dataCounted = true;
+          drawProgress();
+        }
+      })
+      .catch(() => {});
+  }
+
   let mostDependencies = 0;
   function monitorRunDependencies(left) {
     mostDependencies = Math.max(mostDependencies, left);
-    if (left === 0 && mostDependencies > 0) drawProgress('Starting…');
+    // The count falls to 0 between the wasm and the data file too: starting
+    // only once both are in.
+    const done = (part) => part.total > 0 && part.got >= part.total;
+    if (left === 0 && mostDependencies > 0 && done(downloads.wasm) && (!dataCounted || done(downloads.data))) {
+      drawProgress('Starting…');
+    }
   }
 
   // ---- The game's reports -------------------------------------------------
@@ -358,6 +380,7 @@
     $('event-log').addEventListener('click', downloadEventLog);
 
     drawProgress();
+    measureData();
     const wasm = fetchWithProgress('stagestrike.wasm', downloads.wasm);
     wasm.catch(fail);
     const module = {

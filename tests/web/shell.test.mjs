@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {describe, test} from 'node:test';
 
-import {Touch, load, openPage, sharedBrowser, sleep, waitStatus} from './lib/browser.mjs';
+import {SITE, Touch, load, openPage, sharedBrowser, sleep, waitStatus} from './lib/browser.mjs';
 
 describe('the page shell', () => {
   const shared = sharedBrowser();
@@ -32,6 +32,40 @@ describe('the page shell', () => {
     await sleep(500);
     const game = requested.filter((file) => /stagestrike\.(js|wasm|data)$/.test(file));
     assert.deepEqual(game, [], 'the game was fetched although it cannot run');
+    await page.close();
+  });
+
+  test('fills the loading bar as the files come, then shows the game', async () => {
+    const page = await openPage(shared.browser, {
+      beforeLoad: () => {
+        window.barValues = [];
+        const sample = () => {
+          const bar = document.querySelector('#loading .bar');
+          const loading = document.getElementById('loading');
+          if (bar && loading && !loading.hidden) {
+            const value = Number(bar.getAttribute('aria-valuenow'));
+            if (window.barValues[window.barValues.length - 1] !== value) window.barValues.push(value);
+          }
+        };
+        setInterval(sample, 5);
+      },
+    });
+    // A slow line, so that the download takes a while.
+    const client = await page.createCDPSession();
+    const site = fs.statSync(path.join(SITE, 'stagestrike.wasm')).size + fs.statSync(path.join(SITE, 'stagestrike.data')).size;
+    await client.send('Network.emulateNetworkConditions', {
+      offline: false,
+      latency: 20,
+      downloadThroughput: site / 2.5,
+      uploadThroughput: 1e6,
+    });
+    await load(page);
+    await waitStatus(page, 'first-frame', {timeout: 120000});
+    const values = await page.evaluate(() => window.barValues);
+    assert.ok(values.filter((value) => value > 0 && value < 100).length >= 5, `the bar hardly moved: ${values}`);
+    for (let i = 1; i < values.length; i++) assert.ok(values[i] >= values[i - 1], `the bar went back: ${values}`);
+    assert.equal(values[values.length - 1], 100, `the bar never filled: ${values}`);
+    assert.equal(await page.$eval('#loading', (element) => element.hidden), true);
     await page.close();
   });
 
