@@ -153,12 +153,13 @@ export class Touch {
     await this.client.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: this.list()});
   }
 
-  // The protocol's touchEnd carries no points and lifts them all; lifting one
-  // of several is a touchMove without it.
+  // Chromium's touchEnd lifts the points it is given (all of them when
+  // given none), so one finger can leave while the others stay.
   async up(id) {
+    const at = this.points.get(id);
     this.points.delete(id);
-    const type = this.points.size === 0 ? 'touchEnd' : 'touchMove';
-    await this.client.send('Input.dispatchTouchEvent', {type, touchPoints: this.list()});
+    const lifted = [{x: at.x, y: at.y, id, radiusX: 4, radiusY: 4, force: 1}];
+    await this.client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: lifted});
   }
 
   async tap(at, holdMs = 80) {
