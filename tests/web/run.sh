@@ -34,7 +34,9 @@ command -v node >/dev/null || die "node is missing (apt-get install nodejs)"
 [ -x "${CHROMIUM:-/usr/bin/chromium}" ] || die "${CHROMIUM:-/usr/bin/chromium} is missing (apt-get install chromium)"
 [ -f "$SITE/index.html" ] || die "$SITE has no index.html: build the page first (scripts/web.sh build)"
 
-if [ ! -d "$HERE/node_modules/puppeteer-core" ]; then
+# Installed once, and again when the lock file has changed since.
+if [ ! -d "$HERE/node_modules/puppeteer-core" ] ||
+   [ "$HERE/package-lock.json" -nt "$HERE/node_modules/.package-lock.json" ]; then
   say "installing the test's npm packages (puppeteer-core; no browser is downloaded)"
   command -v npm >/dev/null || die "npm is missing (apt-get install npm)"
   (cd "$HERE" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
