@@ -123,6 +123,44 @@ describe('the page shell', () => {
     await page.close();
   });
 
+  test('neither scrolls, zooms nor opens a menu under the fingers', async () => {
+    const page = await openPage(shared.browser, {
+      viewport: {width: 860, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 2},
+      beforeLoad: () => {
+        window.unprevented = [];
+        for (const type of ['touchstart', 'touchmove', 'touchend', 'contextmenu']) {
+          // Heard last, on the way back up: the canvas has had its say.
+          window.addEventListener(type, (event) => {
+            if (event.target.id === 'canvas' && !event.defaultPrevented) window.unprevented.push(type);
+          });
+        }
+      },
+    });
+    await load(page);
+    await waitStatus(page, 'first-frame', {timeout: 90000});
+    const client = await page.createCDPSession();
+    const touch = new Touch(client);
+    await touch.down(1, {x: 430, y: 300});
+    for (let y = 300; y > 60; y -= 40) await touch.move(1, {x: 430, y});
+    await touch.up(1);
+    await client.send('Input.synthesizePinchGesture', {x: 430, y: 206, scaleFactor: 2.5, gestureSourceType: 'touch'});
+    // A long press, which would open the page's menu.
+    await touch.down(2, {x: 300, y: 200});
+    await sleep(1200);
+    await touch.up(2);
+    await page.evaluate(() =>
+      document.getElementById('canvas').dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, cancelable: true})),
+    );
+    const still = await page.evaluate(() => ({
+      scrollX: window.scrollX,
+      scrollY: window.scrollY,
+      scale: window.visualViewport ? window.visualViewport.scale : 1,
+      unprevented: window.unprevented,
+    }));
+    assert.deepEqual(still, {scrollX: 0, scrollY: 0, scale: 1, unprevented: []});
+    await page.close();
+  });
+
   test("turns the browser's back gesture into the game's back key, again and again", async () => {
     const page = await openPage(shared.browser, {
       beforeLoad: () => {
