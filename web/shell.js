@@ -249,6 +249,19 @@
     }
   }
 
+  // A page in the background draws no frames; its sound stops with it and
+  // comes back with the page.
+  let hiddenSuspended = [];
+  function onVisibility() {
+    if (document.hidden) {
+      hiddenSuspended = shell.audioContexts.filter((context) => context.state === 'running');
+      for (const context of hiddenSuspended) context.suspend().catch(() => {});
+    } else {
+      for (const context of hiddenSuspended) context.resume().catch(() => {});
+      hiddenSuspended = [];
+    }
+  }
+
   let askedFullscreen = false;
   function enterFullscreen() {
     if (askedFullscreen) return;
@@ -374,6 +387,7 @@
     window.addEventListener('resize', onResize);
     window.addEventListener('orientationchange', onResize);
     window.addEventListener('popstate', onBack);
+    document.addEventListener('visibilitychange', onVisibility);
     for (const type of ['touchend', 'mousedown', 'keydown', 'pointerup']) {
       document.addEventListener(type, onGesture, true);
     }

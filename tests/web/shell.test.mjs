@@ -90,7 +90,7 @@ describe('the page shell', () => {
     }
   });
 
-  test('draws in device pixels and unlocks sound with the first touch', async () => {
+  test('draws in device pixels, unlocks sound with the first touch and stops it in the background', async () => {
     const page = await openPage(shared.browser, {viewport: {width: 960, height: 540, deviceScaleFactor: 2, hasTouch: true}});
     await load(page);
     await waitStatus(page, 'first-frame', {timeout: 90000});
@@ -116,10 +116,20 @@ describe('the page shell', () => {
     const touch = await Touch.on(page);
     // A spot with no control on the menu: the touch only unlocks.
     await touch.tap({x: 40, y: 270});
-    await page.waitForFunction(
-      () => window.stagestrike.audioContexts.every((context) => context.state === 'running'),
-      {timeout: 5000},
-    );
+    const allAre = (state) =>
+      page.waitForFunction(
+        (wanted) => window.stagestrike.audioContexts.every((context) => context.state === wanted),
+        {timeout: 5000},
+        state,
+      );
+    await allAre('running');
+    // Another tab in front: the game's sound stops, and comes back with it.
+    const other = await shared.browser.newPage();
+    await other.bringToFront();
+    await allAre('suspended');
+    await page.bringToFront();
+    await allAre('running');
+    await other.close();
     await page.close();
   });
 
