@@ -171,6 +171,30 @@ describe('the page shell', () => {
     await page.close();
   });
 
+  test('goes full screen on the first tap of a touch screen, not on a click', async () => {
+    for (const how of ['click', 'tap']) {
+      const page = await openPage(shared.browser, {viewport: {width: 1280, height: 720, hasTouch: how === 'tap'}});
+      await load(page);
+      await waitStatus(page, 'first-frame', {timeout: 90000});
+      if (how === 'tap') await (await Touch.on(page)).tap({x: 40, y: 300});
+      else await page.mouse.click(40, 300);
+      await sleep(500);
+      const state = await page.evaluate(() => ({
+        full: document.fullscreenElement === document.documentElement,
+        asked: window.stagestrike.fullscreen,
+        lock: window.stagestrike.orientationLock,
+      }));
+      if (how === 'tap') {
+        assert.equal(state.full, true, `no full screen after a tap: ${JSON.stringify(state)}`);
+        // Landscape was asked for: locked, or the browser's reason why not.
+        assert.equal(typeof state.lock, 'string', `landscape never asked for: ${JSON.stringify(state)}`);
+      } else {
+        assert.deepEqual(state, {full: false, asked: null, lock: null});
+      }
+      await page.close();
+    }
+  });
+
   test("turns the browser's back gesture into the game's back key, again and again", async () => {
     const page = await openPage(shared.browser, {
       beforeLoad: () => {
