@@ -151,6 +151,8 @@
       show('loading', false);
     }
     if (entry.name === 'boot' || entry.name === 'scene') fitCanvas();
+    // The game's run has ended on an error (a bad query key, say): its reason.
+    if (entry.name === 'error') fail(entry.detail);
     window.dispatchEvent(new CustomEvent('stagestrike-status', {detail: entry}));
   }
 

@@ -69,6 +69,16 @@ describe('the page shell', () => {
     await page.close();
   });
 
+  test("shows why the game stopped, in the game's words", async () => {
+    const page = await openPage(shared.browser);
+    await load(page, '?frobnicate=1');
+    await page.waitForSelector('#failed:not([hidden])', {timeout: 90000});
+    const reason = await page.$eval('#failed-text', (element) => element.textContent);
+    assert.match(reason, /frobnicate/);
+    assert.equal(await page.$eval('#loading', (element) => element.hidden), true);
+    await page.close();
+  });
+
   test('asks for landscape on a phone held upright, and only there', async () => {
     const cases = [
       {viewport: {width: 412, height: 860, isMobile: true, hasTouch: true, deviceScaleFactor: 2.6}, turn: true},

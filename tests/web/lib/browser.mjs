@@ -92,6 +92,8 @@ export async function waitStatus(page, name, {match, after = 0, timeout = 60000}
         const accepts = source ? (0, eval)('(' + source + ')') : () => true;
         for (let i = from; i < list.length; i++) {
           if (list[i].name === wanted && accepts(list[i].detail)) return {index: i, ...list[i]};
+          // The game's run has ended on an error: nothing more will come.
+          if (list[i].name === 'error') return {index: i, ...list[i], ended: true};
         }
         return null;
       },
@@ -100,8 +102,11 @@ export async function waitStatus(page, name, {match, after = 0, timeout = 60000}
       after,
       matchSource,
     );
-    return handle.jsonValue();
+    const found = await handle.jsonValue();
+    if (found.ended) throw new Error(`the game stopped before "${name}": ${found.detail}`);
+    return found;
   } catch (error) {
+    if (error.message.startsWith('the game stopped')) throw error;
     const seen = (await statuses(page).catch(() => [])).map((s) => `${s.name}(${s.detail})`);
     const errors = page.stagestrikeLog ? page.stagestrikeLog.errors : [];
     throw new Error(
