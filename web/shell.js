@@ -364,7 +364,10 @@
 
   function guardCanvas() {
     // No scrolling, zooming, text selection or long-press menu over the game.
-    const stop = (event) => event.preventDefault();
+    // (A touch the browser already treats as a scroll cannot be cancelled.)
+    const stop = (event) => {
+      if (event.cancelable) event.preventDefault();
+    };
     for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
       canvas.addEventListener(type, stop, {passive: false});
     }

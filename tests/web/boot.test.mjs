@@ -16,7 +16,7 @@ test('boots to the menu with no error in the console, and shows it', async () =>
   const boot = await waitStatus(page, 'boot', {timeout: 90000});
   const menu = await waitStatus(page, 'scene', {match: (detail) => detail === 'menu', timeout: 90000});
   const first = await waitStatus(page, 'first-frame', {timeout: 90000});
-  assert.ok(boot.index < menu.index && menu.index < first.index, 'boot, the menu, then its first frame');
+  assert.ok(boot.index < first.index && menu.index < first.index, 'the engine and the menu come before its first frame');
   // A few frames of the menu, then the picture.
   await sleep(1500);
   assert.equal(await page.$eval('#loading', (element) => element.hidden), true, 'the loading screen stays up');

@@ -151,7 +151,8 @@ describe('the page shell', () => {
         for (const type of ['touchstart', 'touchmove', 'touchend', 'contextmenu']) {
           // Heard last, on the way back up: the canvas has had its say.
           window.addEventListener(type, (event) => {
-            if (event.target.id === 'canvas' && !event.defaultPrevented) window.unprevented.push(type);
+            // (A touch the browser will not let be cancelled is no fault of the page.)
+            if (event.target.id === 'canvas' && event.cancelable && !event.defaultPrevented) window.unprevented.push(type);
           });
         }
       },
@@ -235,6 +236,9 @@ describe('the page shell', () => {
     await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
     await load(page);
     await waitStatus(page, 'first-frame', {timeout: 90000});
+    // Play takes a new player into Level1, whose start is an event.
+    await page.mouse.click(640, 365);
+    await waitStatus(page, 'scene', {match: (scene) => scene === 'Level1', timeout: 60000});
     await page.waitForSelector('#event-log:not([hidden])', {timeout: 10000});
     await page.click('#event-log');
     const file = path.join(folder, 'stagestrike-events.jsonl');
@@ -242,7 +246,8 @@ describe('the page shell', () => {
     assert.ok(fs.existsSync(file), 'no event log arrived');
     const lines = fs.readFileSync(file, 'utf8').split('\n').filter((line) => line !== '');
     assert.ok(lines.length > 0, 'the event log is empty');
-    for (const line of lines) assert.doesNotThrow(() => JSON.parse(line), line);
+    const events = lines.map((line) => JSON.parse(line));
+    assert.ok(events.some((event) => event.event === 'Level1Started'), `no Level1Started event in ${lines}`);
     fs.rmSync(folder, {recursive: true, force: true});
     await page.close();
   });

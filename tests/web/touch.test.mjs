@@ -1,6 +1,9 @@
 // The game by touch, through the DevTools protocol's touch input: Play
 // leads a new player into Level1, two fingers work both sticks at once, and
 // the pause control, the pause panel's buttons and the back gesture answer.
+// The level is drawn from above (view=top), the camera over the player: with
+// nobody touching, the picture stands nearly still, so what moves on it is
+// what the player did.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 
@@ -17,8 +20,11 @@ const PAUSE = [1770, 30, 120, 120];
 const RESUME = [585 + 195, 240 + 210, 360, 105];
 const STAGE_SELECT = [585 + 195, 240 + 360, 360, 105];
 const TIMER = [880, 30, 160, 60];
-// The world between the HUD's top row and the sticks.
-const WORLD = [420, 160, 1080, 560];
+// The level left and right of the player, between the HUD's top row and the
+// sticks; and the player, in the middle.
+const LEFT = [360, 165, 450, 375];
+const RIGHT = [1110, 165, 450, 375];
+const PLAYER = [885, 465, 150, 150];
 
 function area([x, y, width, height]) {
   const from = fromReference(VIEW, x, y);
@@ -45,7 +51,7 @@ before(async () => {
   browser = await launch();
   page = await openPage(browser, {viewport: VIEW});
   touch = await Touch.on(page);
-  await load(page);
+  await load(page, '?view=top');
   await waitStatus(page, 'first-frame', {timeout: 90000});
   await sleep(500);
 });
@@ -65,39 +71,44 @@ test('two fingers move and aim at once', async () => {
   const idleStart = await picture(page);
   await sleep(1000);
   const idleEnd = await picture(page);
+  const idle = (region) => meanDifference(idleStart, idleEnd, area(region));
 
   const move = centreOf(VIEW, MOVE_STICK);
   const aim = centreOf(VIEW, AIM_STICK);
   const reach = fromReference(VIEW, 120, 120).x;
+  // Both thumbs down: walk up the screen, aim to the right.
   await touch.down(1, {x: move.x, y: move.y - reach});
   await touch.down(2, {x: aim.x + reach, y: aim.y});
-  await sleep(150);
+  await sleep(300);
   const held = await picture(page);
-  // Walk forward and sweep the aim round while both fingers stay down.
-  for (let step = 0; step < 20; step++) {
-    const angle = (step / 20) * Math.PI;
-    await touch.move(1, {x: move.x + reach * 0.3 * Math.sin(angle), y: move.y - reach});
-    await touch.move(2, {x: aim.x + reach * Math.cos(angle), y: aim.y - reach * Math.sin(angle)});
-    await sleep(50);
+  for (let step = 1; step <= 10; step++) {
+    await touch.move(1, {x: move.x + step * 0.5, y: move.y - reach});
+    await sleep(70);
   }
-  const heldLater = await picture(page);
-  await touch.up(2);
+  const walked = await picture(page);
+  // The move thumb lifts; the aim thumb swings from the right to the left.
   await touch.up(1);
-
-  // Both sticks show a finger in the same picture.
-  for (const [name, stick] of [['move', MOVE_STICK], ['aim', AIM_STICK]]) {
-    const idle = meanDifference(idleStart, idleEnd, area(stick));
-    const touched = meanDifference(idleEnd, held, area(stick));
-    assert.ok(touched > 2 * idle + 1, `the ${name} stick shows no finger (${touched.toFixed(2)} against ${idle.toFixed(2)} idle)`);
+  await sleep(300);
+  const standing = await picture(page);
+  for (let step = 1; step <= 10; step++) {
+    const angle = (step / 10) * Math.PI;
+    await touch.move(2, {x: aim.x + reach * Math.cos(angle), y: aim.y - reach * Math.sin(angle)});
+    await sleep(40);
   }
-  // The player walks and turns: the view of the world changes far more than
-  // it does while nobody touches it.
-  const idleWorld = meanDifference(idleStart, idleEnd, area(WORLD));
-  const heldWorld = meanDifference(held, heldLater, area(WORLD));
-  assert.ok(
-    heldWorld > 2 * idleWorld + 1,
-    `the view hardly changed while moving and aiming (${heldWorld.toFixed(2)} against ${idleWorld.toFixed(2)} idle)`,
-  );
+  await sleep(300);
+  const turned = await picture(page);
+  await touch.up(2);
+
+  const changed = (name, value, still, margin) =>
+    assert.ok(value > 4 * still + margin, `${name} (${value.toFixed(2)} against ${still.toFixed(2)} untouched)`);
+  // Both sticks show their thumb in the same picture.
+  changed('the move stick shows no thumb', meanDifference(idleEnd, held, area(MOVE_STICK)), idle(MOVE_STICK), 1);
+  changed('the aim stick shows no thumb', meanDifference(idleEnd, held, area(AIM_STICK)), idle(AIM_STICK), 1);
+  // Walking with both thumbs down: the level slides past on both sides.
+  changed('the level did not move past the player', meanDifference(held, walked, area(LEFT)), idle(LEFT), 0.2);
+  changed('the level did not move past the player', meanDifference(held, walked, area(RIGHT)), idle(RIGHT), 0.2);
+  // Aiming alone: the player turns where it stands.
+  changed('the player did not turn', meanDifference(standing, turned, area(PLAYER)), idle(PLAYER), 0.3);
 });
 
 test("the pause control, the pause panel's buttons and the back gesture answer", async () => {

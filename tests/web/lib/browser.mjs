@@ -51,6 +51,12 @@ export function temporaryProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'stagestrike-profile-'));
 }
 
+// Chromium's own notes in the console, not the page's errors: after a
+// multi-finger sequence of the protocol's synthetic touches it sometimes
+// sends the next touchstart as not cancelable, and says so when SDL's
+// handler still asks to cancel it (the game gets the touch all the same).
+const BROWSER_NOTES = [/^Ignored attempt to cancel a touch\w+ event with cancelable=false/];
+
 // A new page at 1280 × 720 (or `viewport`) that records its console.
 export async function openPage(browser, {viewport, beforeLoad} = {}) {
   const page = await browser.newPage();
@@ -59,7 +65,7 @@ export async function openPage(browser, {viewport, beforeLoad} = {}) {
   page.on('console', (message) => {
     const line = {type: message.type(), text: message.text()};
     log.console.push(line);
-    if (line.type === 'error') log.errors.push(line.text);
+    if (line.type === 'error' && !BROWSER_NOTES.some((note) => note.test(line.text))) log.errors.push(line.text);
   });
   page.on('pageerror', (error) => log.errors.push('page error: ' + error.message));
   page.on('requestfailed', (request) => {
@@ -158,12 +164,14 @@ export class Touch {
     await this.client.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: this.list()});
   }
 
-  // Chromium's touchEnd lifts the points it is given (all of them when
-  // given none), so one finger can leave while the others stay.
+  // Chromium's touchEnd lifts the points it is given, so one finger can
+  // leave while the others stay; the last one leaves with an empty list,
+  // which ends the touch sequence (otherwise the next touch counts as part
+  // of it, and the page may not cancel it).
   async up(id) {
     const at = this.points.get(id);
     this.points.delete(id);
-    const lifted = [{x: at.x, y: at.y, id, radiusX: 4, radiusY: 4, force: 1}];
+    const lifted = this.points.size === 0 ? [] : [{x: at.x, y: at.y, id, radiusX: 4, radiusY: 4, force: 1}];
     await this.client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: lifted});
   }
 
