@@ -28,12 +28,16 @@ function nativeGame() {
   return found;
 }
 
+// Where a demo that keeps its files says they are: the page keeps them in
+// its lasting folder, the desktop's demo (without --data-dir) in none.
+const KEPT_FILES = /^(save database|analytics event log|game log):\s/;
+
 // The lines both builds must agree on.
 export function results(text) {
   const lines = text.split('\n').map((line) => line.replace(/\s+$/, ''));
   const header = lines.findIndex((line) => /^level\s+result\s/.test(line));
   const levelLines = lines.filter((line, i) => (header < 0 || i < header) && /^Level\d+\s+(won|lost)\b/.test(line));
-  const table = header < 0 ? [] : lines.slice(header).filter((line) => line !== '' && !line.startsWith('speed:'));
+  const table = header < 0 ? [] : lines.slice(header).filter((line) => line !== '' && !line.startsWith('speed:') && !KEPT_FILES.test(line));
   return {levelLines, table};
 }
 
