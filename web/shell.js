@@ -144,9 +144,9 @@
       time: performance.now(),
     };
     shell.statuses.push(entry);
-    // The loading screen goes with the first picture: the menu's, or the
-    // benchmark's level (which has no menu).
-    if (entry.name === 'first-frame' || (entry.name === 'scene' && query.has('bench'))) {
+    // The loading screen goes with the first picture (the menu's, or the
+    // benchmark's fight).
+    if (entry.name === 'first-frame') {
       fitCanvas();
       show('loading', false);
     }

@@ -103,7 +103,8 @@ async function level12(browser) {
     },
   });
   await load(page, '?bench=Level12');
-  const scene = await waitStatus(page, 'scene', {match: (name) => name === 'Level12', timeout: 120000});
+  // The fight's first picture starts the browser's side of the count.
+  const start = await waitStatus(page, 'first-frame', {timeout: 120000});
   const status = await waitStatus(page, 'bench', {timeout: 600000});
   const times = await page.evaluate(() => window.frameTimes);
   await page.close();
@@ -111,7 +112,7 @@ async function level12(browser) {
   for (const name of ['frames', 'median_ms', 'p99_ms']) {
     if (typeof figures[name] !== 'number') throw new Error(`the bench status has no number "${name}": ${status.detail}`);
   }
-  const fought = times.filter((time) => time >= scene.time && time <= status.time);
+  const fought = times.filter((time) => time >= start.time && time <= status.time);
   const gaps = fought.slice(1).map((time, i) => time - fought[i]);
   if (gaps.length > 0) {
     figures.browser_frames = {frames: gaps.length, median_ms: median(gaps), p99_ms: percentile(gaps, 0.99)};
