@@ -18,6 +18,7 @@ PACKAGES=(
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libcli11-dev libfmt-dev libtomlplusplus-dev
   clang-format cppcheck
+  nodejs
 )
 
 missing=()
