@@ -91,6 +91,13 @@ class GameDemo {
   // Plays the demo; 0 when every level was won and every road went as it
   // should, 1 otherwise (with the reason printed).
   int Run();
+  // `Run` in steps, for a caller that must give way between them (a page,
+  // a level per animation frame): `Start` boots the game, each `Step` plays
+  // one level and returns whether another follows (false after a failure
+  // too), `Finish` prints the table and returns what `Run` would.
+  void Start();
+  bool Step();
+  int Finish();
 
   const std::vector<LevelResult>& results() const { return results_; }
   // The roads taken, in order, each once.
@@ -154,6 +161,10 @@ class GameDemo {
   static bool RewardsWithoutAds();
 
   // ---- the run ----
+  // Runs `step`, noting a failure of the demo and its reason.
+  void Attempt(const std::function<void()>& step);
+  // Plays level `number` and goes on from its end as the plan says.
+  void PlayNumbered(int number);
   void Boot();
   // Presses Play and goes on to `level`, through the level select if Play
   // opens it.
@@ -195,6 +206,12 @@ class GameDemo {
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;
   bool failed_ = false;
+  std::string failure_;  // why it failed
+  int next_ = 1;         // the next level's number
+  // When the demo began, moved on by the waits between steps; the CPU time then.
+  std::chrono::steady_clock::time_point wallStart_;
+  std::chrono::steady_clock::time_point lastStepEnd_;
+  double cpuStart_ = 0.0;
   // Where the run is, for a failure's report.
   std::string where_, road_, step_;
   double levelSeconds_ = 0.0;  // game time spent in the levels' fights

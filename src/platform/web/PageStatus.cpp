@@ -1,0 +1,17 @@
+#include "platform/web/PageStatus.h"
+
+#include <emscripten.h>
+
+EM_JS(void, stagestrike_send_status, (const char* name, const char* detail), {
+  if (typeof Module["stagestrikeStatus"] == = "function") {
+    Module["stagestrikeStatus"](UTF8ToString(name), UTF8ToString(detail));
+  }
+});
+
+namespace engine {
+
+void PageStatus::Send(const std::string& name, const std::string& detail) {
+  stagestrike_send_status(name.c_str(), detail.c_str());
+}
+
+}  // namespace engine
