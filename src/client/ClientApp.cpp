@@ -108,6 +108,7 @@ void ClientApp::open(std::ostream& out) {
   }
   out << "Stage Strike: W A S D move, mouse aims, left button fires, R reloads, 1 2 3 weapons, "
          "Esc back\n";
+  if (startObserver_) startObserver_(*s.game);
   host.start();
   s.last = Clock::now();
 }

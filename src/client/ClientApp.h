@@ -62,6 +62,11 @@ class ClientApp {
   void setFrameObserver(std::function<void(game::GameRunner&)> observer) {
     frameObserver_ = std::move(observer);
   }
+  // Called once the game is made, before it starts (a page hooks its
+  // statuses and its console in here).
+  void setStartObserver(std::function<void(game::GameRunner&)> observer) {
+    startObserver_ = std::move(observer);
+  }
 
  private:
   // What lives from `open` to `close`.
@@ -74,6 +79,7 @@ class ClientApp {
   bool goesOn() const;
 
   std::function<void(game::GameRunner&)> frameObserver_;
+  std::function<void(game::GameRunner&)> startObserver_;
   std::unique_ptr<Session> session_;
   game::Settings settings_;
   int width_;

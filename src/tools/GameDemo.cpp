@@ -307,7 +307,7 @@ bool GameDemo::RewardsWithoutAds() {
 
 int GameDemo::Run() {
   Start();
-  for (bool more = true; more;) more = Step();
+  for (bool more = true; more;) more = PlayNext();
   return Finish();
 }
 
@@ -319,7 +319,7 @@ void GameDemo::Start() {
   Attempt([this] { Boot(); });
 }
 
-bool GameDemo::Step() {
+bool GameDemo::PlayNext() {
   if (failed_ || next_ > options_.lastLevel) return false;
   // The wall time counts the demo's work, not the waits between steps.
   wallStart_ += Clock::now() - lastStepEnd_;

@@ -92,11 +92,11 @@ class GameDemo {
   // should, 1 otherwise (with the reason printed).
   int Run();
   // `Run` in steps, for a caller that must give way between them (a page,
-  // a level per animation frame): `Start` boots the game, each `Step` plays
+  // a level per animation frame): `Start` boots the game, each `PlayNext` plays
   // one level and returns whether another follows (false after a failure
   // too), `Finish` prints the table and returns what `Run` would.
   void Start();
-  bool Step();
+  bool PlayNext();
   int Finish();
 
   const std::vector<LevelResult>& results() const { return results_; }

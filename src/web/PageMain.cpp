@@ -1,0 +1,262 @@
+// The page's entry: the game compiled for a browser. The shell passes the
+// page's query (location.search) as the one argument; the page then runs
+// the game's own demo, the game itself or the bench (PageQuery), one step
+// per animation frame of the browser (emscripten_set_main_loop: the
+// browser calls `Frame` from requestAnimationFrame, nothing here ever
+// waits), and tells the shell how it goes through PageStatus.
+//
+// The files: the shipped settings, the level files and the assets preloaded
+// at /assets, the font at /fonts; the save in /save, which lasts on the
+// browser's IndexedDB (IdbfsSync: read in before the save opens, synced
+// after each write); the page's scratch files (the settings it built, the
+// analytics event log, the demo's and the bench's saves) in /tmp, which
+// live as long as the page.
+//
+// What the shell may call: `Module.stagestrikeEventLog()` returns the
+// analytics event log's text (one JSON object per line) for its download
+// button; it is there once the game has started.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "client/ClientApp.h"
+#include "client/GlContext.h"
+#include "core/Levels.h"
+#include "core/StoredKeys.h"
+#include "game/GameRunner.h"
+#include "platform/analytics/EventLogAnalytics.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/web/IdbfsSync.h"
+#include "platform/web/PageStatus.h"
+#include "tools/GameDemo.h"
+#include "web/ConsoleAnalytics.h"
+#include "web/PageBench.h"
+#include "web/PageConsoleSink.h"
+#include "web/PageQuery.h"
+#include "web/PageSettings.h"
+
+namespace {
+
+const char* const kSaveDir = "/save";
+const web::PageSettings::Places kPlaces{"/assets/settings.toml", kSaveDir, "/tmp/stagestrike"};
+
+// The canvas's size in CSS pixels (SDL makes its drawing surface that size
+// times the device pixel ratio, so a high-density screen draws crisp).
+EM_JS(int, stagestrike_canvas_width, (),
+      { return Module["canvas"] && Module["canvas"].clientWidth || 1280; });
+EM_JS(int, stagestrike_canvas_height, (),
+      { return Module["canvas"] && Module["canvas"].clientHeight || 720; });
+
+// Lets the shell read the event log at `path`.
+EM_JS(void, stagestrike_offer_event_log, (const char* path), {
+  const file = UTF8ToString(path);
+  Module["stagestrikeEventLog"] = function() {
+    try {
+      return FS.readFile(file, {encoding : "utf8"});
+    } catch (error) {
+      return "";
+    }
+  };
+});
+
+// The font the page's data carries: the first .ttf under /fonts.
+void ChooseFont() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("/fonts", ignored)) {
+    if (entry.path().extension() == ".ttf") {
+      setenv("STAGESTRIKE_FONT", entry.path().c_str(), 1);
+      return;
+    }
+  }
+}
+
+// The save's stars per level, as JSON: {"Level1":3,"Level2":0,...}.
+std::string StarsJson(engine::Engine& host) {
+  std::string json = "{";
+  for (const game::Levels level : game::kAllLevels) {
+    const game::StoredKey key = game::StoredKeys::LevelStars(level);
+    json += (json.size() > 1 ? ",\"" : "\"") + std::string(key.name()) +
+            "\":" + std::to_string(host.store().getInt(key.name(), key.fallback()));
+  }
+  return json + "}";
+}
+
+class Page {
+ public:
+  explicit Page(web::PageQuery::Request request) : request_(std::move(request)) {}
+
+  // One animation frame.
+  void Frame();
+
+ private:
+  void DemoFrame();
+  void GameFrame();
+  void BenchFrame();
+  // Everything the game does once it is made, before it starts.
+  void Hook(game::GameRunner& game);
+  void End();
+
+  web::PageQuery::Request request_;
+  bool started_ = false;
+  bool drawn_ = false;
+  std::unique_ptr<game::GameDemo> demo_;
+  std::shared_ptr<engine::IdbfsSync> sync_;
+  std::unique_ptr<client::ClientApp> app_;
+  std::unique_ptr<client::GlContext> gl_;
+  std::unique_ptr<web::PageBench> bench_;
+};
+
+void Page::Frame() {
+  // The host's boundary: an error ends the page's run with its reason,
+  // never the browser's tab.
+  try {
+    switch (request_.run) {
+      case web::PageQuery::Run::Demo:
+        return DemoFrame();
+      case web::PageQuery::Run::Game:
+        return GameFrame();
+      case web::PageQuery::Run::Bench:
+        return BenchFrame();
+    }
+  } catch (const std::exception& error) {
+    std::cerr << "stagestrike: " << error.what() << std::endl;
+    engine::PageStatus::Send("error", error.what());
+    End();
+  }
+}
+
+// The demo as `stagestrike demo` plays it, a level per frame, its table on
+// the standard output (the console).
+void Page::DemoFrame() {
+  if (!demo_) {
+    game::DemoOptions options;
+    options.firstLevel = request_.firstLevel;
+    options.lastLevel = request_.lastLevel;
+    options.seed = request_.seed;
+    options.settings = web::PageSettings::Write(request_, kPlaces);
+    demo_ = std::make_unique<game::GameDemo>(options, std::cout);
+    demo_->Start();
+    engine::PageStatus::Send("boot");
+    return;
+  }
+  if (demo_->PlayNext()) return;
+  const int code = demo_->Finish();
+  std::cout << std::flush;
+  demo_.reset();
+  engine::PageStatus::Send("demo-done", std::to_string(code));
+  End();
+}
+
+void Page::GameFrame() {
+  if (!started_) {
+    std::string problem;
+    switch (engine::IdbfsSync::readState(problem)) {
+      case engine::IdbfsSync::ReadState::Reading:
+        return;  // the save is not read in yet
+      case engine::IdbfsSync::ReadState::Failed:
+        engine::Log::error("The browser's storage cannot be read (" + problem +
+                           "): this visit's progress is kept in the page only.");
+        break;
+      case engine::IdbfsSync::ReadState::Done:
+        sync_ = std::make_shared<engine::IdbfsSync>();
+        break;
+    }
+    started_ = true;
+    game::Settings settings = web::PageSettings::Build(request_, kPlaces);
+    settings.saveSync = sync_;
+    app_ = std::make_unique<client::ClientApp>(std::move(settings), stagestrike_canvas_width(),
+                                               stagestrike_canvas_height(), 0, request_.view);
+    app_->setStartObserver([this](game::GameRunner& game) { Hook(game); });
+    app_->open(std::cout);
+    engine::PageStatus::Send("boot");
+  }
+  if (sync_) sync_->poll();
+  if (!app_->pass()) {
+    app_->close(std::cout);
+    app_.reset();
+    End();
+    return;
+  }
+  if (!drawn_ && app_->frames() > 0) {
+    drawn_ = true;
+    engine::PageStatus::Send("first-frame");
+  }
+}
+
+void Page::Hook(game::GameRunner& game) {
+  engine::Engine& host = game.engine();
+  host.scenes().sceneLoaded().add(engine::Callback<engine::Scene, engine::LoadMode>(
+      this, "page", [](const engine::Scene& scene, engine::LoadMode) {
+        engine::PageStatus::Send("scene", scene.name);
+      }));
+  const std::string events = game.settings().ResolvedEventLog().string();
+  analytics::AnalyticsService::install(std::make_shared<web::ConsoleAnalytics>(
+      std::make_shared<analytics::EventLogAnalytics>(events), std::cout));
+  stagestrike_offer_event_log(events.c_str());
+  engine::PageStatus::Send("stars", StarsJson(host));
+}
+
+// Level12 (or the level asked) fought by the bot, a frame per animation
+// frame, drawn on the canvas.
+void Page::BenchFrame() {
+  if (!bench_) {
+    game::Settings settings = web::PageSettings::Build(request_, kPlaces);
+    settings.saveFile = kPlaces.scratchDir / "bench.db";  // never the player's save
+    gl_ = std::make_unique<client::GlContext>(
+        client::GlContext::Mode::Window, stagestrike_canvas_width(), stagestrike_canvas_height());
+    bench_ =
+        std::make_unique<web::PageBench>(std::move(settings), request_.bench, request_.view, *gl_);
+    engine::PageStatus::Send("boot");
+    return;
+  }
+  const bool more = bench_->frame();
+  gl_->present();
+  if (more) return;
+  std::cout << "bench: " << game::LevelName(request_.bench) << " " << bench_->times().json()
+            << std::endl;
+  engine::PageStatus::Send("bench", bench_->times().json());
+  bench_.reset();
+  End();
+}
+
+void Page::End() {
+  emscripten_cancel_main_loop();
+}
+
+Page* thePage = nullptr;
+
+void RunFrame() {
+  thePage->Frame();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  web::PageQuery::Request request;
+  try {
+    request = web::PageQuery::Parse(argc > 1 ? argv[1] : "");
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "stagestrike: " << error.what() << std::endl;
+    engine::PageStatus::Send("error", error.what());
+    return 2;
+  }
+  ChooseFont();
+  // The game's log in the console; the demo prints only its own report, as
+  // `stagestrike demo` does.
+  if (request.run != web::PageQuery::Run::Demo) {
+    engine::Log::addSink(std::make_shared<web::PageConsoleSink>());
+  }
+  if (request.run == web::PageQuery::Run::Game) engine::IdbfsSync::Read(kSaveDir);
+  // Lives as long as the page: the browser calls the loop after main returns.
+  thePage = new Page(std::move(request));  // NOLINT(cppcoreguidelines-owning-memory)
+  // requestAnimationFrame, and main ends here without returning.
+  emscripten_set_main_loop(RunFrame, 0, 1);
+  return 0;
+}
