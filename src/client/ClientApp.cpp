@@ -21,9 +21,10 @@
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/UrlOpener.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/BrowserUrlOpener.h"
+#else
+#include "platform/desktop/SystemUrlOpener.h"
 #endif
 
 namespace client {

@@ -1,8 +1,10 @@
 #include "client/GlContext.h"
 
 #include <GLES3/gl3.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstring>
 #include <stdexcept>
@@ -23,7 +25,9 @@ constexpr const char* kPackages =
 // unloads them all, and the next context (a test, a benchmark) loads and
 // starts LLVM again; the memory the driver keeps for its life would also
 // read as leaked to a leak checker once its library is gone.
+// (The browser's WebGL has no driver libraries to keep.)
 void KeepDriverLoaded() {
+#ifndef __EMSCRIPTEN__
   static bool kept = false;
   if (kept) return;
   kept = true;
@@ -41,6 +45,7 @@ void KeepDriverLoaded() {
   // Already loaded: this only marks them never to be unloaded.
   for (const std::string& path : driver)
     dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 }  // namespace

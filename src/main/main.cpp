@@ -71,6 +71,7 @@
 #include "game/Spelling.h"
 #include "game/content/LevelLayouts.h"
 #include "main/PlayCommand.h"
+#include "platform/engine/DoubleFromChars.h"
 #include "platform/engine/Log.h"
 #include "tools/BalanceCommand.h"
 #include "tools/GameDemo.h"
@@ -287,7 +288,7 @@ void AddMonkey(CLI::App& cli, CommandLine& line) {
           [](std::string& text) {
             double value = 0.0;
             const auto [end, error] =
-                std::from_chars(text.data(), text.data() + text.size(), value);
+                engine::doubleFromChars(text.data(), text.data() + text.size(), value);
             const bool ok = error == std::errc() && end == text.data() + text.size() &&
                             std::isfinite(value) && value > 0.0;
             return ok ? std::string() : "takes a number above 0, not '" + text + "'";

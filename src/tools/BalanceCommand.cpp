@@ -104,6 +104,14 @@ void FightOne(Fight& fight, const BalanceOptions& options) {
 template <typename Ended>
 void FightOnThreads(std::vector<Fight>& fights, int jobs, const BalanceOptions& options,
                     Ended ended) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: one fight after another.
+  (void)jobs;
+  for (Fight& fight : fights) {
+    FightOne(fight, options);
+    ended(fight);
+  }
+#else
   std::mutex mutex;
   std::condition_variable changed;
   std::size_t next = 0;
@@ -124,9 +132,15 @@ void FightOnThreads(std::vector<Fight>& fights, int jobs, const BalanceOptions& 
       changed.notify_one();
     }
   };
-  std::vector<std::jthread> threads;
+  // Joined on the way out, however it is left (as a std::jthread would be).
+  struct Threads {
+    std::vector<std::thread> running;
+    ~Threads() {
+      for (std::thread& thread : running) thread.join();
+    }
+  } threads;
   const std::size_t count = std::min(fights.size(), static_cast<std::size_t>(std::max(1, jobs)));
-  for (std::size_t i = 0; i < count; ++i) threads.emplace_back(work);
+  for (std::size_t i = 0; i < count; ++i) threads.running.emplace_back(work);
   for (std::size_t done = 0; done < fights.size(); ++done) {
     std::size_t index = 0;
     {
@@ -137,6 +151,7 @@ void FightOnThreads(std::vector<Fight>& fights, int jobs, const BalanceOptions& 
     }
     ended(fights[index]);
   }
+#endif
 }
 
 }  // namespace

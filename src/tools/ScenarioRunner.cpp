@@ -16,6 +16,7 @@
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/android/CallerIdSdkSimulation.h"
 #include "platform/engine/Collider.h"
+#include "platform/engine/DoubleFromChars.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Text.h"
@@ -43,7 +44,7 @@ constexpr double kDefaultSceneWaitSeconds = 10.0;
 
 double Number(const std::string& text) {
   double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  engine::doubleFromChars(text.data(), text.data() + text.size(), value);
   return value;
 }
 

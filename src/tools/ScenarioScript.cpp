@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/DoubleFromChars.h"
+
 namespace game {
 
 namespace {
@@ -123,7 +125,7 @@ bool ParseWhole(std::string_view text, long long& value) {
 
 bool ParseNumber(std::string_view text, double& value) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = engine::doubleFromChars(text.data(), end, value);
   return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(value);
 }
 

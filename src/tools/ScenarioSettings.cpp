@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "game/Settings.h"
+#include "platform/engine/DoubleFromChars.h"
 
 namespace game {
 
@@ -60,7 +61,7 @@ std::string ScenarioSettings::Set(int line, std::string key, ScenarioScript::Wor
   }
   double number = 0.0;
   if (shipped.is_number()) {
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    const auto [ptr, ec] = engine::doubleFromChars(text.data(), text.data() + text.size(), number);
     if (value.quoted || ec != std::errc() || ptr != text.data() + text.size() ||
         !std::isfinite(number)) {
       return "'" + key + "' takes a number, not '" + text + "'";

@@ -117,9 +117,9 @@ class PowerUpTable {
   }
   // How many variants of `weapon` the screen offers (the default included).
   static constexpr std::int32_t VariantCount(WeaponType weapon) {
-    return static_cast<std::int32_t>(std::ranges::count_if(kRows, [weapon](const Row& row) {
-      return row.effect == Effect::Equips && row.weapon == weapon;
-    }));
+    return static_cast<std::int32_t>(std::count_if(
+        kRows.begin(), kRows.end(),
+        [weapon](const Row& row) { return row.effect == Effect::Equips && row.weapon == weapon; }));
   }
 };
 
@@ -219,9 +219,8 @@ inline constexpr std::array<PowerUpTable::Carried, 2> PowerUpTable::kCarried = {
 namespace power_up_table_checks {
 
 constexpr bool InGroup(const StoredKey* key) {
-  return std::ranges::any_of(StoredKeys::PowerUpGroup, [key](const StoredKey& member) {
-    return member.name() == key->name();
-  });
+  return std::any_of(StoredKeys::PowerUpGroup.begin(), StoredKeys::PowerUpGroup.end(),
+                     [key](const StoredKey& member) { return member.name() == key->name(); });
 }
 
 constexpr bool EachItemOnceAndItsFlagWithItsCache() {
@@ -267,9 +266,10 @@ constexpr bool EveryVariantOnceWithAButton() {
 
 // Each variant names its gun in the loadout, and nothing else does.
 constexpr bool EveryVariantWithItsGun() {
-  return std::ranges::all_of(PowerUpTable::kRows, [](const PowerUpTable::Row& row) {
-    return (row.effect == PowerUpTable::Effect::Equips) == (row.gun != nullptr);
-  });
+  return std::all_of(PowerUpTable::kRows.begin(), PowerUpTable::kRows.end(),
+                     [](const PowerUpTable::Row& row) {
+                       return (row.effect == PowerUpTable::Effect::Equips) == (row.gun != nullptr);
+                     });
 }
 
 // Each item has its name (the analytics events and the log use it).

@@ -6,18 +6,16 @@
 // waits), and tells the shell how it goes through PageStatus.
 //
 // The files: the shipped settings, the level files and the assets preloaded
-// at /assets, the font at /fonts; the save in /save, which lasts on the
-// browser's IndexedDB (IdbfsSync: read in before the save opens, synced
-// after each write); the page's scratch files (the settings it built, the
-// analytics event log, the demo's and the bench's saves) in /tmp, which
-// live as long as the page.
+// at /assets, the font at /fonts (the module's environment names it); the save in /save, which
+// lasts on the browser's IndexedDB (IdbfsSync: read in before the save opens, synced after each
+// write); the page's scratch files (the settings it built, the analytics event log, the demo's and
+// the bench's saves) in /tmp, which live as long as the page.
 //
 // What the shell may call: `Module.stagestrikeEventLog()` returns the
 // analytics event log's text (one JSON object per line) for its download
 // button; it is there once the game has started.
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -65,17 +63,6 @@ EM_JS(void, stagestrike_offer_event_log, (const char* path), {
     }
   };
 });
-
-// The font the page's data carries: the first .ttf under /fonts.
-void ChooseFont() {
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator("/fonts", ignored)) {
-    if (entry.path().extension() == ".ttf") {
-      setenv("STAGESTRIKE_FONT", entry.path().c_str(), 1);
-      return;
-    }
-  }
-}
 
 // The save's stars per level, as JSON: {"Level1":3,"Level2":0,...}.
 std::string StarsJson(engine::Engine& host) {
@@ -247,7 +234,6 @@ int main(int argc, char** argv) {
     engine::PageStatus::Send("error", error.what());
     return 2;
   }
-  ChooseFont();
   // The game's log in the console; the demo prints only its own report, as
   // `stagestrike demo` does.
   if (request.run != web::PageQuery::Run::Demo) {

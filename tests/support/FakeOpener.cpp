@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/engine/UrlOpener.h"
+#include "platform/desktop/SystemUrlOpener.h"
 
 namespace testing_support {
 

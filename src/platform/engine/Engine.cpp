@@ -444,8 +444,9 @@ Ref<GameObject> Engine::instantiate(const GameObject& original, GameObject* pare
   for (const GameObject* node : nodes) {
     for (const auto& component : node->components_) {
       if (component->isAlive() && component->cloner_ == nullptr) {
+        const Component& uncopyable = *component;
         throw std::logic_error("'" + original.name() + "' cannot be copied: its " +
-                               typeName(typeid(*component)) + " on '" + node->name() +
+                               typeName(typeid(uncopyable)) + " on '" + node->name() +
                                "' cannot be copied");
       }
     }

@@ -95,7 +95,8 @@ Component& GameObject::attach(std::unique_ptr<Component> component, Component::C
   component->object_ = this;
   component->cloner_ = cloner;
   component->hooks_ = hooks;
-  component->typeHash_ = typeid(*component).hash_code();
+  const Component& attaching = *component;
+  component->typeHash_ = typeid(attaching).hash_code();
   components_.push_back(std::move(component));
   Component& attached = *components_.back();
   engine_->componentAttached(attached);
@@ -105,7 +106,8 @@ Component& GameObject::attach(std::unique_ptr<Component> component, Component::C
 Component* GameObject::findExact(const std::type_info& type, std::size_t typeHash) const {
   for (const auto& component : components_) {
     if (component->typeHash_ != typeHash || !component->isAlive()) continue;
-    if (typeid(*component) == type) return component.get();
+    const Component& candidate = *component;
+    if (typeid(candidate) == type) return component.get();
   }
   return nullptr;
 }

@@ -18,13 +18,13 @@
 // Main thread only.
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
 #include <variant>
 
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/RoutineFramePool.h"
 #include "platform/engine/RoutineId.h"
 
@@ -57,21 +57,21 @@ class TimedRoutine {
     }
 
     TimedRoutine get_return_object() {
-      return TimedRoutine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return TimedRoutine(engine::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    engine::suspend_always initial_suspend() noexcept { return {}; }
+    engine::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
     template <typename W>
-    requires(std::is_constructible_v<RoutineWait, W>) std::suspend_always await_transform(W w)
+    requires(std::is_constructible_v<RoutineWait, W>) engine::suspend_always await_transform(W w)
     noexcept {
       wait = std::move(w);
       return {};
     }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = engine::coroutine_handle<promise_type>;
 
   TimedRoutine() = default;
   TimedRoutine(TimedRoutine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/SystemUrlOpener.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/UrlOpener.h"
 #include "support/FakeOpener.h"
 
 namespace {
