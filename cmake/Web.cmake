@@ -95,18 +95,23 @@ function(stagestrike_web_executables)
   # The page: stagestrike.js, .wasm and .data, started by the shell through
   # createStageStrike(). The font is preloaded at /fonts, and the module
   # tells the game where through the environment before main runs.
-  file(GLOB page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/web/*.cpp)
-  if(NOT page_sources)
-    message(STATUS "src/web/ has no sources yet: the page (stagestrike_page) is not built")
+  # cmake/web-library-funcs.txt names the JavaScript helpers SDL's audio
+  # calls (emcc adds them only for its own SDL port) and the environment
+  # the font's path goes in; read from a file, as CMake cannot pass their
+  # "$" through a Ninja link line.
+  set(page_main ${PROJECT_SOURCE_DIR}/src/web/PageMain.cpp)
+  if(NOT EXISTS ${page_main} OR NOT TARGET stagestrike_web)
+    message(STATUS "src/web/ has no PageMain.cpp yet: the page (stagestrike_page) is not built")
     return()
   endif()
-  add_executable(stagestrike_page ${page_sources})
-  target_link_libraries(stagestrike_page PRIVATE stagestrike_main)
+  add_executable(stagestrike_page ${page_main})
+  target_link_libraries(stagestrike_page PRIVATE stagestrike_web)
   set_target_properties(stagestrike_page PROPERTIES OUTPUT_NAME stagestrike
-    LINK_DEPENDS "${asset_files};${PROJECT_SOURCE_DIR}/cmake/web-page-env.js")
+    LINK_DEPENDS
+    "${asset_files};${PROJECT_SOURCE_DIR}/cmake/web-page-env.js;${PROJECT_SOURCE_DIR}/cmake/web-library-funcs.txt")
   target_link_options(stagestrike_page PRIVATE -sENVIRONMENT=web -sMODULARIZE=1
     -sEXPORT_NAME=createStageStrike -lidbfs.js ${fetch_option}
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall,$ENV"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web-library-funcs.txt"
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/cmake/web-page-env.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${web_font}@/fonts/DejaVuSans.ttf")

@@ -65,7 +65,7 @@ assemble_site() {
   if [[ -f "$BUILD/stagestrike.js" ]]; then
     cp "$BUILD/stagestrike.js" "$BUILD/stagestrike.wasm" "$BUILD/stagestrike.data" "$site/"
   else
-    step "no page module yet (src/web/ has no sources): the site holds the shell alone"
+    step "no page module yet (no src/web/PageMain.cpp): the site holds the shell alone"
   fi
   if [[ -f "$ROOT/web/index.html" ]]; then
     for file in "$ROOT"/web/*; do

@@ -4,8 +4,9 @@
 # added, its own lists and its own cache.
 #
 #   source scripts/web/apt.sh
-#   web_apt_setup DIR      # writes DIR/apt.conf, DIR/sources.list, DIR/sources.list.d/,
-#                          # exports APT_CONFIG and brings the lists up to date
+#   web_apt_setup DIR      # web_apt_write DIR, exports APT_CONFIG and brings the
+#                          # lists up to date
+#   web_apt_write DIR      # writes DIR/apt.conf, DIR/sources.list, DIR/sources.list.d/
 #   web_apt_source_version PACKAGE    # the version apt-get source would fetch
 #   web_apt_fetch PACKAGE VERSION DEST   # unpacks PACKAGE=VERSION's source into DEST
 #
@@ -60,7 +61,7 @@ web_apt_copy_deb822() {
     END { flush() }' "$@"
 }
 
-web_apt_setup() {
+web_apt_write() {
   local dir="$1" etc="${WEB_APT_ETC:-/etc/apt}"
   mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/sources.list.d"
   local one_line=() deb822=()
@@ -91,10 +92,15 @@ Dir::Cache "$dir/cache";
 Dir::Cache::archives "$dir/cache/archives";
 APT::Sandbox::User "root";
 CONF
+}
+
+web_apt_setup() {
+  local dir="$1"
+  web_apt_write "$dir" || return 1
   export APT_CONFIG="$dir/apt.conf"
   # Quiet when the lists are current (a second build); an index that cannot
   # be fetched fails here, naming the archive.
-  if ! apt-get -qq update -o APT::Update::Error-Mode=any >"$dir/update.log" 2>&1; then
+  if ! apt-get -qq --error-on=any update >"$dir/update.log" 2>&1; then
     cat "$dir/update.log" >&2
     echo "web: apt-get update through $dir/apt.conf failed" >&2
     return 1

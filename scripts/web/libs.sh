@@ -7,7 +7,10 @@
 #                          include-links/) on its last line of stdout
 #
 # STAGESTRIKE_WEB_CACHE chooses the cache (default ~/.cache/stagestrike-web);
-# JOBS the parallel jobs (default: the cores this process may use).
+# JOBS the parallel jobs (default: the cores this process may use). Once
+# every library is in, the prefix is also written to
+# STAGESTRIKE_WEB_PATH_FILE (default /work/web-cache-path.txt, when /work
+# exists; empty: nowhere) for builds that wait for it.
 set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=scripts/web/apt.sh
@@ -97,6 +100,15 @@ make_include_links() {
   rm -rf "$links" && mv "$tmp" "$links"
 }
 
+# The cache's key: the sources' versions, emcc's version and the recipe
+# as bash reads it (the build functions without their comments, so a
+# comment's edit builds nothing again).
+recipe_key() {
+  local name functions=(cmake_library)
+  for name in "${LIBRARIES[@]}"; do functions+=("build_$name"); done
+  { printf '%s\n' "$@"; declare -f "${functions[@]}"; } | sha256sum | cut -c1-16
+}
+
 main() {
   local started=$SECONDS
   mkdir -p "$CACHE"
@@ -109,7 +121,7 @@ main() {
   done
   local emcc_version key
   emcc_version="$(emcc --version | head -1)"
-  key="$( { printf '%s\n' "${versions[@]}" "$emcc_version"; cat "$HERE/libs.sh"; } | sha256sum | cut -c1-16)"
+  key="$(recipe_key "$emcc_version" "${versions[@]}")"
   PREFIX="$CACHE/$key"
   mkdir -p "$PREFIX/include" "$PREFIX/lib" "$PREFIX/stamps" "$PREFIX/work" "$CACHE/src"
   printf '%s\n' "${versions[@]}" "$emcc_version" >"$PREFIX/recipe.txt"
@@ -134,7 +146,10 @@ main() {
     say "  $name $version: built in $((SECONDS - t0)) s"
   done
   make_include_links
-  echo "$PREFIX" >/work/web-cache-path.txt.new 2>/dev/null && mv /work/web-cache-path.txt.new /work/web-cache-path.txt || true
+  local note="${STAGESTRIKE_WEB_PATH_FILE-/work/web-cache-path.txt}"
+  if [[ -n "$note" && -d "$(dirname "$note")" ]]; then
+    echo "$PREFIX" >"$note.new" && mv "$note.new" "$note"
+  fi
   say "libraries ready in $((SECONDS - started)) s: $PREFIX"
   echo "$PREFIX"
 }

@@ -1,13 +1,18 @@
 #include "game/SimulatedWebServices.h"
 
 #include "platform/json/JsonValue.h"
-#include "platform/net/LoopbackHttpServer.h"
+#include "platform/net/HttpRoutes.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/net/InProcessHttpServer.h"
+#else
+#include "platform/desktop/LoopbackHttpServer.h"
+#endif
 
 namespace game {
 
 SimulatedWebServices::SimulatedWebServices(const Settings::Ads& ads)
-    : server_(std::make_unique<net::LoopbackHttpServer>()) {
-  server_->route("/ip", net::LoopbackHttpServer::Reply{.body = ads.simulatedPublicIp + "\n"});
+    : server_(std::make_unique<Server>()) {
+  server_->route("/ip", net::HttpRoutes::Reply{.body = ads.simulatedPublicIp + "\n"});
   const std::string country =
       "{\"country_name\": " + engine::JsonValue::Quote(ads.simulatedCountryName) +
       ", \"country_code_iso3\": " + engine::JsonValue::Quote(ads.simulatedCountryCode);
@@ -16,11 +21,11 @@ SimulatedWebServices::SimulatedWebServices(const Settings::Ads& ads)
     constexpr std::string_view head = "/geo/";
     constexpr std::string_view tail = "/json/";
     if (path.size() <= head.size() + tail.size() || !path.ends_with(tail)) {
-      return net::LoopbackHttpServer::Reply{.status = 404, .body = "not found\n"};
+      return net::HttpRoutes::Reply{.status = 404, .body = "not found\n"};
     }
     const std::string_view address =
         path.substr(head.size(), path.size() - head.size() - tail.size());
-    return net::LoopbackHttpServer::Reply{
+    return net::HttpRoutes::Reply{
         .contentType = "application/json",
         .body = country + ", \"ip\": " + engine::JsonValue::Quote(address) + "}"};
   });

@@ -1,9 +1,12 @@
-// The two web services of the EU detection as this host simulates them on
-// 127.0.0.1, for runs without the internet: a public-IP echo ("/ip", the
-// address as the whole body) and a geolocation service ("/geo/<address>/json/",
-// a JSON object with the country's name and ISO 3166-1 alpha-3 code). The
-// answers come from the settings. Served on the server's own thread; made and
-// destroyed on the main thread.
+// The two web services of the EU detection as this host simulates them, for
+// runs without the internet: a public-IP echo ("/ip", the address as the
+// whole body) and a geolocation service ("/geo/<address>/json/", a JSON
+// object with the country's name and ISO 3166-1 alpha-3 code). The answers
+// come from the settings. On the desktop they are served on 127.0.0.1 from
+// the loopback server's own thread; in the browser, which has neither
+// listening sockets nor threads, by an in-process server the HTTP client
+// answers from on the main thread, with the same replies and the same
+// stepped timing. Made and destroyed on the main thread.
 #pragma once
 
 #include <memory>
@@ -12,8 +15,9 @@
 #include "game/Settings.h"
 
 namespace net {
+class InProcessHttpServer;
 class LoopbackHttpServer;
-}
+}  // namespace net
 
 namespace game {
 
@@ -28,7 +32,12 @@ class SimulatedWebServices {
   std::string geolocationBaseUrl() const;  // ends in "/"
 
  private:
-  std::unique_ptr<net::LoopbackHttpServer> server_;
+#ifdef __EMSCRIPTEN__
+  using Server = net::InProcessHttpServer;
+#else
+  using Server = net::LoopbackHttpServer;
+#endif
+  std::unique_ptr<Server> server_;
 };
 
 }  // namespace game

@@ -12,10 +12,10 @@
 
 #include "platform/ads/SimulatedMobileAds.h"
 #include "platform/ads/SimulatedRewardedAd.h"
+#include "platform/desktop/LoopbackHttpServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/MainThreadDispatcher.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/LoopbackHttpServer.h"
 #include "support/EngineTest.h"
 #include "support/Eventually.h"
 

@@ -2,9 +2,9 @@
 
 #include "ads/GoogleMobAds.h"
 #include "platform/ads/SimulatedMobileAds.h"
+#include "platform/desktop/LoopbackHttpServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/LoopbackHttpServer.h"
 
 namespace testing_support {
 

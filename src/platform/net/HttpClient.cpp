@@ -1,36 +1,25 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <cmath>
-#include <cstdint>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/SimulatedClock.h"
-#include "platform/engine/TextFormat.h"
 #include "platform/engine/TimedRoutine.h"
 #include "platform/engine/WorldLocal.h"
+#include "platform/net/InProcessHttpTransport.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/FetchHttpTransport.h"
+#else
+#include "platform/desktop/CurlHttpTransport.h"
+#endif
 
 namespace net {
 
 namespace {
-
-constexpr const char* kUserAgent = "StageStrike/1.0";
-
-// libcurl's process-wide set-up, done once by the first client; it is never
-// undone, since other clients may come later.
-void initialiseCurlOnce() {
-  static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (initialised != CURLE_OK) {
-    throw std::runtime_error(std::string("libcurl could not start: ") +
-                             curl_easy_strerror(initialised));
-  }
-}
 
 bool isWebAddress(const std::string& url) {
   auto startsWith = [&url](std::string_view scheme) {
@@ -42,10 +31,6 @@ bool isWebAddress(const std::string& url) {
   return startsWith("http://") || startsWith("https://");
 }
 
-long toMilliseconds(double seconds) {
-  return std::max(1L, static_cast<long>(std::llround(seconds * 1000.0)));
-}
-
 // The game's client (one per engine).
 std::shared_ptr<HttpClient>& installedClient() {
   static engine::WorldLocal<std::shared_ptr<HttpClient>> client;
@@ -54,40 +39,26 @@ std::shared_ptr<HttpClient>& installedClient() {
 
 }  // namespace
 
-// One running GET: its easy handle, the request it fills and the body read
-// so far. Lives in the client's list until it finishes or is released.
-struct HttpClient::Transfer {
-  CURL* easy = nullptr;
-  std::shared_ptr<HttpRequest> request;
-  std::string body;
-  std::size_t maxBodyBytes = 0;
-  bool tooLarge = false;
-  char errorText[CURL_ERROR_SIZE] = {};
-
-  static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
-    auto& transfer = *static_cast<Transfer*>(self);
-    const std::size_t bytes = size * count;
-    if (transfer.body.size() + bytes > transfer.maxBodyBytes) {
-      transfer.tooLarge = true;
-      return 0;  // curl ends the transfer with a write error
-    }
-    transfer.body.append(data, bytes);
-    return bytes;
-  }
-};
-
+// The in-process servers' transport first, then the network's.
 struct HttpClient::Impl {
   Options options;
   std::uint64_t clockToken = 0;
-  CURLM* multi = nullptr;
-  std::vector<std::unique_ptr<Transfer>> transfers;
+  std::unique_ptr<HttpTransport> inProcess;
+  std::unique_ptr<HttpTransport> network;
+
+  std::array<HttpTransport*, 2> transports() const { return {inProcess.get(), network.get()}; }
 };
 
 HttpClient::HttpClient(const Options& options) : impl_(std::make_unique<Impl>()) {
-  initialiseCurlOnce();
   impl_->options = options;
-  impl_->multi = curl_multi_init();
-  if (impl_->multi == nullptr) throw std::runtime_error("libcurl could not make a multi handle");
+  const HttpTransport::Limits limits{options.connectTimeoutSeconds, options.totalTimeoutSeconds,
+                                     options.maxBodyBytes};
+  impl_->inProcess = std::make_unique<InProcessHttpTransport>(limits);
+#ifdef __EMSCRIPTEN__
+  impl_->network = std::make_unique<FetchHttpTransport>(limits);
+#else
+  impl_->network = std::make_unique<CurlHttpTransport>(limits);
+#endif
   if (impl_->options.clock) {
     impl_->clockToken =
         impl_->options.clock->join([this](engine::SimulatedClock::Duration) { return settle(); });
@@ -96,13 +67,12 @@ HttpClient::HttpClient(const Options& options) : impl_(std::make_unique<Impl>())
 
 HttpClient::~HttpClient() {
   if (impl_->options.clock) impl_->options.clock->leave(impl_->clockToken);
-  while (!impl_->transfers.empty()) {
-    Transfer& transfer = *impl_->transfers.back();
-    finish(*transfer.request, HttpRequest::Result::ConnectionError, 0, {},
-           "the HTTP client was closed");
-    discard(transfer);
+  for (HttpTransport* transport : impl_->transports()) {
+    for (const std::shared_ptr<HttpRequest>& request : transport->running()) {
+      transport->abort(request);
+      finish(*request, HttpRequest::Result::ConnectionError, 0, {}, "the HTTP client was closed");
+    }
   }
-  curl_multi_cleanup(impl_->multi);
 }
 
 HttpClient& HttpClient::current() {
@@ -128,42 +98,11 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
            "only http:// and https:// addresses are fetched");
     return request;
   }
-  CURL* easy = curl_easy_init();
-  if (easy == nullptr) {
-    finish(*request, HttpRequest::Result::ConnectionError, 0, {},
-           "libcurl could not make a transfer");
-    return request;
+  HttpTransport& transport = impl_->inProcess->carries(url) ? *impl_->inProcess : *impl_->network;
+  std::string error = transport.start(request);
+  if (!error.empty()) {
+    finish(*request, HttpRequest::Result::ConnectionError, 0, {}, std::move(error));
   }
-
-  auto transfer = std::make_unique<Transfer>();
-  transfer->easy = easy;
-  transfer->request = request;
-  transfer->maxBodyBytes = impl_->options.maxBodyBytes;
-
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                   toMilliseconds(impl_->options.connectTimeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, toMilliseconds(impl_->options.totalTimeoutSeconds));
-  // A declared length over the limit is refused before any of the body comes.
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                   static_cast<curl_off_t>(impl_->options.maxBodyBytes));
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::write);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-
-  const CURLMcode added = curl_multi_add_handle(impl_->multi, easy);
-  if (added != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    finish(*request, HttpRequest::Result::ConnectionError, 0, {},
-           std::string("libcurl could not start the transfer: ") + curl_multi_strerror(added));
-    return request;
-  }
-  impl_->transfers.push_back(std::move(transfer));
   return request;
 }
 
@@ -172,71 +111,45 @@ bool HttpClient::stepped() const {
 }
 
 void HttpClient::poll() {
-  if (stepped() || impl_->transfers.empty()) return;
-  int running = 0;
-  curl_multi_perform(impl_->multi, &running);
-  completeFinished();
+  if (stepped() || activeTransfers() == 0) return;
+  completeEnded();
 }
 
 bool HttpClient::settle() {
-  int ended = 0;
-  while (!impl_->transfers.empty()) {
-    int running = 0;
-    curl_multi_perform(impl_->multi, &running);
-    ended += completeFinished();
-    if (impl_->transfers.empty()) break;
-    // The transfers' own timeouts bound this wait.
-    int ready = 0;
-    curl_multi_poll(impl_->multi, nullptr, 0, 10, &ready);
+  std::size_t ended = 0;
+  while (activeTransfers() > 0) {
+    ended += completeEnded();
+    for (HttpTransport* transport : impl_->transports()) {
+      // The transfers' own timeouts bound this wait.
+      if (transport->runningCount() > 0) transport->wait(std::chrono::milliseconds(10));
+    }
   }
   return ended > 0;
 }
 
-int HttpClient::completeFinished() {
-  int ended = 0;
-  int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
-    if (message->msg != CURLMSG_DONE) continue;
-    Transfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-    const CURLcode code = message->data.result;
-
-    long status = 0;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-    HttpRequest& request = *transfer->request;
-    if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-      finish(
-          request, HttpRequest::Result::ConnectionError, 0, {},
-          engine::formatText("the reply was too large (over {0} bytes)", transfer->maxBodyBytes));
-    } else if (code != CURLE_OK || status == 0) {
-      const std::string detail =
-          transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(code);
-      finish(request, HttpRequest::Result::ConnectionError, 0, {}, detail);
-    } else if (status >= 200 && status < 300) {
-      finish(request, HttpRequest::Result::Success, status, std::move(transfer->body), {});
-    } else {
-      finish(request, HttpRequest::Result::ProtocolError, status, std::move(transfer->body),
-             engine::formatText("the server answered with status {0}", status));
-    }
-    // `message` belongs to the handle; it is not read after this.
-    discard(*transfer);
-    ++ended;
+std::size_t HttpClient::completeEnded() {
+  std::vector<HttpTransport::Outcome> ended;
+  for (HttpTransport* transport : impl_->transports()) transport->collect(ended);
+  for (HttpTransport::Outcome& outcome : ended) {
+    finish(*outcome.request, outcome.result, outcome.status, std::move(outcome.body),
+           std::move(outcome.error));
   }
-  return ended;
+  return ended.size();
 }
 
 void HttpClient::release(const std::shared_ptr<HttpRequest>& request) {
-  auto& transfers = impl_->transfers;
-  auto found = std::find_if(transfers.begin(), transfers.end(), [&request](const auto& transfer) {
-    return transfer->request == request;
-  });
-  if (found == transfers.end()) return;
-  finish(*request, HttpRequest::Result::ConnectionError, 0, {}, "released");
-  discard(**found);
+  for (HttpTransport* transport : impl_->transports()) {
+    if (transport->abort(request)) {
+      finish(*request, HttpRequest::Result::ConnectionError, 0, {}, "released");
+      return;
+    }
+  }
 }
 
 std::size_t HttpClient::activeTransfers() const {
-  return impl_->transfers.size();
+  std::size_t count = 0;
+  for (const HttpTransport* transport : impl_->transports()) count += transport->runningCount();
+  return count;
 }
 
 engine::WaitUntil HttpClient::untilDone(std::shared_ptr<HttpRequest> request) {
@@ -252,15 +165,6 @@ void HttpClient::finish(HttpRequest& request, HttpRequest::Result result, long s
   request.statusCode_ = status;
   request.body_ = std::move(body);
   request.error_ = std::move(error);
-}
-
-void HttpClient::discard(Transfer& transfer) {
-  curl_multi_remove_handle(impl_->multi, transfer.easy);
-  curl_easy_cleanup(transfer.easy);
-  auto& transfers = impl_->transfers;
-  transfers.erase(std::find_if(transfers.begin(), transfers.end(), [&transfer](const auto& owned) {
-    return owned.get() == &transfer;
-  }));
 }
 
 }  // namespace net

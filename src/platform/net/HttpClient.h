@@ -1,8 +1,10 @@
-// The HTTP client: GET requests over libcurl's multi interface, never
-// blocking the main thread. `get` starts a transfer and returns at once;
-// `poll` advances every transfer without waiting and completes the finished
-// ones. A routine waits across frames with `co_await client.untilDone(request)`,
-// which polls once per frame until the request is done.
+// The HTTP client: GET requests over the platform's transport (libcurl on
+// the desktop, the browser's fetch in the page; see HttpTransport.h), never
+// blocking the main thread. Requests for an in-process server
+// (InProcessHttpServer.h) are answered by it, without a network. `get` starts a transfer and
+// returns at once; `poll` advances every transfer without waiting and completes the finished ones.
+// A routine waits across frames with `co_await client.untilDone(request)`, which polls once per
+// frame until the request is done.
 //
 // Limits: only http:// and https:// addresses, no redirects followed, a
 // connect timeout, a total timeout and a largest body (settings). A transfer
@@ -14,8 +16,8 @@
 // frame boundary is carried to its end when the clock settles there (the
 // main thread waits for it), so a request always reads as done at the frame
 // after the one that asked, however fast or slow the server was. That is
-// exact for the loopback doubles of the web services; an address elsewhere
-// still goes over the network, so what it answers is not.
+// exact for the loopback and in-process doubles of the web services; an
+// address elsewhere still goes over the network, so what it answers is not.
 // Main thread only.
 #pragma once
 
@@ -72,17 +74,14 @@ class HttpClient {
 
  private:
   struct Impl;
-  struct Transfer;
 
   // Completes `request` (the request's fields are written only here).
   static void finish(HttpRequest& request, HttpRequest::Result result, long status,
                      std::string body, std::string error);
-  // Completes the transfers curl reports finished; returns how many.
-  int completeFinished();
+  // Completes the transfers the transports report ended; returns how many.
+  std::size_t completeEnded();
   // The clock's settle: carries every transfer to its end; true when any ended.
   bool settle();
-  // Takes a finished or abandoned transfer out of the multi handle and frees it.
-  void discard(Transfer& transfer);
 
   std::unique_ptr<Impl> impl_;
 };

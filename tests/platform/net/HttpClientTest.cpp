@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "RawSockets.h"
+#include "platform/desktop/LoopbackHttpServer.h"
 #include "platform/engine/SimulatedClock.h"
 #include "platform/engine/TimedRoutine.h"
-#include "platform/net/LoopbackHttpServer.h"
 #include "support/EngineTest.h"
 #include "support/Eventually.h"
 

@@ -1,7 +1,7 @@
 // The loopback server seen from a plain socket: routing (exact, prefix,
 // unknown), the refusal of malformed and non-GET requests, held replies,
 // closing without an answer, request counts and a prompt stop.
-#include "platform/net/LoopbackHttpServer.h"
+#include "platform/desktop/LoopbackHttpServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,46 +5,33 @@
 // It listens from construction (on the given port, or one the system picks)
 // and serves on its own thread until `stop` or destruction, which join it.
 // GET only (other methods get 405), one request per connection, every reply
-// with `Connection: close`. A route is an exact path with a fixed reply, or a
-// path prefix with a handler that builds the reply from the full path; an
-// exact route wins over a prefix, a longer prefix over a shorter one, and an
-// unknown path gets 404. A malformed or oversized request head gets 400.
+// with `Connection: close`. The routes (platform/net/HttpRoutes.h) say what
+// each path gets; a malformed or oversized request head gets 400.
 // A reply may be held back for a delay, or until the owner releases it (a
 // reply that comes exactly when a test says, however fast or slow the
-// machine), or the connection closed without any answer. The query string
-// is not part of the path that is matched.
+// machine), or the connection closed without any answer.
 //
 // Routes may be added from any thread, before or while serving. Prefix
 // handlers run on the server's thread, so they must be safe to call there.
+// Desktop only (sockets and a thread).
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/net/HttpRoutes.h"
+
 namespace net {
 
 class LoopbackHttpServer {
  public:
-  struct Reply {
-    int status = 200;
-    std::string contentType = "text/plain";
-    std::string body;
-    // How long the server waits before answering (or before closing).
-    std::chrono::milliseconds delay{0};
-    // Closes the connection after the delay without sending anything.
-    bool closeWithoutAnswer = false;
-    // Held back, after the delay, until `releaseHeld` (or `stop`).
-    bool held = false;
-  };
-  using Handler = std::function<Reply(std::string_view path)>;
+  using Reply = HttpRoutes::Reply;
+  using Handler = HttpRoutes::Handler;
 
   // Listens on 127.0.0.1:`port` (0: a free port) and starts serving. Throws
   // std::runtime_error when the port cannot be had.
@@ -92,7 +79,6 @@ class LoopbackHttpServer {
   void acceptConnections(std::vector<Connection>& connections) const;
   // The reply for a complete request head (the status, headers and body).
   Reply answer(std::string_view head);
-  Reply lookUp(const std::string& path);
 
   int listener_ = -1;
   std::uint16_t port_ = 0;
@@ -100,10 +86,7 @@ class LoopbackHttpServer {
   std::atomic<std::uint64_t> releases_{0};
   std::thread thread_;
 
-  mutable std::mutex mutex_;
-  std::map<std::string, Reply, std::less<>> exact_;
-  std::map<std::string, Handler, std::less<>> prefixes_;
-  std::map<std::string, std::size_t, std::less<>> counts_;
+  HttpRoutes routes_;
 };
 
 }  // namespace net

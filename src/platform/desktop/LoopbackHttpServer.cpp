@@ -1,4 +1,4 @@
-#include "platform/net/LoopbackHttpServer.h"
+#include "platform/desktop/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -69,10 +69,7 @@ std::string_view reasonPhrase(int status) {
 }
 
 LoopbackHttpServer::Reply plainReply(int status, std::string body) {
-  LoopbackHttpServer::Reply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
+  return HttpRoutes::PlainReply(status, std::move(body));
 }
 
 std::string serialise(const LoopbackHttpServer::Reply& reply) {
@@ -178,13 +175,11 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 }
 
 void LoopbackHttpServer::route(std::string path, Reply reply) {
-  std::lock_guard lock(mutex_);
-  exact_.insert_or_assign(std::move(path), std::move(reply));
+  routes_.route(std::move(path), std::move(reply));
 }
 
 void LoopbackHttpServer::routePrefix(std::string prefix, Handler handler) {
-  std::lock_guard lock(mutex_);
-  prefixes_.insert_or_assign(std::move(prefix), std::move(handler));
+  routes_.routePrefix(std::move(prefix), std::move(handler));
 }
 
 std::string LoopbackHttpServer::url(std::string_view path) const {
@@ -192,9 +187,7 @@ std::string LoopbackHttpServer::url(std::string_view path) const {
 }
 
 std::size_t LoopbackHttpServer::requestCount(std::string_view path) const {
-  std::lock_guard lock(mutex_);
-  auto found = counts_.find(path);
-  return found == counts_.end() ? 0 : found->second;
+  return routes_.requestCount(path);
 }
 
 void LoopbackHttpServer::releaseHeld() {
@@ -337,33 +330,7 @@ LoopbackHttpServer::Reply LoopbackHttpServer::answer(std::string_view head) {
   if (!parseRequestLine(head.substr(0, head.find("\r\n")), request)) {
     return plainReply(400, "malformed request line\n");
   }
-  std::string path(request.target.substr(0, request.target.find('?')));
-  {
-    std::lock_guard lock(mutex_);
-    ++counts_[path];
-  }
-  if (request.method != "GET") return plainReply(405, "only GET is served\n");
-  return lookUp(path);
-}
-
-LoopbackHttpServer::Reply LoopbackHttpServer::lookUp(const std::string& path) {
-  Handler handler;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto exact = exact_.find(path); exact != exact_.end()) return exact->second;
-    // The longest prefix that matches: later keys in the ordered map that are
-    // prefixes of `path` are longer than earlier ones.
-    for (const auto& [prefix, candidate] : prefixes_) {
-      if (path.starts_with(prefix)) handler = candidate;
-    }
-  }
-  if (!handler) return plainReply(404, "no route for " + path + "\n");
-  try {
-    return handler(path);
-  } catch (const std::exception& error) {
-    // The server's thread must go on serving whatever a handler does.
-    return plainReply(500, std::string("the route failed: ") + error.what() + "\n");
-  }
+  return routes_.answer(request.method, request.target);
 }
 
 }  // namespace net
