@@ -396,6 +396,7 @@ void GameDemo::Boot() {
   Settings settings = Settings::Load(options_.settings);
   if (!options_.levelsDir.empty()) settings.levelsDir = options_.levelsDir;
   settings.saveFile = dataDir_ / "player.db";
+  settings.saveSync = options_.saveSync;
   settings.eventLog = dataDir_ / "events.jsonl";
   settings.logFile = dataDir_ / "game.log";
   settings.engine.randomSeed = options_.seed;

@@ -43,6 +43,7 @@
 
 namespace engine {
 class ConsoleLogSink;
+class SaveSync;
 class Engine;
 class GameObject;
 }  // namespace engine
@@ -65,6 +66,9 @@ struct DemoOptions {
   std::filesystem::path settings;    // the settings the run starts from
   std::filesystem::path levelsDir;   // set: the level files' folder, over the settings
   double levelSecondsLimit = 300.0;  // level time before a level counts as lost
+  // The sync the save's writes wait for where its folder lasts only once
+  // synced (a browser's page); null elsewhere.
+  std::shared_ptr<engine::SaveSync> saveSync;
 };
 
 class GameDemo {

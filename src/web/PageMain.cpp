@@ -6,14 +6,21 @@
 // waits), and tells the shell how it goes through PageStatus.
 //
 // The files: the shipped settings, the level files and the assets preloaded
-// at /assets, the font at /fonts (the module's environment names it); the save in /save, which
-// lasts on the browser's IndexedDB (IdbfsSync: read in before the save opens, synced after each
-// write); the page's scratch files (the settings it built, the analytics event log, the demo's and
-// the bench's saves) in /tmp, which live as long as the page.
+// at /assets, the font at /fonts (the module's environment names it); the
+// save in /save, which lasts on the browser's IndexedDB (IdbfsSync: read in
+// before the save opens, synced after each write; the game and the demo
+// play on it); the page's scratch files (the settings it built, the
+// analytics event log, the bench's save) in /tmp, which live as long as the
+// page.
+//
+// The canvas: SDL's window takes the canvas's CSS size (the shell sizes it)
+// and draws on it at that size times the device pixel ratio; the game maps
+// touches and clicks in CSS pixels and draws in device pixels, so a
+// high-density screen draws crisp.
 //
 // What the shell may call: `Module.stagestrikeEventLog()` returns the
-// analytics event log's text (one JSON object per line) for its download
-// button; it is there once the game has started.
+// analytics event log's text (one JSON object per line; "" before the game
+// has written one) for its download button.
 #include <emscripten.h>
 
 #include <filesystem>
@@ -46,23 +53,27 @@ const char* const kSaveDir = "/save";
 const web::PageSettings::Places kPlaces{"/assets/settings.toml", kSaveDir, "/tmp/stagestrike"};
 
 // The canvas's size in CSS pixels (SDL makes its drawing surface that size
-// times the device pixel ratio, so a high-density screen draws crisp).
-EM_JS(int, stagestrike_canvas_width, (),
-      { return Module["canvas"] && Module["canvas"].clientWidth || 1280; });
-EM_JS(int, stagestrike_canvas_height, (),
-      { return Module["canvas"] && Module["canvas"].clientHeight || 720; });
-
-// Lets the shell read the event log at `path`.
+// times the device pixel ratio, so a high-density screen draws crisp); and
+// the shell's reader of the event log at `path` ("" while there is none).
+// (JavaScript, kept as written.)
+// clang-format off
+EM_JS(int, stagestrike_canvas_width, (), {
+  return (Module["canvas"] && Module["canvas"].clientWidth) || 1280;
+});
+EM_JS(int, stagestrike_canvas_height, (), {
+  return (Module["canvas"] && Module["canvas"].clientHeight) || 720;
+});
 EM_JS(void, stagestrike_offer_event_log, (const char* path), {
   const file = UTF8ToString(path);
   Module["stagestrikeEventLog"] = function() {
     try {
-      return FS.readFile(file, {encoding : "utf8"});
+      return FS.readFile(file, {encoding: "utf8"});
     } catch (error) {
       return "";
     }
   };
 });
+// clang-format on
 
 // The save's stars per level, as JSON: {"Level1":3,"Level2":0,...}.
 std::string StarsJson(engine::Engine& host) {
@@ -83,18 +94,26 @@ class Page {
   void Frame();
 
  private:
+  // Whether the lasting folder has been read in (waiting for it until then);
+  // makes the sync once it has.
+  bool SaveRead();
+  // Whether every write so far is synced (or no sync can save it).
+  bool Synced();
   void DemoFrame();
   void GameFrame();
   void BenchFrame();
   // Everything the game does once it is made, before it starts.
   void Hook(game::GameRunner& game);
+  // Ends the loop once the save is synced after the game has closed.
+  void EndAfterTheLastSync();
   void End();
 
   web::PageQuery::Request request_;
-  bool started_ = false;
+  bool read_ = false;
   bool drawn_ = false;
-  std::unique_ptr<game::GameDemo> demo_;
+  bool closed_ = false;  // the demo or the game has ended; the last syncs go on
   std::shared_ptr<engine::IdbfsSync> sync_;
+  std::unique_ptr<game::GameDemo> demo_;
   std::unique_ptr<client::ClientApp> app_;
   std::unique_ptr<client::GlContext> gl_;
   std::unique_ptr<web::PageBench> bench_;
@@ -104,6 +123,8 @@ void Page::Frame() {
   // The host's boundary: an error ends the page's run with its reason,
   // never the browser's tab.
   try {
+    if (sync_) sync_->poll();
+    if (closed_) return EndAfterTheLastSync();
     switch (request_.run) {
       case web::PageQuery::Run::Demo:
         return DemoFrame();
@@ -119,15 +140,41 @@ void Page::Frame() {
   }
 }
 
-// The demo as `stagestrike demo` plays it, a level per frame, its table on
-// the standard output (the console).
+bool Page::SaveRead() {
+  if (read_) return true;
+  std::string problem;
+  switch (engine::IdbfsSync::readState(problem)) {
+    case engine::IdbfsSync::ReadState::Reading:
+      return false;
+    case engine::IdbfsSync::ReadState::Failed:
+      engine::Log::error("The browser's storage cannot be read (" + problem +
+                         "): this visit's progress is kept in the page only.");
+      break;
+    case engine::IdbfsSync::ReadState::Done:
+      sync_ = std::make_shared<engine::IdbfsSync>();
+      break;
+  }
+  read_ = true;
+  return true;
+}
+
+bool Page::Synced() {
+  return !sync_ || !sync_->running();
+}
+
+// The demo as `stagestrike demo --data-dir` plays it, a level per frame,
+// its table on the standard output (the console). It plays on the page's
+// lasting save, so a level it wins keeps its stars for the game in the page.
 void Page::DemoFrame() {
   if (!demo_) {
+    if (!SaveRead()) return;
     game::DemoOptions options;
     options.firstLevel = request_.firstLevel;
     options.lastLevel = request_.lastLevel;
     options.seed = request_.seed;
     options.settings = web::PageSettings::Write(request_, kPlaces);
+    options.dataDir = kSaveDir;
+    options.saveSync = sync_;
     demo_ = std::make_unique<game::GameDemo>(options, std::cout);
     demo_->Start();
     engine::PageStatus::Send("boot");
@@ -136,26 +183,13 @@ void Page::DemoFrame() {
   if (demo_->PlayNext()) return;
   const int code = demo_->Finish();
   std::cout << std::flush;
-  demo_.reset();
   engine::PageStatus::Send("demo-done", std::to_string(code));
-  End();
+  closed_ = true;
 }
 
 void Page::GameFrame() {
-  if (!started_) {
-    std::string problem;
-    switch (engine::IdbfsSync::readState(problem)) {
-      case engine::IdbfsSync::ReadState::Reading:
-        return;  // the save is not read in yet
-      case engine::IdbfsSync::ReadState::Failed:
-        engine::Log::error("The browser's storage cannot be read (" + problem +
-                           "): this visit's progress is kept in the page only.");
-        break;
-      case engine::IdbfsSync::ReadState::Done:
-        sync_ = std::make_shared<engine::IdbfsSync>();
-        break;
-    }
-    started_ = true;
+  if (!app_) {
+    if (!SaveRead()) return;  // the save opens only once it is read in
     game::Settings settings = web::PageSettings::Build(request_, kPlaces);
     settings.saveSync = sync_;
     app_ = std::make_unique<client::ClientApp>(std::move(settings), stagestrike_canvas_width(),
@@ -164,11 +198,8 @@ void Page::GameFrame() {
     app_->open(std::cout);
     engine::PageStatus::Send("boot");
   }
-  if (sync_) sync_->poll();
   if (!app_->pass()) {
-    app_->close(std::cout);
-    app_.reset();
-    End();
+    closed_ = true;
     return;
   }
   if (!drawn_ && app_->frames() > 0) {
@@ -177,6 +208,20 @@ void Page::GameFrame() {
   }
 }
 
+void Page::EndAfterTheLastSync() {
+  // The store closes only once its writes are synced: closing earlier would
+  // leave the last ones unsaved.
+  if (!Synced()) return;
+  if (demo_ || app_) {
+    if (app_) app_->close(std::cout);
+    app_.reset();
+    demo_.reset();
+    // Closing folds the save's log into its file: one sync more keeps that.
+    if (sync_) sync_->start([](bool, const std::string&) {});
+    return;
+  }
+  End();
+}
 void Page::Hook(game::GameRunner& game) {
   engine::Engine& host = game.engine();
   host.scenes().sceneLoaded().add(engine::Callback<engine::Scene, engine::LoadMode>(
@@ -239,7 +284,10 @@ int main(int argc, char** argv) {
   if (request.run != web::PageQuery::Run::Demo) {
     engine::Log::addSink(std::make_shared<web::PageConsoleSink>());
   }
-  if (request.run == web::PageQuery::Run::Game) engine::IdbfsSync::Read(kSaveDir);
+  // The game and the demo play on the lasting save; the bench on one of its own.
+  if (request.run != web::PageQuery::Run::Bench) engine::IdbfsSync::Read(kSaveDir);
+  // The shell looks for the event log's reader once the module is ready.
+  stagestrike_offer_event_log((kPlaces.scratchDir / "events.jsonl").c_str());
   // Lives as long as the page: the browser calls the loop after main returns.
   thePage = new Page(std::move(request));  // NOLINT(cppcoreguidelines-owning-memory)
   // requestAnimationFrame, and main ends here without returning.

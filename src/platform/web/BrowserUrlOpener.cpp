@@ -18,7 +18,8 @@ bool StartsWith(std::string_view address, std::string_view scheme) {
 }  // namespace
 
 // A new tab, cut off from this page (no `opener` to reach back through);
-// 0 when the browser blocked it.
+// 0 when the browser blocked it. (JavaScript, kept as written.)
+// clang-format off
 EM_JS(int, stagestrike_open_in_tab, (const char* address), {
   const tab = window.open(UTF8ToString(address), "_blank");
   if (!tab) return 0;
@@ -26,8 +27,10 @@ EM_JS(int, stagestrike_open_in_tab, (const char* address), {
   return 1;
 });
 
-EM_JS(void, stagestrike_open_at_location, (const char* address),
-      { window.location.href = UTF8ToString(address); });
+EM_JS(void, stagestrike_open_at_location, (const char* address), {
+  window.location.href = UTF8ToString(address);
+});
+// clang-format on
 
 namespace engine {
 

@@ -18,7 +18,10 @@ using Clock = std::chrono::steady_clock;
 
 // Node runs (the headless tools built for the browser) have no browser requests.
 bool BrowserRequestsExist() {
-  return EM_ASM_INT({ return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; }) != 0;
+  // JavaScript, kept as written: the formatter would split its "!==".
+  // clang-format off
+  return EM_ASM_INT({ return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; }) != 0;
+  // clang-format on
 }
 
 }  // namespace

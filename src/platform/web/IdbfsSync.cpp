@@ -9,11 +9,12 @@
 
 // The page's side keeps each operation's state in `Module.stagestrikeIdbfs`:
 // `read` and `sync` are 0 while running, 1 when done, -1 when failed, with
-// the failure's text in `readProblem` and `syncProblem`.
+// the failure's text in `readProblem` and `syncProblem`. (JavaScript, kept
+// as written.)
+// clang-format off
 EM_JS(void, stagestrike_idbfs_read, (const char* folder), {
   const path = UTF8ToString(folder);
-  const state =
-      Module["stagestrikeIdbfs"] = {read : 0, sync : 1, readProblem : "", syncProblem : ""};
+  const state = Module["stagestrikeIdbfs"] = {read: 0, sync: 1, readProblem: "", syncProblem: ""};
   try {
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
@@ -22,11 +23,10 @@ EM_JS(void, stagestrike_idbfs_read, (const char* folder), {
     state.readProblem = "cannot mount " + path + ": " + error;
     return;
   }
-  FS.syncfs(
-      true, function(error) {
-        state.read = error ? -1 : 1;
-        if (error) state.readProblem = String(error);
-      });
+  FS.syncfs(true, function(error) {
+    state.read = error ? -1 : 1;
+    if (error) state.readProblem = String(error);
+  });
 });
 
 EM_JS(int, stagestrike_idbfs_state, (int sync, char* problem, int size), {
@@ -40,12 +40,12 @@ EM_JS(int, stagestrike_idbfs_state, (int sync, char* problem, int size), {
 EM_JS(void, stagestrike_idbfs_sync, (), {
   const state = Module["stagestrikeIdbfs"];
   state.sync = 0;
-  FS.syncfs(
-      false, function(error) {
-        state.sync = error ? -1 : 1;
-        state.syncProblem = error ? String(error) : "";
-      });
+  FS.syncfs(false, function(error) {
+    state.sync = error ? -1 : 1;
+    state.syncProblem = error ? String(error) : "";
+  });
 });
+// clang-format on
 
 namespace engine {
 

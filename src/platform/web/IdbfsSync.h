@@ -39,6 +39,8 @@ class IdbfsSync final : public SaveSync {
   void saved(std::size_t writesSaved) override;
   // Hands a finished sync's outcome to its `done`.
   void poll();
+  // Whether a sync runs (its outcome not handed on yet).
+  bool running() const { return static_cast<bool>(done_); }
 
  private:
   Done done_;

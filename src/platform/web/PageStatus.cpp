@@ -2,11 +2,14 @@
 
 #include <emscripten.h>
 
+// JavaScript, kept as written.
+// clang-format off
 EM_JS(void, stagestrike_send_status, (const char* name, const char* detail), {
-  if (typeof Module["stagestrikeStatus"] == = "function") {
+  if (typeof Module["stagestrikeStatus"] == "function") {
     Module["stagestrikeStatus"](UTF8ToString(name), UTF8ToString(detail));
   }
 });
+// clang-format on
 
 namespace engine {
 
