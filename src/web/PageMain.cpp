@@ -33,17 +33,15 @@
 #include "client/ClientApp.h"
 #include "client/GlContext.h"
 #include "core/Levels.h"
-#include "core/StoredKeys.h"
 #include "game/GameRunner.h"
-#include "platform/analytics/EventLogAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/web/IdbfsSync.h"
 #include "platform/web/PageStatus.h"
 #include "tools/GameDemo.h"
-#include "web/ConsoleAnalytics.h"
 #include "web/PageBench.h"
 #include "web/PageConsoleSink.h"
+#include "web/PageHooks.h"
 #include "web/PageQuery.h"
 #include "web/PageSettings.h"
 
@@ -74,17 +72,6 @@ EM_JS(void, stagestrike_offer_event_log, (const char* path), {
   };
 });
 // clang-format on
-
-// The save's stars per level, as JSON: {"Level1":3,"Level2":0,...}.
-std::string StarsJson(engine::Engine& host) {
-  std::string json = "{";
-  for (const game::Levels level : game::kAllLevels) {
-    const game::StoredKey key = game::StoredKeys::LevelStars(level);
-    json += (json.size() > 1 ? ",\"" : "\"") + std::string(key.name()) +
-            "\":" + std::to_string(host.store().getInt(key.name(), key.fallback()));
-  }
-  return json + "}";
-}
 
 class Page {
  public:
@@ -223,16 +210,8 @@ void Page::EndAfterTheLastSync() {
   End();
 }
 void Page::Hook(game::GameRunner& game) {
-  engine::Engine& host = game.engine();
-  host.scenes().sceneLoaded().add(engine::Callback<engine::Scene, engine::LoadMode>(
-      this, "page", [](const engine::Scene& scene, engine::LoadMode) {
-        engine::PageStatus::Send("scene", scene.name);
-      }));
-  const std::string events = game.settings().ResolvedEventLog().string();
-  analytics::AnalyticsService::install(std::make_shared<web::ConsoleAnalytics>(
-      std::make_shared<analytics::EventLogAnalytics>(events), std::cout));
-  stagestrike_offer_event_log(events.c_str());
-  engine::PageStatus::Send("stars", StarsJson(host));
+  web::PageHooks::Attach(game, &engine::PageStatus::Send, std::cout);
+  stagestrike_offer_event_log(game.settings().ResolvedEventLog().c_str());
 }
 
 // Level12 (or the level asked) fought by the bot, a frame per animation
