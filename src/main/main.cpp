@@ -55,6 +55,9 @@
 // that cannot be used). The settings file is read and checked before
 // anything runs.
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 #include <CLI/CLI.hpp>
 
 #include <array>
@@ -81,6 +84,19 @@
 #include "tools/ScenarioScript.h"
 
 namespace {
+
+// Whether the live progress line may redraw itself on standard output. In
+// the browser build the C library takes every stream for a terminal; node
+// knows whether its own output is one (the page's console is not).
+bool StdoutIsATerminal() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({
+           return typeof process == 'object' && process.stdout && process.stdout.isTTY ? 1 : 0;
+         }) != 0;
+#else
+  return isatty(STDOUT_FILENO) != 0;
+#endif
+}
 
 int RunScenario(const std::string& scenarioFile, const std::string& settingsFile,
                 const std::string& levelsDir, bool quiet) {
@@ -168,7 +184,7 @@ int RunBalance(game::BalanceOptions options, const std::string& seeds, const std
   options.lastLevel = static_cast<int>(levelRange->second);
   options.settings = settingsFile;
   options.levelsDir = levelsDir;
-  options.liveLine = isatty(STDOUT_FILENO) != 0;
+  options.liveLine = StdoutIsATerminal();
   return BalanceCommand(options, std::cout).Run();
 }
 
@@ -350,7 +366,7 @@ int RunDemo(CommandLine& line) {
   line.demoOptions.settings = line.settingsFile;
   line.demoOptions.dataDir = dataDir;
   line.demoOptions.levelsDir = line.levelsDir;
-  line.demoOptions.liveLine = isatty(STDOUT_FILENO) != 0;
+  line.demoOptions.liveLine = StdoutIsATerminal();
   game::GameDemo game(line.demoOptions, std::cout);
   return game.Run();
 }
@@ -398,7 +414,7 @@ int RunCommand(CommandLine& line) {
       line.monkeyOptions.settingsFile = line.settingsFile;
       line.monkeyOptions.outDir = line.monkeyOut;
       line.monkeyOptions.levelsDir = line.levelsDir;
-      line.monkeyOptions.liveLine = isatty(STDOUT_FILENO) != 0;
+      line.monkeyOptions.liveLine = StdoutIsATerminal();
       return game::Monkey(line.monkeyOptions).Run(std::cout);
     }
     if (line.balance->parsed()) {

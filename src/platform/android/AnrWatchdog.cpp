@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/MainThreadTasks.h"
 #include "platform/engine/WorldLog.h"
 
 namespace javaside {
@@ -20,15 +21,28 @@ using Seconds = std::chrono::duration<double>;
 constexpr auto kLongestInterval = std::chrono::milliseconds(100);
 constexpr auto kShortestInterval = std::chrono::milliseconds(1);
 
+std::string StallWarning(double timeoutSeconds) {
+  return fmt::format("ANRSupervisor: the main thread has not answered for {:.1f} s",
+                     timeoutSeconds);
+}
+
+std::string AnsweredAgain(double lastedSeconds) {
+  return fmt::format("ANRSupervisor: the main thread answered again after {:.1f} s", lastedSeconds);
+}
+
 }  // namespace
 
 AnrWatchdog::AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatcher,
-                         double timeoutSeconds, Now now)
+                         double timeoutSeconds, Now now, Mode mode)
     : dispatcher_(std::move(dispatcher)),
       timeout_(std::chrono::duration_cast<Clock::duration>(Seconds(timeoutSeconds))),
       interval_(std::clamp<Clock::duration>(timeout_ / 10, kShortestInterval, kLongestInterval)),
       shared_(std::make_shared<Shared>()) {
   shared_->now = now ? std::move(now) : Now([] { return Clock::now(); });
+  if (mode == Mode::MainThread) {
+    frameToken_ = engine::MainThreadTasks::join([this] { look(); });
+    return;
+  }
   // The thread logs into the log of the game that made the watchdog.
   thread_ = std::thread([this, log = engine::WorldLog::boundShared()] {
     const engine::WorldLog::Binding binding(log);
@@ -37,6 +51,10 @@ AnrWatchdog::AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatche
 }
 
 AnrWatchdog::~AnrWatchdog() {
+  if (frameToken_ != 0) {
+    engine::MainThreadTasks::leave(frameToken_);
+    return;
+  }
   {
     std::lock_guard lock(shared_->mutex);
     shared_->quit = true;
@@ -92,6 +110,24 @@ void AnrWatchdog::postPing(std::uint64_t session, std::uint64_t ping) {
   });
 }
 
+void AnrWatchdog::look() {
+  Shared& shared = *shared_;
+  std::unique_lock lock(shared.mutex);
+  if (!shared.watching) return;
+  // The main thread answers by reaching this frame: its silence is the time
+  // since the last frame's look (the ping it would have answered).
+  const Clock::time_point now = shared.now();
+  const bool looked = shared.ping != 0;
+  const Clock::time_point since = shared.pingSent;
+  shared.ping = 1;
+  shared.pingSent = now;
+  if (!looked || now - since < timeout_) return;
+  ++shared.stalls;
+  lock.unlock();
+  engine::Log::warning(StallWarning(Seconds(timeout_).count()));
+  engine::Log::info(AnsweredAgain(Seconds(now - since).count()));
+}
+
 void AnrWatchdog::run() {
   Shared& shared = *shared_;
   std::uint64_t pings = 0;
@@ -126,8 +162,7 @@ void AnrWatchdog::run() {
       shared.stalled = false;
       shared.ping = 0;
       if (wasStalled) {
-        say(&engine::Log::info,
-            fmt::format("ANRSupervisor: the main thread answered again after {:.1f} s", lasted));
+        say(&engine::Log::info, AnsweredAgain(lasted));
       }
       // One ping per check interval, however fast the frames run.
       shared.changed.wait_for(lock, interval_,
@@ -137,9 +172,7 @@ void AnrWatchdog::run() {
     if (!shared.stalled && shared.now() - shared.pingSent >= timeout_) {
       shared.stalled = true;
       ++shared.stalls;
-      say(&engine::Log::warning,
-          fmt::format("ANRSupervisor: the main thread has not answered for {:.1f} s",
-                      Seconds(timeout_).count()));
+      say(&engine::Log::warning, StallWarning(Seconds(timeout_).count()));
       continue;
     }
     shared.changed.wait_for(lock, interval_, [&] {

@@ -12,6 +12,14 @@
 // is joined by the destructor. A ping still queued after the watchdog is gone
 // does nothing. Every member may be called from any thread.
 //
+// Main-thread mode (the browser build's, which has no threads): no thread
+// and no ping; the watchdog looks at the start of every frame
+// (MainThreadTasks), and reaching a frame is the main thread's answer. A
+// frame that comes `timeoutSeconds` or more after the last one (while
+// watching) is one stall: the warning and the line saying how long it lasted
+// both come at that frame's start, since nothing can speak while the main
+// thread is silent.
+//
 // The watchdog reads the time through `now` (the steady clock unless told
 // otherwise), on its thread and on the main thread when a ping runs; a test
 // gives it a clock of its own, so that how long the main thread stayed
@@ -26,6 +34,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/engine/WorkerMode.h"
+
 namespace engine {
 class MainThreadDispatcher;
 }
@@ -39,8 +49,10 @@ class AnrWatchdog {
 
   // A null `now` reads the steady clock; another must be safe to call from
   // any thread.
+  using Mode = engine::WorkerMode;
+
   AnrWatchdog(std::shared_ptr<engine::MainThreadDispatcher> dispatcher, double timeoutSeconds,
-              Now now = nullptr);
+              Now now = nullptr, Mode mode = engine::DefaultWorkerMode());
   ~AnrWatchdog();
   AnrWatchdog(const AnrWatchdog&) = delete;
   AnrWatchdog& operator=(const AnrWatchdog&) = delete;
@@ -71,12 +83,16 @@ class AnrWatchdog {
   };
 
   void run();
+  // Main-thread mode: one look, at the start of a frame (`ping` and
+  // `pingSent` then mean the last frame's look).
+  void look();
   void postPing(std::uint64_t session, std::uint64_t ping);
 
   std::shared_ptr<engine::MainThreadDispatcher> dispatcher_;
   const Clock::duration timeout_;
   const Clock::duration interval_;
   std::shared_ptr<Shared> shared_;
+  std::uint64_t frameToken_ = 0;  // main-thread mode
   std::thread thread_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/engine/InterfacePicker.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadDispatcher.h"
+#include "platform/engine/MainThreadTasks.h"
 #include "platform/engine/PhysicsStepHost.h"
 #include "platform/engine/SimulatedClock.h"
 #include "platform/engine/TimedRoutine.h"
@@ -152,6 +153,7 @@ void Engine::tick(double realSeconds) {
   inFrame_ = true;
   time_.beginFrame(realSeconds);
   if (simulatedClock_) simulatedClock_->advanceTo(time_.unscaledTime());
+  MainThreadTasks::run();
   input_.beginFrame();
   dispatcher_->runPending(
       [this](const MainThreadDispatcher::Work& work) { shield(nullptr, work); });

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/MainThreadTasks.h"
+
 namespace engine {
 
 namespace {
@@ -57,11 +59,15 @@ bool commitUnchangedPage(sqlite3* db) {
 
 }  // namespace
 
-WalCheckpointer::WalCheckpointer(std::filesystem::path path, std::string vfs, int logFrames)
-    : path_(std::move(path)),
-      vfs_(std::move(vfs)),
-      logFrames_(logFrames),
-      thread_([this] { run(); }) {
+WalCheckpointer::WalCheckpointer(std::filesystem::path path, std::string vfs, int logFrames,
+                                 Mode mode)
+    : path_(std::move(path)), vfs_(std::move(vfs)), logFrames_(logFrames), mode_(mode) {
+  if (mode_ == Mode::MainThread) {
+    open();
+    frameToken_ = MainThreadTasks::join([this] { checkpointIfRequested(); });
+    return;
+  }
+  thread_ = std::thread([this] { run(); });
   // The thread's connections open the log's files: they exist before the
   // store that owns this object is handed out, and nothing creates a file
   // of the store's later on.
@@ -70,6 +76,11 @@ WalCheckpointer::WalCheckpointer(std::filesystem::path path, std::string vfs, in
 }
 
 WalCheckpointer::~WalCheckpointer() {
+  if (mode_ == Mode::MainThread) {
+    MainThreadTasks::leave(frameToken_);
+    close();
+    return;
+  }
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -126,20 +137,57 @@ bool WalCheckpointer::restartLog(sqlite3* db, sqlite3* guard, int copied,
   return framesAfterCommit == 1;
 }
 
-void WalCheckpointer::run() {
-  // Opened on this thread and used only here. They never create the file:
-  // the writer's connection has made it before this thread starts.
-  sqlite3* db = openConnection(path_, vfs_);
-  sqlite3* guard = openConnection(path_, vfs_);
+void WalCheckpointer::open() {
+  // Used only on the thread that opens them. They never create the file:
+  // the writer's connection has made it before this object is made.
+  db_ = openConnection(path_, vfs_);
+  guard_ = openConnection(path_, vfs_);
   // The same journal settings as the writer's connection; the read opens
   // the log, without which a checkpoint on this connection does nothing.
-  const bool usable = db && guard &&
-                      execute(db,
-                              "PRAGMA synchronous = NORMAL; PRAGMA journal_mode = WAL; "
-                              "SELECT count(*) FROM sqlite_master");
+  usable_ = db_ && guard_ &&
+            execute(db_,
+                    "PRAGMA synchronous = NORMAL; PRAGMA journal_mode = WAL; "
+                    "SELECT count(*) FROM sqlite_master");
   // The hook also keeps this connection from checkpointing on its own.
-  int framesAfterCommit = 0;
-  if (usable) sqlite3_wal_hook(db, &onCommit, &framesAfterCommit);
+  if (usable_) sqlite3_wal_hook(db_, &onCommit, &framesAfterCommit_);
+}
+
+void WalCheckpointer::close() {
+  sqlite3_close_v2(guard_);
+  sqlite3_close_v2(db_);
+  guard_ = db_ = nullptr;
+}
+
+void WalCheckpointer::checkpointIfRequested() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!std::exchange(requested_, false)) return;
+  }
+  checkpoint();
+}
+
+void WalCheckpointer::checkpoint() {
+  if (!usable_) return;
+  // The guard reads the log as it is now, for as long as the checkpoint
+  // and the restart take: a writer's commit meanwhile cannot start the
+  // log again (SQLite restarts a log only while nobody reads it) and so
+  // never syncs. The checkpoint copies what the guard sees.
+  const bool guarded = execute(guard_, "BEGIN; SELECT count(*) FROM sqlite_master");
+  int logged = 0;
+  int copied = 0;
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  if (rc == SQLITE_OK && logged >= 0 && copied == logged) {
+    completed_.fetch_add(1, std::memory_order_acq_rel);
+    if (guarded && logged > 0 && restartLog(db_, guard_, copied, framesAfterCommit_)) {
+      restarted_.fetch_add(1, std::memory_order_acq_rel);
+    }
+  }
+  endTransaction(guard_);
+}
+
+void WalCheckpointer::run() {
+  open();
   {
     const std::lock_guard lock(mutex_);
     ready_ = true;
@@ -152,26 +200,9 @@ void WalCheckpointer::run() {
       if (stopping_) break;
       requested_ = false;
     }
-    if (!usable) continue;
-    // The guard reads the log as it is now, for as long as the checkpoint
-    // and the restart take: a writer's commit meanwhile cannot start the
-    // log again (SQLite restarts a log only while nobody reads it) and so
-    // never syncs. The checkpoint copies what the guard sees.
-    const bool guarded = execute(guard, "BEGIN; SELECT count(*) FROM sqlite_master");
-    int logged = 0;
-    int copied = 0;
-    const int rc =
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
-    if (rc == SQLITE_OK && logged >= 0 && copied == logged) {
-      completed_.fetch_add(1, std::memory_order_acq_rel);
-      if (guarded && logged > 0 && restartLog(db, guard, copied, framesAfterCommit)) {
-        restarted_.fetch_add(1, std::memory_order_acq_rel);
-      }
-    }
-    endTransaction(guard);
+    checkpoint();
   }
-  sqlite3_close_v2(guard);
-  sqlite3_close_v2(db);
+  close();
 }
 
 }  // namespace engine

@@ -27,15 +27,23 @@
 // A checkpoint that fails (a full disk, another connection checkpointing)
 // is simply tried again after the next commit; the log keeps every write
 // meanwhile.
+//
+// Main-thread mode (the browser build's, which has no threads): the
+// connections are opened by the constructor, and a checkpoint asked for
+// runs on the main thread at the start of the next frame (MainThreadTasks),
+// between the writer's commits, exactly as the thread would run it.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "platform/engine/WorkerMode.h"
 
 struct sqlite3;
 
@@ -46,7 +54,10 @@ class WalCheckpointer {
   // Starts the thread and waits until it has opened its connections to the
   // file; `vfs` is the SQLite file system the writer's connection uses
   // (empty: the default one).
-  WalCheckpointer(std::filesystem::path path, std::string vfs, int logFrames);
+  using Mode = WorkerMode;
+
+  WalCheckpointer(std::filesystem::path path, std::string vfs, int logFrames,
+                  Mode mode = DefaultWorkerMode());
   // Stops the thread after the checkpoint it may be running.
   ~WalCheckpointer();
 
@@ -68,6 +79,13 @@ class WalCheckpointer {
 
  private:
   void run();
+  // Opens (and closes) the connections of the thread that checkpoints.
+  void open();
+  void close();
+  // One checkpoint, and the log's restart after it where it can.
+  void checkpoint();
+  // Main-thread mode, once a frame: the checkpoint asked for since the last.
+  void checkpointIfRequested();
   // Starts the log again from its top once a checkpoint has copied all of
   // it (`copied` pages), on `db` (see the opening comment); returns whether
   // the log now holds that one commit. Ends the guard's read once it holds
@@ -77,6 +95,13 @@ class WalCheckpointer {
   std::filesystem::path path_;
   std::string vfs_;
   int logFrames_;
+  const Mode mode_;
+  std::uint64_t frameToken_ = 0;  // main-thread mode
+  // The checkpointing connections (of the thread that opened them).
+  sqlite3* db_ = nullptr;
+  sqlite3* guard_ = nullptr;
+  bool usable_ = false;
+  int framesAfterCommit_ = 0;  // the length of the log after db_'s last commit
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable opened_;
@@ -86,7 +111,7 @@ class WalCheckpointer {
   std::atomic<std::size_t> completed_{0};
   std::atomic<std::size_t> restarted_{0};
   std::atomic<int> writerLogged_{-1};  // the log's length after the writer's last commit
-  std::thread thread_;                 // last: starts once everything above is set
+  std::thread thread_;  // thread mode: started by the constructor, once all above is set
 };
 
 }  // namespace engine

@@ -18,10 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // Node runs (the headless tools built for the browser) have no browser requests.
 bool BrowserRequestsExist() {
-  // JavaScript, kept as written: the formatter would split its "!==".
-  // clang-format off
-  return EM_ASM_INT({ return typeof XMLHttpRequest !== 'undefined' ? 1 : 0; }) != 0;
-  // clang-format on
+  return EM_ASM_INT({ return typeof XMLHttpRequest == 'undefined' ? 0 : 1; }) != 0;
 }
 
 }  // namespace

@@ -132,6 +132,43 @@ TEST_F(AnrWatchdogTest, DestroyingAStalledWatchdogReturnsPromptly) {
   EXPECT_THAT(errors(), IsEmpty());
 }
 
+// Main-thread mode (the browser build's): the frames themselves are the
+// answers; a frame late by the timeout is one stall, told at that frame.
+TEST_F(AnrWatchdogTest, OnTheMainThreadAFrameLateByTheTimeoutIsOneStall) {
+  AnrWatchdog watchdog(host->sharedDispatcher(), kTimeout, clock.now(),
+                       AnrWatchdog::Mode::MainThread);
+  clock.advance(1s);
+  host->tick();  // created idle: nothing said
+  watchdog.resume();
+  for (int frame = 0; frame < 10; ++frame) {
+    host->tick();
+    clock.advance(150ms);
+  }
+  EXPECT_THAT(warnings(), IsEmpty());
+  EXPECT_EQ(host->dispatcher().pendingCount(), 0u) << "no thread, no ping";
+
+  clock.advance(350ms);  // 0.5 s since the last frame
+  EXPECT_THAT(warnings(), IsEmpty()) << "nothing speaks while the main thread is silent";
+  host->tick();
+  EXPECT_THAT(warnings(), testing::ElementsAre(kStallWarning));
+  EXPECT_THAT(recoveries(),
+              testing::ElementsAre("ANRSupervisor: the main thread answered again after 0.5 s"));
+  EXPECT_EQ(watchdog.stalls(), 1u);
+
+  watchdog.stop();
+  clock.advance(1s);
+  host->tick();
+  watchdog.resume();  // afresh: the time stopped does not count
+  host->tick();
+  clock.advance(199ms);
+  host->tick();
+  EXPECT_EQ(watchdog.stalls(), 1u);
+  clock.advance(200ms);
+  host->tick();
+  EXPECT_EQ(watchdog.stalls(), 2u);
+  EXPECT_THAT(warnings(), SizeIs(2));
+}
+
 // The Java class as the game reaches it.
 class AnrSupervisorTest : public testing_support::EngineTest {
  protected:

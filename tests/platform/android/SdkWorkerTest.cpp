@@ -2,7 +2,11 @@
 // until the clock settles, even one posted without a delay; a settle runs
 // the tasks due by then in due order (posting order at the same moment) on
 // the worker's own thread, together with what they post for that moment;
-// idle detection answers at once instead of waiting out its timeout.
+// idle detection answers at once instead of waiting out its timeout. The
+// same holds in main-thread mode (the browser build's), where the settling
+// thread runs them; both modes run the same tasks at the same frames in the
+// same order, and in real time the main-thread mode runs what is due at the
+// start of a frame.
 #include "platform/android/SdkWorker.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/MainThreadTasks.h"
 #include "platform/engine/SimulatedClock.h"
 #include "support/LogCapture.h"
 
@@ -26,7 +31,9 @@ std::chrono::steady_clock::duration Seconds(double seconds) {
       std::chrono::duration<double>(seconds));
 }
 
-class SteppedWorkerTest : public ::testing::Test {
+using Mode = javaside::SdkWorker::Mode;
+
+class SteppedWorkerTest : public ::testing::TestWithParam<Mode> {
  protected:
   void Post(const std::string& name, double delaySeconds) {
     worker->post([this, name] { Record(name); }, Seconds(delaySeconds));
@@ -43,13 +50,13 @@ class SteppedWorkerTest : public ::testing::Test {
 
   std::shared_ptr<engine::SimulatedClock> clock = std::make_shared<engine::SimulatedClock>();
   std::unique_ptr<javaside::SdkWorker> worker =
-      std::make_unique<javaside::SdkWorker>("test thread", clock);
+      std::make_unique<javaside::SdkWorker>("test thread", clock, GetParam());
   std::mutex mutex;
   std::vector<std::string> ran;
   std::vector<std::thread::id> threads;
 };
 
-TEST_F(SteppedWorkerTest, HoldsEveryTaskUntilTheClockSettles) {
+TEST_P(SteppedWorkerTest, HoldsEveryTaskUntilTheClockSettles) {
   ASSERT_TRUE(worker->stepped());
   Post("at once", 0.0);
   // Real time passing releases nothing: only a settle does.
@@ -60,13 +67,14 @@ TEST_F(SteppedWorkerTest, HoldsEveryTaskUntilTheClockSettles) {
   clock->settle();
   EXPECT_EQ(Ran(), std::vector<std::string>{"at once"});
   EXPECT_TRUE(worker->waitForIdle(0ms));
-  // Run on the worker's thread, not on the one that settled.
+  // Run on the worker's thread, not on the one that settled; in main-thread
+  // mode, on the one that settled.
   ASSERT_EQ(threads.size(), 1u);
   EXPECT_EQ(threads[0], worker->threadId());
-  EXPECT_NE(threads[0], std::this_thread::get_id());
+  EXPECT_EQ(threads[0] == std::this_thread::get_id(), GetParam() == Mode::MainThread);
 }
 
-TEST_F(SteppedWorkerTest, ASettleRunsWhatIsDueByThenInDueOrderAndHoldsTheRest) {
+TEST_P(SteppedWorkerTest, ASettleRunsWhatIsDueByThenInDueOrderAndHoldsTheRest) {
   struct Step {
     double advanceTo;
     std::vector<std::string> ranSoFar;
@@ -89,7 +97,7 @@ TEST_F(SteppedWorkerTest, ASettleRunsWhatIsDueByThenInDueOrderAndHoldsTheRest) {
   }
 }
 
-TEST_F(SteppedWorkerTest, ATaskPostedByATaskForTheSameMomentRunsInTheSameSettle) {
+TEST_P(SteppedWorkerTest, ATaskPostedByATaskForTheSameMomentRunsInTheSameSettle) {
   worker->post([this] {
     Record("first");
     worker->post([this] {
@@ -109,7 +117,7 @@ TEST_F(SteppedWorkerTest, ATaskPostedByATaskForTheSameMomentRunsInTheSameSettle)
   EXPECT_TRUE(worker->waitForIdle(0ms));
 }
 
-TEST_F(SteppedWorkerTest, ADelayEndsAtTheFirstFrameAtOrAfterIt) {
+TEST_P(SteppedWorkerTest, ADelayEndsAtTheFirstFrameAtOrAfterIt) {
   // Frames of 1/60 s, their times summed as the engine sums them: half a
   // second is the 30th frame, not the 31st for a rounding error.
   Post("half a second", 0.5);
@@ -123,7 +131,7 @@ TEST_F(SteppedWorkerTest, ADelayEndsAtTheFirstFrameAtOrAfterIt) {
   EXPECT_EQ(frame, 30);
 }
 
-TEST_F(SteppedWorkerTest, IdleDetectionDoesNotWaitForTasksOnlyASettleCanRelease) {
+TEST_P(SteppedWorkerTest, IdleDetectionDoesNotWaitForTasksOnlyASettleCanRelease) {
   Post("held", 2.0);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(worker->waitForIdle(5s));
@@ -132,7 +140,7 @@ TEST_F(SteppedWorkerTest, IdleDetectionDoesNotWaitForTasksOnlyASettleCanRelease)
   EXPECT_TRUE(worker->waitForIdle(0ms));
 }
 
-TEST_F(SteppedWorkerTest, StoppingDropsHeldTasksAndLeavesTheClock) {
+TEST_P(SteppedWorkerTest, StoppingDropsHeldTasksAndLeavesTheClock) {
   Post("never", 0.0);
   worker->stop();
   worker->post([this] { Record("after stop"); });
@@ -142,13 +150,85 @@ TEST_F(SteppedWorkerTest, StoppingDropsHeldTasksAndLeavesTheClock) {
   EXPECT_EQ(clock->settle(), 0) << "a gone worker is not settled";
 }
 
-TEST_F(SteppedWorkerTest, AFailingTaskIsLoggedAndTheSettleGoesOn) {
+TEST_P(SteppedWorkerTest, AFailingTaskIsLoggedAndTheSettleGoesOn) {
   testing_support::LogCapture log;
   worker->post([] { throw std::runtime_error("broken"); });
   Post("next", 0.0);
   clock->settle();
   EXPECT_EQ(Ran(), std::vector<std::string>{"next"});
   EXPECT_TRUE(log->contains("test thread: a task failed: broken"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SteppedWorkerTest,
+                         ::testing::Values(Mode::Thread, Mode::MainThread), [](const auto& info) {
+                           return info.param == Mode::Thread ? "OnItsThread" : "OnTheMainThread";
+                         });
+
+// What ran at which frame, for a day of SDK work: tasks at odd moments, ties,
+// tasks that post for now and for later, one that fails.
+std::vector<std::string> FramesOfADay(Mode mode) {
+  auto clock = std::make_shared<engine::SimulatedClock>();
+  javaside::SdkWorker worker("day", clock, mode);
+  std::mutex mutex;
+  std::vector<std::string> ran;
+  int frame = 0;
+  const auto record = [&](const std::string& name) {
+    std::lock_guard lock(mutex);
+    ran.push_back(std::to_string(frame) + " " + name);
+  };
+  for (int i = 0; i < 12; ++i) {
+    const double delay = (i * 7 % 5) * 0.037;
+    worker.post(
+        [&, i] {
+          record("task " + std::to_string(i));
+          if (i % 3 == 0) worker.post([&, i] { record("now after " + std::to_string(i)); });
+          if (i % 4 == 1) {
+            worker.post([&, i] { record("later after " + std::to_string(i)); }, Seconds(0.05 * i));
+          }
+          if (i == 5) throw std::runtime_error("task 5 broke");
+        },
+        Seconds(delay));
+  }
+  testing_support::LogCapture log;
+  double time = 0.0;
+  for (frame = 1; frame <= 60; ++frame) {
+    time += 1.0 / 60.0;
+    clock->advanceTo(time);
+  }
+  EXPECT_TRUE(log->contains("day: a task failed: task 5 broke"));
+  std::lock_guard lock(mutex);
+  return ran;
+}
+
+TEST(MainThreadWorkerTest, RunsTheSameTasksAtTheSameFramesInTheSameOrderAsTheThread) {
+  const std::vector<std::string> threaded = FramesOfADay(Mode::Thread);
+  ASSERT_EQ(threaded.size(), 12u + 4u + 3u);
+  EXPECT_EQ(threaded.front(), "1 task 0") << "due at once: the first frame's settle";
+  EXPECT_EQ(FramesOfADay(Mode::MainThread), threaded);
+}
+
+TEST(MainThreadWorkerTest, InRealTimeTheFrameRunsWhatIsDueInPostingOrder) {
+  ASSERT_EQ(engine::MainThreadTasks::participants(), 0u);
+  std::vector<std::string> ran;
+  {
+    javaside::SdkWorker worker("real, main thread", nullptr, Mode::MainThread);
+    EXPECT_EQ(worker.threadId(), std::this_thread::get_id());
+    EXPECT_EQ(engine::MainThreadTasks::participants(), 1u);
+    worker.post([&] {
+      ran.push_back("first");
+      worker.post([&] { ran.push_back("posted by the first"); });
+    });
+    worker.post([&] { ran.push_back("second"); });
+    worker.post([&] { ran.push_back("in an hour"); }, std::chrono::hours(1));
+    EXPECT_TRUE(ran.empty()) << "nothing runs before the frame";
+    engine::MainThreadTasks::run();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "posted by the first"}));
+    EXPECT_FALSE(worker.waitForIdle(0ms)) << "the hour's task is still queued";
+    worker.stop();
+    EXPECT_EQ(engine::MainThreadTasks::participants(), 0u) << "a stopped worker leaves the frame";
+    engine::MainThreadTasks::run();
+  }
+  EXPECT_EQ(ran.size(), 3u);
 }
 
 TEST(RealTimeWorkerTest, RunsEachTaskWhenItIsDueWithoutAnyClock) {
