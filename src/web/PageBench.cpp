@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <chrono>
 #include <sstream>
 
@@ -44,7 +45,11 @@ bool PageBench::frame() {
   const auto start = std::chrono::steady_clock::now();
   world_->follow(host, kCanvas);
   world_->drawGl(host, {width, height});
+  // A browser's glFinish returns before the GL work is done; reading a
+  // pixel back waits for it there, as glFinish does on the desktop.
   glFinish();
+  std::array<GLubyte, 4> pixel{};
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
   times_.add(
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   return !times_.done();

@@ -1,8 +1,9 @@
 // The bench page: the game booted headless as the page boots it, a level
 // fought by the headless bot, drawn in a world layer (the 3D view by
 // default) at the GL surface's size. One `frame` is one game frame and its
-// picture; only the picture is timed, the GL work included (glFinish inside
-// the timing), as the desktop's 3D-view benchmark times it, and after a
+// picture; only the picture is timed, the GL work included (a pixel read
+// back inside the timing, which waits for the GL work in a browser too), as
+// the desktop's 3D-view benchmark times it with glFinish, and after a
 // warm-up a fixed number of them is kept. Main thread only.
 #pragma once
 

@@ -229,6 +229,10 @@ void Page::BenchFrame() {
   }
   const bool more = bench_->frame();
   gl_->present();
+  if (!drawn_) {
+    drawn_ = true;
+    engine::PageStatus::Send("first-frame");  // the fight's: the shell shows the canvas
+  }
   if (more) return;
   std::cout << "bench: " << game::LevelName(request_.bench) << " " << bench_->times().json()
             << std::endl;
