@@ -371,7 +371,7 @@ int GameDemo::Finish() {
          << "\": " << failure_ << "\n";
     return 1;
   }
-  if (KeepsData()) PrintWhere();
+  if (KeepsData() && options_.tellWhere) PrintWhere();
   const int errors = runner_->errorCount();
   out_ << "\n" << errors << " error(s) logged by the game";
   out_ << (errors == 0 ? ".\n" : " (see the game's log).\n");
@@ -411,7 +411,7 @@ void GameDemo::Boot() {
   out_ << fmt::format("Stage Strike demo: levels {} to {}, seed {}{}\n", options_.firstLevel,
                       options_.lastLevel, options_.seed,
                       options_.realtime ? ", at the speed of the clock" : "");
-  if (KeepsData()) out_ << "data folder: " << dataDir_.string() << "\n";
+  if (KeepsData() && options_.tellWhere) out_ << "data folder: " << dataDir_.string() << "\n";
 
   runner_ = std::make_unique<HeadlessRunner>(
       std::move(settings),

@@ -63,6 +63,7 @@ struct DemoOptions {
   bool liveLine = false;             // rewrite one progress line in place (a terminal)
   std::filesystem::path dataDir;     // empty: a new temporary folder
   bool keep = false;                 // keep the new temporary folder after the run
+  bool tellWhere = true;             // name a kept folder and its files (unless it failed)
   std::filesystem::path settings;    // the settings the run starts from
   std::filesystem::path levelsDir;   // set: the level files' folder, over the settings
   double levelSecondsLimit = 300.0;  // level time before a level counts as lost

@@ -21,6 +21,7 @@ void PageHooks::Attach(game::GameRunner& game, const Status& status, std::ostrea
       std::make_shared<analytics::EventLogAnalytics>(game.settings().ResolvedEventLog().string()),
       console));
   status("stars", StarsJson(host.store()));
+  status("boot", "");
 }
 
 std::string PageHooks::StarsJson(const engine::IntStore& store) {

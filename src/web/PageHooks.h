@@ -2,7 +2,9 @@
 // "scene" status at each scene load (the scene's name), the analytics events
 // echoed on the page's console as well as kept in the event log, and the
 // "stars" status with the save's stars per level, as JSON
-// ({"Level1":3,"Level2":0,...}, every level), once the save has been read.
+// ({"Level1":3,"Level2":0,...}, every level), once the save has been read,
+// and then the "boot" status: the engine starts (its first scene, the
+// menu, loads next).
 // Main thread only.
 #pragma once
 

@@ -161,6 +161,7 @@ void Page::DemoFrame() {
     options.seed = request_.seed;
     options.settings = web::PageSettings::Write(request_, kPlaces);
     options.dataDir = kSaveDir;
+    options.tellWhere = false;  // the report as `stagestrike demo` prints it
     options.saveSync = sync_;
     demo_ = std::make_unique<game::GameDemo>(options, std::cout);
     demo_->Start();
@@ -182,8 +183,7 @@ void Page::GameFrame() {
     app_ = std::make_unique<client::ClientApp>(std::move(settings), stagestrike_canvas_width(),
                                                stagestrike_canvas_height(), 0, request_.view);
     app_->setStartObserver([this](game::GameRunner& game) { Hook(game); });
-    app_->open(std::cout);
-    engine::PageStatus::Send("boot");
+    app_->open(std::cout);  // "boot" goes out as the engine starts (PageHooks)
   }
   if (!app_->pass()) {
     closed_ = true;

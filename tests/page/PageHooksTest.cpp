@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,9 +21,7 @@
 namespace web {
 namespace {
 
-using ::testing::Contains;
 using ::testing::HasSubstr;
-using ::testing::Pair;
 using Sent = std::pair<std::string, std::string>;
 
 TEST(PageHooksTest, TheShellHearsOfTheStarsAndEachSceneAndTheConsoleOfEachEvent) {
@@ -47,9 +46,11 @@ TEST(PageHooksTest, TheShellHearsOfTheStarsAndEachSceneAndTheConsoleOfEachEvent)
       sent.front(),
       Sent("stars", R"({"Level1":0,"Level2":0,"Level3":2,"Level4":0,"Level5":0,"Level6":0,)"
                     R"("Level7":0,"Level8":0,"Level9":0,"Level10":0,"Level11":0,"Level12":0})"));
+  EXPECT_EQ(sent.back(), Sent("boot", "")) << "then the engine starts";
   std::ostringstream report;
   game.RunHeadless(5, report);
-  EXPECT_THAT(sent, Contains(Pair("scene", "menu")));
+  const auto menu = std::find(sent.begin(), sent.end(), Sent("scene", "menu"));
+  EXPECT_NE(menu, sent.end()) << "the menu's load is told, after the boot";
 
   analytics::AnalyticsService::current().customEvent("RewardedAdWatched", {{"Level", 3}});
   EXPECT_THAT(console.str(), HasSubstr("analytics: RewardedAdWatched Level=3\n"));
