@@ -79,8 +79,8 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
   engine::Input& input = engine.input();
   if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
       event.type == SDL_FINGERUP) {
-    fingerAt_ = event.tfinger.timestamp;
-    fingered_ = true;
+    finger(event, engine, viewport, output, tap);
+    return Request::None;
   }
   if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
       event.type == SDL_MOUSEBUTTONUP) {
@@ -130,8 +130,19 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) firing_ = false;
       return Request::None;
+    default:
+      return Request::None;
+  }
+}
+
+void DesktopControls::finger(const SDL_Event& event, engine::Engine& engine,
+                             const ReferenceViewport& viewport, glm::vec2 output, const Tap& tap) {
+  fingerAt_ = event.tfinger.timestamp;
+  fingered_ = true;
+  const glm::vec2 at(event.tfinger.x * output.x, event.tfinger.y * output.y);
+  const auto found = fingers_.find(event.tfinger.fingerId);
+  switch (event.type) {
     case SDL_FINGERDOWN: {
-      const glm::vec2 at(event.tfinger.x * output.x, event.tfinger.y * output.y);
       const glm::vec2 reference = viewport.toReference(at);
       if (engine::Ref<kit::TouchStick> stick = StickAt(engine, reference)) {
         stick->touch(StickOffset(*stick, reference));
@@ -139,24 +150,19 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
       } else {
         tap(at);
       }
-      return Request::None;
+      return;
     }
-    case SDL_FINGERMOTION: {
-      const auto found = fingers_.find(event.tfinger.fingerId);
-      if (found == fingers_.end() || !found->second) return Request::None;
-      const glm::vec2 at(event.tfinger.x * output.x, event.tfinger.y * output.y);
+    case SDL_FINGERMOTION:
+      if (found == fingers_.end() || !found->second) return;
       found->second->touch(StickOffset(*found->second, viewport.toReference(at)));
-      return Request::None;
-    }
-    case SDL_FINGERUP: {
-      const auto found = fingers_.find(event.tfinger.fingerId);
-      if (found == fingers_.end()) return Request::None;
+      return;
+    case SDL_FINGERUP:
+      if (found == fingers_.end()) return;
       if (found->second) found->second->release();
       fingers_.erase(found);
-      return Request::None;
-    }
+      return;
     default:
-      return Request::None;
+      return;
   }
 }
 

@@ -83,6 +83,9 @@ class DesktopControls {
  private:
   void key(SDL_Keycode code, bool down, engine::Input& input);
   bool EchoOfAFinger(const SDL_Event& event) const;
+  // A finger down, moved or up: on a stick it drives it, elsewhere it taps.
+  void finger(const SDL_Event& event, engine::Engine& engine, const ReferenceViewport& viewport,
+              glm::vec2 output, const Tap& tap);
 
   std::set<SDL_Keycode> held_;
   glm::vec2 pointer_{0.0f};
