@@ -19,9 +19,13 @@
 #include "game/AndroidHost.h"
 #include "game/GameRunner.h"
 #include "platform/android/CallerIdSdkSimulation.h"
-#include "platform/desktop/SystemUrlOpener.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserUrlOpener.h"
+#else
+#include "platform/desktop/SystemUrlOpener.h"
+#endif
 
 namespace client {
 
@@ -34,6 +38,33 @@ constexpr double kMostCatchUpSeconds = 0.25;
 
 }  // namespace
 
+// Everything a run makes, in the order it is made (and so let go of in the
+// other order): the sound outlives the game, whose sources stop their
+// sounds as they go.
+struct ClientApp::Session {
+  Session(std::filesystem::path fontFile, int width, int height, const std::string& viewName)
+      : font(std::move(fontFile)),
+        window(GlContext::Mode::Window, width, height),
+        // A 3D view builds its GL objects, so it comes once the context is current.
+        world(WorldLayers::make(viewName)),
+        canvas(window),
+        audio(ClientAudio::open()) {}
+
+  std::filesystem::path font;
+  GlContext window;
+  std::unique_ptr<WorldLayer> world;
+  GlCanvas canvas;
+  std::shared_ptr<ClientAudio> audio;
+  std::unique_ptr<game::GameRunner> game;
+  std::unique_ptr<GameView> view;
+  DesktopControls controls;
+  double owed = 0.0;
+  Clock::time_point last = Clock::now();
+  bool covered = false;
+  bool running = true;
+  long long frames = 0;
+};
+
 ClientApp::ClientApp(game::Settings settings, int width, int height, long long frameLimit,
                      std::string view)
     : settings_(std::move(settings)),
@@ -42,103 +73,130 @@ ClientApp::ClientApp(game::Settings settings, int width, int height, long long f
       frameLimit_(frameLimit),
       view_(std::move(view)) {}
 
+ClientApp::~ClientApp() = default;
+
 int ClientApp::run(std::ostream& out) {
-  const std::filesystem::path font = TextCache::findFont();
+  open(out);
+  while (pass()) {
+    const GlContext& window = session_->window;
+    if (window.vsync()) continue;
+    const double frame = session_->game->engine().config().frameSeconds;
+    SDL_Delay(static_cast<Uint32>(std::max(1.0, (frame - session_->owed) * 1000.0)));
+  }
+  return close(out);
+}
+
+void ClientApp::open(std::ostream& out) {
+  std::filesystem::path font = TextCache::findFont();
   WorldLayers::check(view_);  // before a window opens
-  GlContext window(GlContext::Mode::Window, width_, height_);
-  // A 3D view builds its GL objects, so it comes once the context is current.
-  std::unique_ptr<WorldLayer> world = WorldLayers::make(view_);
-  GlCanvas canvas(window);
-  // The sound outlives the game: sources stop their sounds as they go.
-  const std::shared_ptr<ClientAudio> audio = ClientAudio::open();
+  session_ = std::make_unique<Session>(std::move(font), width_, height_, view_);
+  Session& s = *session_;
   // A window keeps the wall clock: the SDKs answer in the player's time.
-  auto game = std::make_unique<game::GameRunner>(settings_, game::GameRunner::ServiceClock::Real);
-  auto view = std::make_unique<GameView>(canvas, font, std::move(world));
-  engine::Engine& host = game->engine();
-#ifndef __EMSCRIPTEN__
+  s.game = std::make_unique<game::GameRunner>(settings_, game::GameRunner::ServiceClock::Real);
+  s.view = std::make_unique<GameView>(s.canvas, s.font, std::move(s.world));
+  engine::Engine& host = s.game->engine();
   // A person sits at this window: the store page and the feedback mail go to
-  // the desktop's own opener. Headless runs only record them. (In the
-  // browser, the page's entry hands them to the browser.)
+  // the platform's own opener (the desktop's, or the browser's for a page).
+  // Headless runs only record them.
+#ifdef __EMSCRIPTEN__
+  host.application().setUrlOpener(std::make_unique<engine::BrowserUrlOpener>());
+#else
   host.application().setUrlOpener(std::make_unique<engine::SystemUrlOpener>());
 #endif
-  if (audio) host.audio().setOutput(audio);
-  if (game::AndroidHost* android = game->android()) {
-    android->callerIdSdk().setSetupScreens(view->sdkScreens().setupScreens());
+  if (s.audio) host.audio().setOutput(s.audio);
+  if (game::AndroidHost* android = s.game->android()) {
+    android->callerIdSdk().setSetupScreens(s.view->sdkScreens().setupScreens());
   }
   out << "Stage Strike: W A S D move, mouse aims, left button fires, R reloads, 1 2 3 weapons, "
          "Esc back\n";
+  if (startObserver_) startObserver_(*s.game);
   host.start();
-  const long long frames = play(window, canvas, *view, *game);
+  s.last = Clock::now();
+}
 
-  const int errors = game->errorCount();
-  view.reset();  // answers setup screens still open while the SDK is there
-  game.reset();
+int ClientApp::close(std::ostream& out) {
+  Session& s = *session_;
+  const int errors = s.game->errorCount();
+  s.view.reset();  // answers setup screens still open while the SDK is there
+  s.game.reset();
+  const long long frames = s.frames;
+  session_.reset();
   out << "Stage Strike closed after " << frames << " frame(s); " << errors << " error(s) logged\n";
   return errors == 0 ? 0 : 1;
 }
 
-long long ClientApp::play(GlContext& window, GlCanvas& canvas, GameView& view,
-                          game::GameRunner& game) {
-  engine::Engine& host = game.engine();
-  DesktopControls controls;
-  const double frame = host.config().frameSeconds;
-  double owed = 0.0;
-  Clock::time_point last = Clock::now();
-  bool covered = false;
-  bool running = true;
-  long long frames = 0;
+long long ClientApp::frames() const {
+  return session_ ? session_->frames : 0;
+}
+
+bool ClientApp::goesOn() const {
+  const Session& s = *session_;
   // A run with a frame limit plays exactly that many frames, however many a
   // slow pass of the loop owes.
-  const auto framesLeft = [&] { return frameLimit_ <= 0 || frames < frameLimit_; };
-  while (running && !host.application().quitRequested() && framesLeft()) {
-    // Events come in window points, which a high-density display draws
-    // with more pixels than one each.
-    int pointsW = 0;
-    int pointsH = 0;
-    SDL_GetWindowSize(window.window(), &pointsW, &pointsH);
-    const ReferenceViewport viewport(pointsW, pointsH);
-    const glm::vec2 output(static_cast<float>(pointsW), static_cast<float>(pointsH));
-    const glm::vec2 pixelsPerPoint = glm::vec2(canvas.outputSize()) / glm::max(output, 1.0f);
-    const auto tap = [&](glm::vec2 at) { return view.tap(game, at * pixelsPerPoint); };
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      switch (controls.handle(event, host, viewport, output, tap)) {
-        case DesktopControls::Request::Quit:
-          running = false;
-          break;
-        case DesktopControls::Request::Back:
-          if (!view.sdkScreens().back(game)) host.input().pressBackKey();
-          break;
-        case DesktopControls::Request::None:
-          break;
-      }
+  return s.running && !s.game->engine().application().quitRequested() &&
+         (frameLimit_ <= 0 || s.frames < frameLimit_);
+}
+
+bool ClientApp::takeEvents(Session& s, const ReferenceViewport& viewport, glm::vec2 output) {
+  engine::Engine& host = s.game->engine();
+  const glm::vec2 pixelsPerPoint = glm::vec2(s.canvas.outputSize()) / glm::max(output, 1.0f);
+  const auto tap = [&](glm::vec2 at) { return s.view->tap(*s.game, at * pixelsPerPoint); };
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (s.controls.handle(event, host, viewport, output, tap)) {
+      case DesktopControls::Request::Quit:
+        open = false;
+        break;
+      case DesktopControls::Request::Back:
+        if (!s.view->sdkScreens().back(*s.game)) host.input().pressBackKey();
+        break;
+      case DesktopControls::Request::None:
+        break;
     }
-
-    // While an SDK screen covers the game, the game gets no held controls.
-    const bool coveredNow = view.sdkScreens().covering(game);
-    if (coveredNow && !covered) controls.releaseAll(host.input());
-    covered = coveredNow;
-
-    // The 3D view takes the mouse while a level is played with nothing over
-    // it, and gives it back for every panel, pop-up, SDK screen and menu.
-    controls.look(view.world(), host, covered);
-
-    const Clock::time_point now = Clock::now();
-    owed = std::min(owed + std::chrono::duration<double>(now - last).count(), kMostCatchUpSeconds);
-    last = now;
-    while (running && owed >= frame && framesLeft() && !host.application().quitRequested()) {
-      controls.apply(host.input(), view.world(), viewport, covered);
-      host.tick();
-      ++frames;
-      if (frameObserver_) frameObserver_(game);
-      owed -= frame;
-    }
-
-    view.draw(game);
-    window.present();
-    if (!window.vsync()) SDL_Delay(static_cast<Uint32>(std::max(1.0, (frame - owed) * 1000.0)));
   }
-  return frames;
+  return open;
+}
+
+bool ClientApp::pass() {
+  if (!session_ || !goesOn()) return false;
+  Session& s = *session_;
+  engine::Engine& host = s.game->engine();
+  GameView& view = *s.view;
+  // Events come in window points (CSS pixels in a page), which a
+  // high-density display draws with more pixels than one each.
+  int pointsW = 0;
+  int pointsH = 0;
+  SDL_GetWindowSize(s.window.window(), &pointsW, &pointsH);
+  const ReferenceViewport viewport(pointsW, pointsH);
+  const glm::vec2 output(static_cast<float>(pointsW), static_cast<float>(pointsH));
+  if (!takeEvents(s, viewport, output)) s.running = false;
+
+  // While an SDK screen covers the game, the game gets no held controls.
+  const bool coveredNow = view.sdkScreens().covering(*s.game);
+  if (coveredNow && !s.covered) s.controls.releaseAll(host.input());
+  s.covered = coveredNow;
+
+  // The 3D view takes the mouse while a level is played with nothing over
+  // it, and gives it back for every panel, pop-up, SDK screen and menu.
+  s.controls.look(view.world(), host, s.covered);
+
+  const double frame = host.config().frameSeconds;
+  const Clock::time_point now = Clock::now();
+  s.owed =
+      std::min(s.owed + std::chrono::duration<double>(now - s.last).count(), kMostCatchUpSeconds);
+  s.last = now;
+  while (s.owed >= frame && goesOn()) {
+    s.controls.apply(host.input(), view.world(), viewport, s.covered);
+    host.tick();
+    ++s.frames;
+    if (frameObserver_) frameObserver_(*s.game);
+    s.owed -= frame;
+  }
+
+  view.draw(*s.game);
+  s.window.present();
+  return goesOn();
 }
 
 }  // namespace client

@@ -77,6 +77,16 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
                                                  const ReferenceViewport& viewport,
                                                  glm::vec2 output, const Tap& tap) {
   engine::Input& input = engine.input();
+  if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
+      event.type == SDL_FINGERUP) {
+    finger(event, engine, viewport, output, tap);
+    return Request::None;
+  }
+  if (event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+      event.type == SDL_MOUSEBUTTONUP) {
+    if (EchoOfAFinger(event)) return Request::None;
+    mouseSeen_ = true;
+  }
   switch (event.type) {
     case SDL_QUIT:
       return Request::Quit;
@@ -94,7 +104,6 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(input);
       return Request::None;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID) return Request::None;
       if (mouseLook_) {
         // The camera turns; the aim stays on the crosshair in the middle.
         look_ +=
@@ -107,9 +116,7 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
       input.setPointerPosition(viewport.toReference(pointer_));
       return Request::None;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
-        return Request::None;
-      }
+      if (event.button.button != SDL_BUTTON_LEFT) return Request::None;
       if (mouseLook_) {
         // No cursor to click with: the button only fires.
         firing_ = true;
@@ -123,8 +130,19 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) firing_ = false;
       return Request::None;
+    default:
+      return Request::None;
+  }
+}
+
+void DesktopControls::finger(const SDL_Event& event, engine::Engine& engine,
+                             const ReferenceViewport& viewport, glm::vec2 output, const Tap& tap) {
+  fingerAt_ = event.tfinger.timestamp;
+  fingered_ = true;
+  const glm::vec2 at(event.tfinger.x * output.x, event.tfinger.y * output.y);
+  const auto found = fingers_.find(event.tfinger.fingerId);
+  switch (event.type) {
     case SDL_FINGERDOWN: {
-      const glm::vec2 at(event.tfinger.x * output.x, event.tfinger.y * output.y);
       const glm::vec2 reference = viewport.toReference(at);
       if (engine::Ref<kit::TouchStick> stick = StickAt(engine, reference)) {
         stick->touch(StickOffset(*stick, reference));
@@ -132,24 +150,19 @@ DesktopControls::Request DesktopControls::handle(const SDL_Event& event, engine:
       } else {
         tap(at);
       }
-      return Request::None;
+      return;
     }
-    case SDL_FINGERMOTION: {
-      const auto found = fingers_.find(event.tfinger.fingerId);
-      if (found == fingers_.end() || !found->second) return Request::None;
-      const glm::vec2 at(event.tfinger.x * output.x, event.tfinger.y * output.y);
+    case SDL_FINGERMOTION:
+      if (found == fingers_.end() || !found->second) return;
       found->second->touch(StickOffset(*found->second, viewport.toReference(at)));
-      return Request::None;
-    }
-    case SDL_FINGERUP: {
-      const auto found = fingers_.find(event.tfinger.fingerId);
-      if (found == fingers_.end()) return Request::None;
+      return;
+    case SDL_FINGERUP:
+      if (found == fingers_.end()) return;
       if (found->second) found->second->release();
       fingers_.erase(found);
-      return Request::None;
-    }
+      return;
     default:
-      return Request::None;
+      return;
   }
 }
 
@@ -158,8 +171,10 @@ void DesktopControls::apply(engine::Input& input, const WorldLayer& world,
   const glm::vec2 walk = world.moveAxes(move());
   input.setAxis("MoveX", walk.x);
   input.setAxis("MoveY", walk.y);
+  // Without a mouse there is no pointer to aim at: a player on a touch
+  // screen aims with the aim stick alone.
   std::optional<glm::vec2> aim;
-  if (!covered) aim = world.aimAxes(viewport.toReference(pointer_));
+  if (!covered && mouseSeen_) aim = world.aimAxes(viewport.toReference(pointer_));
   input.setAxis("AimX", aim ? aim->x : 0.0f);
   input.setAxis("AimY", aim ? aim->y : 0.0f);
   input.setButton("Fire", firing_ && aim.has_value());
@@ -202,8 +217,16 @@ glm::vec2 DesktopControls::takeLook() {
   return taken;
 }
 
+bool DesktopControls::EchoOfAFinger(const SDL_Event& event) const {
+  // SDL's own copies of touches, and the browser's (a page's mouse events
+  // that follow a tap).
+  const Uint32 which = event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which;
+  if (which == SDL_TOUCH_MOUSEID) return true;
+  return fingered_ && event.common.timestamp - fingerAt_ < kFingerEchoMs;
+}
+
 void DesktopControls::look(WorldLayer& layer, const engine::Engine& engine, bool covered) {
-  setMouseLook(layer.looksWithMouse() && MouseLookWanted(engine, covered));
+  setMouseLook(layer.looksWithMouse() && mouseSeen_ && MouseLookWanted(engine, covered));
   layer.turn(takeLook());
 }
 

@@ -8,7 +8,11 @@
 // level is played with nothing over it, the window keeps the mouse: its
 // motion turns the camera, the aim goes through the crosshair in the middle
 // and the left button fires; the cursor comes back for any panel, pop-up,
-// SDK screen or menu. Keeps only what is held; main thread only.
+// SDK screen or menu. The pointer aims (and the window takes the mouse)
+// only once a mouse has been used: a player on a touch screen aims with the
+// aim stick alone, and mouse events that only echo a finger (SDL's copies,
+// and those a browser sends within a second of a touch) are left out, so a
+// tap is never taken twice. Keeps only what is held; main thread only.
 #pragma once
 
 #include <SDL.h>
@@ -69,17 +73,27 @@ class DesktopControls {
   // The mouse's motion gathered while looking, since the last call, in pixels.
   glm::vec2 takeLook();
 
+  // Mouse events this close after a finger's (SDL's timestamps) echo it.
+  static constexpr Uint32 kFingerEchoMs = 1000;
+
   glm::vec2 move() const;
   bool firing() const { return firing_; }
   glm::vec2 pointer() const { return pointer_; }
 
  private:
   void key(SDL_Keycode code, bool down, engine::Input& input);
+  bool EchoOfAFinger(const SDL_Event& event) const;
+  // A finger down, moved or up: on a stick it drives it, elsewhere it taps.
+  void finger(const SDL_Event& event, engine::Engine& engine, const ReferenceViewport& viewport,
+              glm::vec2 output, const Tap& tap);
 
   std::set<SDL_Keycode> held_;
   glm::vec2 pointer_{0.0f};
   bool firing_ = false;
   bool mouseLook_ = false;
+  bool mouseSeen_ = false;  // a mouse has been used: the pointer aims
+  bool fingered_ = false;   // a finger has touched, last at `fingerAt_`
+  Uint32 fingerAt_ = 0;
   glm::vec2 look_{0.0f};
   std::map<SDL_FingerID, engine::Ref<kit::TouchStick>> fingers_;
 };

@@ -92,6 +92,7 @@ GameRunner::GameRunner(Settings settings, ServiceClock clock)
     engine_->log().addSink(fileSink_);
   }
   auto store = std::make_unique<engine::SqliteIntStore>(settings_.ResolvedSaveFile());
+  if (settings_.saveSync) store->setSync(settings_.saveSync);
   durableStore_ = store->isDurable();
   saveProblem_ = store->problem();
   engine_->setStore(std::move(store));

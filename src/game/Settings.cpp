@@ -253,12 +253,10 @@ bool IsHttpAddress(std::string_view text) {
 // The game's platform, its files, the logs and the feedback addresses.
 void ReadGame(Reader& read, const std::filesystem::path& path, Settings& settings) {
   const std::string platform = read.Text("game.platform", "desktop");
-  if (platform == "desktop") {
-    settings.engine.platform = engine::RuntimePlatform::Desktop;
-  } else if (platform == "android") {
-    settings.engine.platform = engine::RuntimePlatform::Android;
+  if (const auto named = engine::valueNamed<engine::RuntimePlatform>(platform)) {
+    settings.engine.platform = *named;
   } else {
-    Invalid(path, "game.platform", "must be \"desktop\" or \"android\"");
+    Invalid(path, "game.platform", "must be \"desktop\", \"android\" or \"web\"");
   }
   settings.saveFile = read.Text("game.save_file", "");
   settings.levelsDir = read.Text("game.levels_dir", "");

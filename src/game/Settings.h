@@ -7,11 +7,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/EngineConfig.h"
+#include "platform/storage/SaveSync.h"
 #include "ui/RateUsButtons.h"
 
 namespace game {
@@ -19,7 +21,11 @@ namespace game {
 struct Settings {
   engine::EngineConfig engine;
   std::filesystem::path saveFile;  // empty: the default location
-  std::filesystem::path logFile;   // empty: console only
+  // Where the save's folder lasts only once it is synced (a browser's page):
+  // the sync the save file's writes wait for. Not read from the file; null
+  // elsewhere.
+  std::shared_ptr<engine::SaveSync> saveSync;
+  std::filesystem::path logFile;  // empty: console only
   // The folder the level files are read from; empty: the build's own.
   std::filesystem::path levelsDir;
   std::filesystem::path

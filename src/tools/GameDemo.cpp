@@ -306,46 +306,72 @@ bool GameDemo::RewardsWithoutAds() {
 // ---- the run ----
 
 int GameDemo::Run() {
-  const Clock::time_point wallStart = Clock::now();
-  const double cpuStart = ProcessCpuSeconds();
+  Start();
+  for (bool more = true; more;) more = PlayNext();
+  return Finish();
+}
+
+void GameDemo::Start() {
+  wallStart_ = Clock::now();
+  lastStepEnd_ = wallStart_;
+  cpuStart_ = ProcessCpuSeconds();
+  next_ = options_.firstLevel;
+  Attempt([this] { Boot(); });
+}
+
+bool GameDemo::PlayNext() {
+  if (failed_ || next_ > options_.lastLevel) return false;
+  // The wall time counts the demo's work, not the waits between steps.
+  wallStart_ += Clock::now() - lastStepEnd_;
+  const int number = next_++;
+  Attempt([&] { PlayNumbered(number); });
+  lastStepEnd_ = Clock::now();
+  return !failed_ && next_ <= options_.lastLevel;
+}
+
+void GameDemo::Attempt(const std::function<void()>& step) {
   try {
-    Boot();
-    for (int number = options_.firstLevel; number <= options_.lastLevel; ++number) {
-      const Levels level = LevelNumbered(number);
-      where_ = LevelName(level);
-      if (number == options_.firstLevel) EnterFirstLevel(level);
-      LevelResult result = PlayLevel(level);
-      results_.push_back(result);
-      if (!result.won) {
-        throw DemoFailure(fmt::format("{} was not won: {} enemy(ies) left after {:.0f} s",
-                                      LevelName(level), result.enemies - result.kills,
-                                      options_.levelSecondsLimit));
-      }
-      road_ = "rate-us";
-      AnswerRateUs(results_.back());
-      if (number < options_.lastLevel) {
-        GoOn(level, LevelNumbered(number + 1), results_.back());
-      } else if (number == int{kLevelCount}) {
-        road_ = "last stage";
-        Expect(!Active(kNextLevel), "the next-level control shows after the last stage");
-        Road(results_.back(), "last stage: no next-level control",
-             "the last stage's panel offers no next level");
-      }
-    }
+    step();
   } catch (const DemoFailure& failure) {
     failed_ = true;
-    ClearProgress();
-    PrintTable();
-    PrintSpeed(wallStart, cpuStart);
-    PrintWhere();
-    out_ << "\nThe demo failed in " << where_ << ", road \"" << road_ << "\", step \"" << step_
-         << "\": " << failure.what() << "\n";
-    return 1;
+    failure_ = failure.what();
   }
+}
+
+void GameDemo::PlayNumbered(int number) {
+  const Levels level = LevelNumbered(number);
+  where_ = LevelName(level);
+  if (number == options_.firstLevel) EnterFirstLevel(level);
+  LevelResult result = PlayLevel(level);
+  results_.push_back(result);
+  if (!result.won) {
+    throw DemoFailure(fmt::format("{} was not won: {} enemy(ies) left after {:.0f} s",
+                                  LevelName(level), result.enemies - result.kills,
+                                  options_.levelSecondsLimit));
+  }
+  road_ = "rate-us";
+  AnswerRateUs(results_.back());
+  if (number < options_.lastLevel) {
+    GoOn(level, LevelNumbered(number + 1), results_.back());
+  } else if (number == int{kLevelCount}) {
+    road_ = "last stage";
+    Expect(!Active(kNextLevel), "the next-level control shows after the last stage");
+    Road(results_.back(), "last stage: no next-level control",
+         "the last stage's panel offers no next level");
+  }
+}
+
+int GameDemo::Finish() {
   ClearProgress();
   PrintTable();
-  PrintSpeed(wallStart, cpuStart);
-  if (KeepsData()) PrintWhere();
+  PrintSpeed(wallStart_, cpuStart_);
+  if (failed_) {
+    PrintWhere();
+    out_ << "\nThe demo failed in " << where_ << ", road \"" << road_ << "\", step \"" << step_
+         << "\": " << failure_ << "\n";
+    return 1;
+  }
+  if (KeepsData() && options_.tellWhere) PrintWhere();
   const int errors = runner_->errorCount();
   out_ << "\n" << errors << " error(s) logged by the game";
   out_ << (errors == 0 ? ".\n" : " (see the game's log).\n");
@@ -370,6 +396,7 @@ void GameDemo::Boot() {
   Settings settings = Settings::Load(options_.settings);
   if (!options_.levelsDir.empty()) settings.levelsDir = options_.levelsDir;
   settings.saveFile = dataDir_ / "player.db";
+  settings.saveSync = options_.saveSync;
   settings.eventLog = dataDir_ / "events.jsonl";
   settings.logFile = dataDir_ / "game.log";
   settings.engine.randomSeed = options_.seed;
@@ -384,7 +411,7 @@ void GameDemo::Boot() {
   out_ << fmt::format("Stage Strike demo: levels {} to {}, seed {}{}\n", options_.firstLevel,
                       options_.lastLevel, options_.seed,
                       options_.realtime ? ", at the speed of the clock" : "");
-  if (KeepsData()) out_ << "data folder: " << dataDir_.string() << "\n";
+  if (KeepsData() && options_.tellWhere) out_ << "data folder: " << dataDir_.string() << "\n";
 
   runner_ = std::make_unique<HeadlessRunner>(
       std::move(settings),

@@ -43,6 +43,7 @@
 
 namespace engine {
 class ConsoleLogSink;
+class SaveSync;
 class Engine;
 class GameObject;
 }  // namespace engine
@@ -62,9 +63,13 @@ struct DemoOptions {
   bool liveLine = false;             // rewrite one progress line in place (a terminal)
   std::filesystem::path dataDir;     // empty: a new temporary folder
   bool keep = false;                 // keep the new temporary folder after the run
+  bool tellWhere = true;             // name a kept folder and its files (unless it failed)
   std::filesystem::path settings;    // the settings the run starts from
   std::filesystem::path levelsDir;   // set: the level files' folder, over the settings
   double levelSecondsLimit = 300.0;  // level time before a level counts as lost
+  // The sync the save's writes wait for where its folder lasts only once
+  // synced (a browser's page); null elsewhere.
+  std::shared_ptr<engine::SaveSync> saveSync;
 };
 
 class GameDemo {
@@ -91,6 +96,13 @@ class GameDemo {
   // Plays the demo; 0 when every level was won and every road went as it
   // should, 1 otherwise (with the reason printed).
   int Run();
+  // `Run` in steps, for a caller that must give way between them (a page,
+  // a level per animation frame): `Start` boots the game, each `PlayNext` plays
+  // one level and returns whether another follows (false after a failure
+  // too), `Finish` prints the table and returns what `Run` would.
+  void Start();
+  bool PlayNext();
+  int Finish();
 
   const std::vector<LevelResult>& results() const { return results_; }
   // The roads taken, in order, each once.
@@ -154,6 +166,10 @@ class GameDemo {
   static bool RewardsWithoutAds();
 
   // ---- the run ----
+  // Runs `step`, noting a failure of the demo and its reason.
+  void Attempt(const std::function<void()>& step);
+  // Plays level `number` and goes on from its end as the plan says.
+  void PlayNumbered(int number);
   void Boot();
   // Presses Play and goes on to `level`, through the level select if Play
   // opens it.
@@ -195,6 +211,12 @@ class GameDemo {
   std::filesystem::path dataDir_;
   bool ownsDataDir_ = false;
   bool failed_ = false;
+  std::string failure_;  // why it failed
+  int next_ = 1;         // the next level's number
+  // When the demo began, moved on by the waits between steps; the CPU time then.
+  std::chrono::steady_clock::time_point wallStart_;
+  std::chrono::steady_clock::time_point lastStepEnd_;
+  double cpuStart_ = 0.0;
   // Where the run is, for a failure's report.
   std::string where_, road_, step_;
   double levelSeconds_ = 0.0;  // game time spent in the levels' fights

@@ -28,7 +28,7 @@ int HeadlessRunner::RunHeadless(int menuFrames, std::ostream& out) {
   engine::Engine& host = engine();
   const engine::Application& app = host.application();
   out << "Stage Strike " << app.versionName() << " (" << app.identifier() << ") on "
-      << (app.isAndroid() ? "android" : "desktop") << "\n";
+      << engine::nameOf(app.platform()) << "\n";
   out << "save file: " << settings().ResolvedSaveFile().string()
       << (durableStore() ? ""
                          : " (unusable: " + saveProblem() + "; this run keeps its data in memory)")

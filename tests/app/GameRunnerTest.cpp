@@ -142,6 +142,9 @@ TEST(SettingsTest, KeysLeftOutKeepTheDefaultsAndValuesAreRead) {
   EXPECT_EQ(read.saveFile, "/tmp/x.db");
   EXPECT_EQ(read.engine.asyncLoadFrames, 5);
   EXPECT_DOUBLE_EQ(read.engine.frameSeconds, 0.02);
+  const game::Settings page =
+      game::Settings::Load(writeFile(dir.path() / "page.toml", "[game]\nplatform = \"web\"\n"));
+  EXPECT_EQ(page.engine.platform, engine::RuntimePlatform::Web);
 }
 
 TEST(SettingsTest, TheLevelsFolderIsTheBuildsOwnUnlessTheSettingsNameOne) {
@@ -445,14 +448,16 @@ TEST(GameRunnerTest, AsAnAndroidAppADamagedSdkTableLeavesTheGamesProgressInTheLi
   EXPECT_EQ(reopened.getInt("Level4", 0), 1);
 }
 
-// Off Android no app-not-responding supervisor exists: each ad's start and
-// stop of it log an error line by design, which tells of nothing wrong.
-// As an Android app the supervisor is made at start-up, so the same line
-// there is a fault.
+// Off Android (the desktop, a browser's page) no app-not-responding
+// supervisor exists: each ad's start and stop of it log an error line by
+// design, which tells of nothing wrong. As an Android app the supervisor is
+// made at start-up, so the same line there is a fault. Only Android has a
+// Java side to talk to.
 TEST(GameRunnerTest, TheErrorCountLeavesOutOnlyTheLinesExpectedOnItsPlatform) {
-  for (const auto platform : {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android}) {
+  for (const auto platform : {engine::RuntimePlatform::Desktop, engine::RuntimePlatform::Android,
+                              engine::RuntimePlatform::Web}) {
     const bool android = platform == engine::RuntimePlatform::Android;
-    SCOPED_TRACE(android ? "android" : "desktop");
+    SCOPED_TRACE(engine::nameOf(platform));
     TempDir dir;
     game::Settings settings;
     settings.engine.platform = platform;
@@ -460,6 +465,10 @@ TEST(GameRunnerTest, TheErrorCountLeavesOutOnlyTheLinesExpectedOnItsPlatform) {
     game::HeadlessRunner runner(settings);
     std::ostringstream out;
     const int before = runner.RunHeadless(1, out);
+    EXPECT_EQ(runner.android() != nullptr, android) << "the Java side";
+    EXPECT_NE(out.str().find(" on " + std::string(engine::nameOf(platform)) + "\n"),
+              std::string::npos)
+        << out.str();
     engine::Log::error(game::ANRSupervisorManager::kNotInitialized);
     engine::Log::error(game::ANRSupervisorManager::kNotInitialized);
     EXPECT_EQ(runner.errorCount(), before + (android ? 2 : 0));

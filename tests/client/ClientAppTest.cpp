@@ -139,6 +139,38 @@ TEST(ClientAppTest, AClickOnTheMenusPlayButtonPressesIt) {
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+// A page drives the loop itself, one pass per animation frame: the passes
+// play the frames the time owes until the game quits, and then play and
+// draw nothing more.
+TEST(ClientAppTest, PassesDrivenFromOutsidePlayUntilTheGameQuits) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::TempDir folder;
+  std::ostringstream out;
+  ClientApp app(DesktopSettings(folder), 320, 180);
+  bool started = false;
+  app.setStartObserver([&](game::GameRunner& game) {
+    started = true;
+    EXPECT_GT(game.engine().scenes().sceneCountInBuild(), 0) << "the game is made";
+  });
+  app.setFrameObserver([&](game::GameRunner& game) {
+    if (app.frames() == 5) game.engine().application().quit();
+  });
+  app.open(out);
+  EXPECT_TRUE(started) << "told before the game starts";
+  int passes = 0;
+  while (app.pass()) {
+    ASSERT_LT(++passes, 100000) << "the passes never end";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(app.frames(), 5);
+  EXPECT_FALSE(app.pass());
+  EXPECT_EQ(app.frames(), 5) << "no frame after the quit";
+  EXPECT_EQ(app.close(out), 0) << out.str();
+  EXPECT_NE(out.str().find("closed after 5 frame(s); 0 error(s) logged"), std::string::npos)
+      << out.str();
+}
+
 TEST(ClientAppTest, TheWindowsCloseEndsTheRun) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -216,6 +216,58 @@ TEST_F(DesktopControlsTest, AFingerOnTheMoveStickDrivesItAndElsewhereTaps) {
   EXPECT_FALSE(stick->touched());
 }
 
+// A phone has no mouse: a pointer that was never set must not turn the
+// player (in the 3D view the camera follows, and would spin).
+TEST_F(DesktopControlsTest, WithoutAMouseThePointerAimsNothing) {
+  world.aim = glm::vec2(1.0f, 0.0f);
+  send(Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f));
+  send(Finger(SDL_FINGERUP, 4, 0.5f, 0.5f));
+  apply();
+  EXPECT_FALSE(world.askedAt) << "no pointer to aim at";
+  EXPECT_FLOAT_EQ(host->input().axis("AimX"), 0.0f);
+  EXPECT_FLOAT_EQ(host->input().axis("AimY"), 0.0f);
+
+  SDL_Event mouse = MouseAt(1500, 200);
+  mouse.motion.timestamp = 5000;  // well after the finger: a mouse
+  send(mouse);
+  apply();
+  ASSERT_TRUE(world.askedAt);
+  EXPECT_FLOAT_EQ(host->input().axis("AimX"), 1.0f);
+}
+
+// A browser follows a tap with mouse events of its own, and SDL copies
+// touches as mouse events too: a tap must press a button once, not twice.
+TEST_F(DesktopControlsTest, MouseEventsThatEchoAFingerAreLeftOut) {
+  SDL_Event down = Finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+  down.tfinger.timestamp = 1000;
+  send(down);
+  ASSERT_EQ(taps.size(), 1u);
+  struct Echo {
+    Uint32 at;
+    Uint32 which;
+    bool taken;
+  };
+  const Echo echoes[] = {
+      {1050, 0, false},                                       // the browser's copy
+      {1000 + DesktopControls::kFingerEchoMs - 1, 0, false},  // still within the second
+      {1200, SDL_TOUCH_MOUSEID, false},                       // SDL's copy
+      {1000 + DesktopControls::kFingerEchoMs, 0, true},       // a mouse
+  };
+  for (const Echo& echo : echoes) {
+    SCOPED_TRACE(echo.at);
+    taps.clear();
+    SDL_Event click = MouseButton(SDL_MOUSEBUTTONDOWN, 960, 540);
+    click.button.timestamp = echo.at;
+    click.button.which = echo.which;
+    send(click);
+    EXPECT_EQ(taps.size(), echo.taken ? 1u : 0u);
+    apply();
+    EXPECT_EQ(host->input().buttonHeld("Fire"), echo.taken) << "nothing tapped: a mouse fires";
+    click.type = SDL_MOUSEBUTTONUP;
+    send(click);
+  }
+}
+
 TEST_F(DesktopControlsTest, LosingTheWindowLetsGoOfEverything) {
   send(Key(SDL_KEYDOWN, SDLK_w));
   send(Key(SDL_KEYDOWN, SDLK_r));

@@ -1,6 +1,6 @@
 // Application services: quitting, opening an address, the app's identity and
 // version, and which platform it runs on (in this host a setting, so that the
-// Android and desktop paths of the game can both run). Every address opened is
+// Android, desktop and browser paths of the game can all run). Every address opened is
 // also kept, in order, so tests and the scenario runner can read it.
 // Main thread only.
 #pragma once
@@ -9,11 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EnumNames.h"
 #include "platform/engine/UrlOpener.h"
 
 namespace engine {
 
-enum class RuntimePlatform { Android, Desktop };
+// Web: the game in a page of a browser (a phone's or a desktop's). Like the
+// desktop it has no Java side: only Android talks to one.
+enum class RuntimePlatform { Android, Desktop, Web };
+// As the settings write them: "android", "desktop", "web".
+inline constexpr EnumNames<RuntimePlatform, 3> kRuntimePlatformNames = {
+    {{RuntimePlatform::Android, "android"},
+     {RuntimePlatform::Desktop, "desktop"},
+     {RuntimePlatform::Web, "web"}}};
+constexpr const auto& NamesOf(RuntimePlatform) {
+  return kRuntimePlatformNames;
+}
 
 class Application {
  public:

@@ -265,6 +265,11 @@ void SqliteIntStore::checkpointSoon() {
 void SqliteIntStore::flushSoon() {
   if (upsert_ && !heldBack_.empty()) writeHeldBack();
   checkpointSoon();
+  if (synced_) synced_->flush();
+}
+
+void SqliteIntStore::setSync(std::shared_ptr<SaveSync> sync) {
+  if (upsert_) synced_ = std::make_unique<SyncedWrites>(std::move(sync), path_.string());
 }
 
 std::size_t SqliteIntStore::checkpointsDone() const {
@@ -344,11 +349,13 @@ void SqliteIntStore::writeHeldBack() {
     const int rc = writeRow(*key, values_.getInt(*key), failure);
     noteWrite(rc);
     if (rc != SQLITE_DONE) return;
+    if (synced_) synced_->written(*key);
     key = heldBack_.erase(key);
   }
-  Log::info(
-      fmt::format("Saved the {} value(s) that were held back to '{}'.", before, path_.string()),
-      path_.string());
+  std::string line =
+      fmt::format("Saved the {} value(s) that were held back to '{}'.", before, path_.string());
+  if (synced_) return synced_->whenSaved(std::move(line));
+  Log::info(line, path_.string());
 }
 
 void SqliteIntStore::setInt(std::string_view key, std::int32_t value) {
@@ -363,6 +370,7 @@ void SqliteIntStore::setInt(std::string_view key, std::int32_t value) {
   noteWrite(rc);
   if (rc == SQLITE_DONE) {
     if (const auto held = heldBack_.find(key); held != heldBack_.end()) heldBack_.erase(held);
+    if (synced_) synced_->written(key);
     return;
   }
   if ((rc & 0xff) == SQLITE_FULL) {

@@ -79,6 +79,12 @@
 // When the store closes (the game shutting down) with values it could not
 // save, or serving from memory only, it says so again; closing waits for a
 // locked file up to five seconds.
+//
+// Where the file lasts only once a sync copies it (a browser's page, see
+// SaveSync and `setSync`), a write SQLite committed is saved only once the
+// sync after it has finished (SyncedWrites): the messages above that tell
+// of values saved wait for it, and closing before it says which values are
+// not saved.
 #pragma once
 
 #include <chrono>
@@ -94,6 +100,8 @@
 #include "platform/storage/IntStore.h"
 #include "platform/storage/MemoryIntStore.h"
 #include "platform/storage/SaveFileLock.h"
+#include "platform/storage/SaveSync.h"
+#include "platform/storage/SyncedWrites.h"
 #include "platform/storage/WalCheckpointer.h"
 
 struct sqlite3;
@@ -137,6 +145,11 @@ class SqliteIntStore final : public IntStore {
   const std::string& problem() const;
   // Values held back by a full disk or a locked file, not yet written.
   std::size_t unsavedCount() const;
+  // From now on a write is saved only once a sync by `sync` after it has
+  // finished; a store that saves nothing ignores it.
+  void setSync(std::shared_ptr<SaveSync> sync);
+  // The writes on their way through the sync; null without one.
+  const SyncedWrites* syncedWrites() const { return synced_.get(); }
   // Asks the checkpointer to fold the log into the file now, on its thread
   // (a pause, a level's end); returns at once.
   void checkpointSoon();
@@ -256,6 +269,7 @@ class SqliteIntStore final : public IntStore {
   Database db_;                                  // declared before the statement: closed after it
   Statement upsert_;                             // null when serving from memory only
   std::unique_ptr<WalCheckpointer> checkpointer_;  // null without a WAL journal
+  std::unique_ptr<SyncedWrites> synced_;           // null without a sync
 };
 
 }  // namespace engine
