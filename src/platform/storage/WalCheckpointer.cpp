@@ -178,10 +178,12 @@ void WalCheckpointer::checkpoint() {
   const int rc =
       sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
   if (rc == SQLITE_OK && logged >= 0 && copied == logged) {
-    completed_.fetch_add(1, std::memory_order_acq_rel);
     if (guarded && logged > 0 && restartLog(db_, guard_, copied, framesAfterCommit_)) {
       restarted_.fetch_add(1, std::memory_order_acq_rel);
     }
+    // Counted once the restart is over too, so whoever sees the count
+    // grow sees the whole checkpoint's work.
+    completed_.fetch_add(1, std::memory_order_acq_rel);
   }
   endTransaction(guard_);
 }

@@ -56,16 +56,21 @@ class WalCheckpointerTest : public StoreFileTest, public ::testing::WithParamInt
   // Gives the checkpointer its turn: a frame in main-thread mode. Its
   // thread runs whenever it likes, so there the test asks for one more
   // checkpoint after the writes and waits (bounded, for a hang only) for it.
+  // The first checkpoint to end may be one the writes set off that began
+  // before the last of them, so the test asks twice: the second one began
+  // after every write.
   void LetItRun() {
     if (GetParam() == Mode::MainThread) {
       engine::MainThreadTasks::run();
       return;
     }
-    const std::size_t before = checkpointer->completed();
-    checkpointer->requestCheckpoint();
-    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
-    while (checkpointer->completed() == before && Clock::now() < giveUp) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int round = 0; round < 2; ++round) {
+      const std::size_t before = checkpointer->completed();
+      checkpointer->requestCheckpoint();
+      const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(20);
+      while (checkpointer->completed() == before && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
     }
   }
   // The rows of a copy of the file made without its log.
