@@ -180,6 +180,7 @@ bool ClientApp::pass() {
   // The 3D view takes the mouse while a level is played with nothing over
   // it, and gives it back for every panel, pop-up, SDK screen and menu.
   s.controls.look(view.world(), host, s.covered);
+  s.controls.frameSticks(host, view.world());
 
   const double frame = host.config().frameSeconds;
   const Clock::time_point now = Clock::now();

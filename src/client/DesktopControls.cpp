@@ -11,6 +11,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/UiRect.h"
 #include "platform/kit/CharacterDriver.h"
+#include "platform/kit/TouchInputDriver.h"
 #include "platform/kit/TouchStick.h"
 
 namespace client {
@@ -178,6 +179,16 @@ void DesktopControls::apply(engine::Input& input, const WorldLayer& world,
   input.setAxis("AimX", aim ? aim->x : 0.0f);
   input.setAxis("AimY", aim ? aim->y : 0.0f);
   input.setButton("Fire", firing_ && aim.has_value());
+}
+
+void DesktopControls::frameSticks(engine::Engine& engine, const WorldLayer& world) const {
+  if (!fingered_) return;
+  const glm::vec2 right = world.moveAxes({1.0f, 0.0f});
+  const glm::vec2 up = world.moveAxes({0.0f, 1.0f});
+  for (const engine::Ref<kit::TouchInputDriver>& driver :
+       engine.findObjectsOfType<kit::TouchInputDriver>()) {
+    driver->setStickFrame(right, up);
+  }
 }
 
 bool DesktopControls::MouseLookWanted(const engine::Engine& engine, bool covered) {

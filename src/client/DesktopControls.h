@@ -67,6 +67,11 @@ class DesktopControls {
   // MouseLookWanted says (for a layer that looks with the mouse), and hands
   // it the mouse's motion since the last call.
   void look(WorldLayer& layer, const engine::Engine& engine, bool covered);
+  // Once a finger has touched: tells the player's on-screen sticks which
+  // ground directions the view's right and up are, so that on a view that
+  // turns (the 3D view's camera eases behind the player) a stick pushed up
+  // walks the way the camera looks.
+  void frameSticks(engine::Engine& engine, const WorldLayer& world) const;
   // Switches mouse-look on or off (SDL's relative mouse mode).
   void setMouseLook(bool on);
   bool mouseLook() const { return mouseLook_; }

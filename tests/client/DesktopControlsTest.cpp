@@ -8,6 +8,7 @@
 #include "platform/engine/Layers.h"
 #include "platform/engine/UiRect.h"
 #include "platform/kit/MoveStick.h"
+#include "platform/kit/TouchInputDriver.h"
 #include "support/EngineTest.h"
 
 namespace client {
@@ -214,6 +215,34 @@ TEST_F(DesktopControlsTest, AFingerOnTheMoveStickDrivesItAndElsewhereTaps) {
 
   send(Finger(SDL_FINGERUP, 4, 0.0f, 0.0f));
   EXPECT_FALSE(stick->touched());
+}
+
+// On a view that turns, a finger pushing the move stick up walks the way the
+// view looks, as the W key does; before any finger the sticks keep the
+// world's axes (the headless runs' and the bot's).
+TEST_F(DesktopControlsTest, AFingersStickWalksTheWayTheTurnedViewLooks) {
+  engine::Ref<engine::GameObject> object = make("MoveStick");
+  object->setLayer(engine::Layers::UI);
+  auto rect = object->addComponent<engine::UiRect>();
+  rect->position = {60.0f, 690.0f};
+  rect->size = {330.0f, 330.0f};
+  auto stick = object->addComponent<kit::MoveStick>();
+  engine::Ref<engine::GameObject> player = make("Player");
+  auto driver = player->addComponent<kit::TouchInputDriver>();
+  stick->input = driver;
+  world.turnKeys = true;  // up on the screen is +x in the world
+
+  controls.frameSticks(*host, world);
+  stick->touch({0.0f, 1.0f});
+  host->tick();
+  EXPECT_NEAR(driver->move().y, 1.0f, 1e-6f) << "no finger yet: the world's axes";
+  stick->release();
+
+  send(Finger(SDL_FINGERDOWN, 4, 225.0f / 1920.0f, 690.0f / 1080.0f));  // the top edge
+  controls.frameSticks(*host, world);
+  host->tick();
+  EXPECT_NEAR(driver->move().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(driver->move().y, 0.0f, 1e-3f);
 }
 
 // A phone has no mouse: a pointer that was never set must not turn the

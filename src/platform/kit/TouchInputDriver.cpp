@@ -30,15 +30,29 @@ void TouchInputDriver::setStickMove(glm::vec2 move, bool touched) {
 }
 
 void TouchInputDriver::setStickAim(glm::vec2 aim, bool touched) {
+  if (touched && !stickAimTouched_) aimFrame_ = frame_;
+  if (!touched) aimFrame_.reset();
   stickAim_ = touched ? limited(aim) : glm::vec2(0.0f);
   stickAimTouched_ = touched;
 }
 
+void TouchInputDriver::setStickFrame(glm::vec2 right, glm::vec2 up) {
+  frame_ = Frame{right, up};
+  if (stickAimTouched_ && !aimFrame_) aimFrame_ = frame_;
+}
+
+glm::vec2 TouchInputDriver::through(const std::optional<Frame>& frame, glm::vec2 stick) {
+  // No frame: the stick's own axes, untouched (a headless run stays exact).
+  if (!frame) return stick;
+  return limited(frame->right * stick.x + frame->up * stick.y);
+}
+
 void TouchInputDriver::onFrame() {
   engine::Input& input = engine().input();
-  move_ =
-      stickMoveTouched_ ? stickMove_ : limited(glm::vec2(input.axis("MoveX"), input.axis("MoveY")));
-  aim_ = stickAimTouched_ ? stickAim_ : limited(glm::vec2(input.axis("AimX"), input.axis("AimY")));
+  move_ = stickMoveTouched_ ? through(frame_, stickMove_)
+                            : limited(glm::vec2(input.axis("MoveX"), input.axis("MoveY")));
+  aim_ = stickAimTouched_ ? through(aimFrame_, stickAim_)
+                          : limited(glm::vec2(input.axis("AimX"), input.axis("AimY")));
   fire_ = input.buttonHeld("Fire") || stickAimTouched_;
 
   const engine::Ref<CharacterDriver> driver = getComponent<CharacterDriver>();

@@ -239,6 +239,45 @@ TEST_F(HudWidgetsTest, TheSticksSteerThePlayerThroughItsInputDriver) {
   EXPECT_THAT(errors(), IsEmpty());
 }
 
+// A view that turns (a camera looking along +x: its right is −z) gives the
+// sticks its directions: the move stick walks the way the view looks now,
+// the aim stick keeps the directions it was touched under until let go.
+TEST_F(HudWidgetsTest, SticksTakeTheTurningViewsDirectionsTheAimStickThoseOfItsTouch) {
+  auto input = hero.object->addComponent<kit::TouchInputDriver>();
+  draw(hero, 1);
+  auto moveStick = widget<kit::MoveStick>("MoveStick");
+  auto aimStick = widget<kit::AimStick>("AimStick");
+  moveStick->input = input;
+  aimStick->input = input;
+  const auto expectMove = [&](glm::vec2 want) {
+    EXPECT_NEAR(hero.driver->moveInput().x, want.x, 1e-6f);
+    EXPECT_NEAR(hero.driver->moveInput().y, want.y, 1e-6f);
+  };
+  const auto expectAim = [&](glm::vec2 want) {
+    EXPECT_NEAR(hero.driver->aimDirection().x, want.x, 1e-6f);
+    EXPECT_NEAR(hero.driver->aimDirection().z, want.y, 1e-6f);
+  };
+
+  input->setStickFrame({0.0f, -1.0f}, {1.0f, 0.0f});
+  moveStick->touch({0.0f, 1.0f});
+  aimStick->touch({1.0f, 0.0f});
+  host->tick();
+  expectMove({1.0f, 0.0f});  // up: along +x, where the view looks
+  expectAim({0.0f, -1.0f});  // right: the view's right
+
+  // The view turns after the player to look along −z.
+  input->setStickFrame({-1.0f, 0.0f}, {0.0f, -1.0f});
+  host->tick();
+  expectMove({0.0f, -1.0f});  // the move stick follows the view
+  expectAim({0.0f, -1.0f});   // the held aim stays where it pointed
+
+  aimStick->release();
+  aimStick->touch({1.0f, 0.0f});
+  host->tick();
+  expectAim({-1.0f, 0.0f});  // a new touch takes the view as it is now
+  EXPECT_THAT(errors(), IsEmpty());
+}
+
 TEST_F(HudWidgetsTest, WithoutTouchesTheInputAxesAndButtonsDriveThePlayer) {
   hero.object->addComponent<kit::TouchInputDriver>();
   draw(hero, 1);
