@@ -74,6 +74,16 @@ class DesktopControlsTest : public testing_support::EngineTest {
     });
   }
 
+  // A move stick on the interface, its centre at (225, 855), radius 165.
+  engine::Ref<kit::MoveStick> moveStickAt() {
+    engine::Ref<engine::GameObject> object = make("MoveStick");
+    object->setLayer(engine::Layers::UI);
+    auto rect = object->addComponent<engine::UiRect>();
+    rect->position = {60.0f, 690.0f};
+    rect->size = {330.0f, 330.0f};
+    return object->addComponent<kit::MoveStick>();
+  }
+
   DesktopControls controls;
   FakeWorld world;
   ReferenceViewport viewport{1920, 1080};
@@ -191,12 +201,7 @@ TEST_F(DesktopControlsTest, EscapeIsTheBackKeyAndTheWindowsCloseQuits) {
 }
 
 TEST_F(DesktopControlsTest, AFingerOnTheMoveStickDrivesItAndElsewhereTaps) {
-  engine::Ref<engine::GameObject> object = make("MoveStick");
-  object->setLayer(engine::Layers::UI);
-  auto rect = object->addComponent<engine::UiRect>();
-  rect->position = {60.0f, 690.0f};
-  rect->size = {330.0f, 330.0f};
-  auto stick = object->addComponent<kit::MoveStick>();
+  auto stick = moveStickAt();
 
   // Right of the stick's centre (225, 855) by half its radius.
   send(Finger(SDL_FINGERDOWN, 4, (225.0f + 82.5f) / 1920.0f, 855.0f / 1080.0f));
@@ -221,12 +226,7 @@ TEST_F(DesktopControlsTest, AFingerOnTheMoveStickDrivesItAndElsewhereTaps) {
 // view looks, as the W key does; before any finger the sticks keep the
 // world's axes (the headless runs' and the bot's).
 TEST_F(DesktopControlsTest, AFingersStickWalksTheWayTheTurnedViewLooks) {
-  engine::Ref<engine::GameObject> object = make("MoveStick");
-  object->setLayer(engine::Layers::UI);
-  auto rect = object->addComponent<engine::UiRect>();
-  rect->position = {60.0f, 690.0f};
-  rect->size = {330.0f, 330.0f};
-  auto stick = object->addComponent<kit::MoveStick>();
+  auto stick = moveStickAt();
   engine::Ref<engine::GameObject> player = make("Player");
   auto driver = player->addComponent<kit::TouchInputDriver>();
   stick->input = driver;

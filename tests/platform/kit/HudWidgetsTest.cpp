@@ -41,6 +41,22 @@ class HudWidgetsTest : public kit_testing::KitTest {
     return object->addComponent<Widget>();
   }
 
+  // The hero with an input driver, and the HUD's two sticks bound to it.
+  struct BoundSticks {
+    Ref<kit::TouchInputDriver> input;
+    Ref<kit::MoveStick> move;
+    Ref<kit::AimStick> aim;
+  };
+  BoundSticks heroWithSticks() {
+    auto input = hero.object->addComponent<kit::TouchInputDriver>();
+    draw(hero, 1);
+    auto moveStick = widget<kit::MoveStick>("MoveStick");
+    auto aimStick = widget<kit::AimStick>("AimStick");
+    moveStick->input = input;
+    aimStick->input = input;
+    return {input, moveStick, aimStick};
+  }
+
   template <typename Widget>
   static float imageFill(const Ref<Widget>& w) {
     return w->gameObject().template getComponent<engine::Image>()->fillAmount();
@@ -202,12 +218,7 @@ TEST_F(HudWidgetsTest, MarkersCoverLivingEnemiesInRangeWithHealthOffsetAndBearin
 }
 
 TEST_F(HudWidgetsTest, TheSticksSteerThePlayerThroughItsInputDriver) {
-  auto input = hero.object->addComponent<kit::TouchInputDriver>();
-  draw(hero, 1);
-  auto moveStick = widget<kit::MoveStick>("MoveStick");
-  auto aimStick = widget<kit::AimStick>("AimStick");
-  moveStick->input = input;
-  aimStick->input = input;
+  const auto [input, moveStick, aimStick] = heroWithSticks();
 
   moveStick->touch({3.0f, 4.0f});  // beyond the rim: on the rim
   aimStick->touch({0.0f, -0.5f});
@@ -243,12 +254,7 @@ TEST_F(HudWidgetsTest, TheSticksSteerThePlayerThroughItsInputDriver) {
 // sticks its directions: the move stick walks the way the view looks now,
 // the aim stick keeps the directions it was touched under until let go.
 TEST_F(HudWidgetsTest, SticksTakeTheTurningViewsDirectionsTheAimStickThoseOfItsTouch) {
-  auto input = hero.object->addComponent<kit::TouchInputDriver>();
-  draw(hero, 1);
-  auto moveStick = widget<kit::MoveStick>("MoveStick");
-  auto aimStick = widget<kit::AimStick>("AimStick");
-  moveStick->input = input;
-  aimStick->input = input;
+  const auto [input, moveStick, aimStick] = heroWithSticks();
   const auto expectMove = [&](glm::vec2 want) {
     EXPECT_NEAR(hero.driver->moveInput().x, want.x, 1e-6f);
     EXPECT_NEAR(hero.driver->moveInput().y, want.y, 1e-6f);
