@@ -7,10 +7,7 @@
 #                          include-links/) on its last line of stdout
 #
 # STAGESTRIKE_WEB_CACHE chooses the cache (default ~/.cache/stagestrike-web);
-# JOBS the parallel jobs (default: the cores this process may use). Once
-# every library is in, the prefix is also written to
-# STAGESTRIKE_WEB_PATH_FILE (default /work/web-cache-path.txt, when /work
-# exists; empty: nowhere) for builds that wait for it.
+# JOBS the parallel jobs (default: the cores this process may use).
 set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=scripts/web/apt.sh
@@ -209,10 +206,6 @@ main() {
   wait "$sdl" || return 1
   build_one libsdl2-ttf && build_one libsdl2-image && build_one libsdl2-mixer || return 1
   make_include_links
-  local note="${STAGESTRIKE_WEB_PATH_FILE-/work/web-cache-path.txt}"
-  if [[ -n "$note" && -d "$(dirname "$note")" ]]; then
-    echo "$PREFIX" >"$note.new" && mv "$note.new" "$note"
-  fi
   say "libraries ready in $((SECONDS - started)) s: $PREFIX"
   echo "$PREFIX"
 }
