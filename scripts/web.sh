@@ -7,8 +7,10 @@
 #                           build-web/site/
 #   scripts/web.sh serve [ARGS...]   serves build-web/site/ (web/serve.mjs)
 #   scripts/web.sh test [ARGS...]    the node runner's demo (its table must be
-#                                    the desktop build's), then the page's
-#                                    tests in Chromium (tests/web/run.sh ARGS)
+#                                    the desktop build's), the browser's HTTP
+#                                    transport under node, then the page's
+#                                    tests in Chromium (tests/web/run.sh ARGS:
+#                                    --bench adds the page's benchmark)
 #
 # STAGESTRIKE_WEB_CACHE chooses the library cache (default
 # ~/.cache/stagestrike-web), STAGESTRIKE_WEB_BUILD the build tree (default
@@ -146,16 +148,13 @@ run_tests() {
   else
     step "no desktop build to compare the node runner's demo with (STAGESTRIKE_NATIVE names one)"
   fi
-  if [[ -x "$ROOT/tests/web/run.sh" ]]; then
-    step "the page's tests in Chromium (tests/web/run.sh)"
-    STAGESTRIKE_SITE="$BUILD/site" "$ROOT/tests/web/run.sh" "$@"
-  else
-    step "the page's browser tests are not written yet (no tests/web/run.sh): only the node demo ran"
-  fi
+  step "the browser's HTTP transport under node (tests/web/fetch-transport.sh)"
+  STAGESTRIKE_WEB_BUILD="$BUILD" "$ROOT/tests/web/fetch-transport.sh"
+  step "the page's tests in Chromium (tests/web/run.sh)"
+  STAGESTRIKE_SITE="$BUILD/site" "$ROOT/tests/web/run.sh" "$@"
 }
 
 serve() {
-  [[ -f "$ROOT/web/serve.mjs" ]] || die "web/serve.mjs is not written yet: nothing to serve the site with"
   [[ -f "$BUILD/site/index.html" ]] || die "$BUILD/site is not built: run scripts/web.sh build first"
   exec node "$ROOT/web/serve.mjs" "$@"
 }
