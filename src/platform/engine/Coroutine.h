@@ -7,14 +7,8 @@
 // `engine::suspend_always`.
 #pragma once
 
-#if __has_include(<coroutine>)
-#include <coroutine>
-namespace engine {
-using std::coroutine_handle;
-using std::suspend_always;
-using std::suspend_never;
-}  // namespace engine
-#elif __has_include(<experimental/coroutine>)
+// A library with neither header fails at the standard include, naming it.
+#if __has_include(<experimental/coroutine>) && !__has_include(<coroutine>)
 #include <experimental/coroutine>
 // The compiler finds the experimental types for every coroutine below and
 // says they will go in a later release; this toolchain is pinned.
@@ -25,5 +19,10 @@ using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace engine
 #else
-#error "this C++ library offers no coroutines"
+#include <coroutine>
+namespace engine {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine
 #endif

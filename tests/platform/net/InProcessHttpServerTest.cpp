@@ -137,7 +137,8 @@ TEST(InProcessHttpServerTest, AHeldReplyWaitsForTheReleaseAndOneNeverReleasedTim
   EXPECT_EQ(released->body(), "released");
   EXPECT_FALSE(later->isDone());
 
-  const auto deadline = std::chrono::steady_clock::now() + 30s;  // a hang bound only
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(30);  // a hang bound only
   while (!later->isDone() && std::chrono::steady_clock::now() < deadline) client.poll();
   EXPECT_EQ(later->result(), Result::ConnectionError);
   EXPECT_THAT(later->error(), HasSubstr("timeout"));
