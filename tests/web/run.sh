@@ -77,7 +77,7 @@ if [ "$TESTS" = 1 ]; then
     done
   fi
   say "browser tests: ${#FILES[@]} file(s)"
-  node --test --test-concurrency=1 --test-reporter=spec "${FILES[@]}" || STATUS=1
+  node --test --test-concurrency=1 --test-reporter=tap "${FILES[@]}" || STATUS=1
 fi
 
 if [ "$BENCH" = 1 ]; then
